@@ -1,0 +1,77 @@
+#include "platform/console.h"
+
+#include "platform/fatal_error.h"
+
+namespace tablewright {
+namespace {
+
+const char* const unexpected_end = "\nUnexpected end of input.\n";
+
+char upper_case(int ch) {
+  if (ch >= 'a' && ch <= 'z') return static_cast<char>(ch - 'a' + 'A');
+  return static_cast<char>(ch);
+}
+
+}  // namespace
+
+Console::Console(std::FILE* in, std::FILE* out, std::FILE* err) : in_(in), out_(out), err_(err) {}
+
+void Console::print(std::string_view text) {
+  if (text.empty()) return;
+  if (std::fwrite(text.data(), 1, text.size(), out_) != text.size()) {
+    throw FatalError("\nCouldn't write to standard output\n", exit_output_failure);
+  }
+}
+
+void Console::message(std::string_view text) {
+  flush();
+  std::fwrite(text.data(), 1, text.size(), err_);
+  std::fflush(err_);
+}
+
+void Console::flush() {
+  if (std::fflush(out_) != 0 || std::ferror(out_) != 0) {
+    throw FatalError("\nCouldn't write to standard output\n", exit_output_failure);
+  }
+}
+
+std::optional<std::string> Console::next_line(std::string_view prompt) {
+  if (line_source_ != nullptr) {
+    flush();
+    return line_source_->read_line(prompt);
+  }
+  print(prompt);
+  flush();
+  std::string line;
+  int ch = 0;
+  while ((ch = std::getc(in_)) != EOF) {
+    if (ch == '\n') return line;
+    line.push_back(static_cast<char>(ch));
+  }
+  // A last line without its line feed is still an answer.
+  if (line.empty()) return std::nullopt;
+  return line;
+}
+
+std::string Console::ask_line(std::string_view prompt) {
+  std::optional<std::string> line = next_line(prompt);
+  if (!line) throw FatalError(unexpected_end, exit_failure);
+  return std::move(*line);
+}
+
+std::string Console::read_line() { return ask_line({}); }
+
+std::optional<char> Console::ask_letter(std::string_view prompt) {
+  print(prompt);
+  flush();
+  const int ch = std::getc(in_);
+  if (ch == EOF) return std::nullopt;
+  return upper_case(ch);
+}
+
+void Console::drop_char() {
+  flush();
+  std::getc(in_);
+}
+
+}  // namespace tablewright

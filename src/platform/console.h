@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tablewright {
+
+/// Where typed lines come from: the plain reader, or a line editor on a terminal.
+class LineSource {
+ public:
+  virtual ~LineSource() = default;
+  /// Prints `prompt` (already on the screen when `prompt_shown`), then reads one line with its
+  /// line feed; nullopt when the input has ended before any character.
+  virtual std::optional<std::string> read_line(std::string_view prompt) = 0;
+};
+
+/// The console: questions and shown statements on standard output, messages on standard error,
+/// answers from standard input. Standard output is flushed before every read and before every
+/// message, and every failure to write it is fatal.
+class Console {
+ public:
+  Console(std::FILE* in, std::FILE* out, std::FILE* err);
+
+  /// Prints `text` on standard output.
+  void print(std::string_view text);
+  /// Prints `text` on standard error, after flushing standard output.
+  void message(std::string_view text);
+  /// Flushes standard output; a failure is fatal ("Couldn't write to standard output").
+  void flush();
+
+  /// Line prompt: prints `prompt` and returns the typed line without its line feed.
+  /// The end of the input before any character is fatal ("Unexpected end of input").
+  std::string ask_line(std::string_view prompt);
+  /// Reads one more line with no prompt, by the same rules as `ask_line`.
+  std::string read_line();
+
+  /// Letter question: prints `prompt` and returns the first character typed, upper-cased;
+  /// nullopt at the end of the input. Nothing more of the line is read.
+  std::optional<char> ask_letter(std::string_view prompt);
+  /// Reads and drops one character, if there is one.
+  void drop_char();
+
+  /// Lets a line editor take over line prompts; nullptr restores the plain reader.
+  void set_line_source(LineSource* source) { line_source_ = source; }
+
+ private:
+  std::optional<std::string> next_line(std::string_view prompt);
+
+  std::FILE* in_;
+  std::FILE* out_;
+  std::FILE* err_;
+  LineSource* line_source_ = nullptr;
+};
+
+}  // namespace tablewright

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tablewright {
+
+/// Which file a path names: device and inode.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool known = false;
+};
+
+/// The identity of the file at `path`, unknown when it does not exist.
+FileIdentity identify(const std::string& path);
+
+/// A text file read the way the schema readers expect: carriage returns are dropped, the first
+/// Ctrl-Z byte ends the file, one character can be pushed back and the file can be rewound.
+/// A file that cannot be rewound (a pipe) is copied once, at open, into an unnamed temporary file.
+class TextReader {
+ public:
+  static constexpr int end_of_file = -1;
+
+  /// Opens `path` for reading; nullptr when it cannot be opened or is a directory.
+  static std::unique_ptr<TextReader> open(const std::string& path);
+  /// A reader over text held in memory, for tests and in-process runs.
+  static std::unique_ptr<TextReader> from_text(std::string text);
+
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+  ~TextReader();
+
+  /// The next character (0 to 255), or `end_of_file`; the end stays until `rewind`.
+  /// A read error is fatal.
+  int get() {
+    while (pos_ < end_) {
+      const auto ch = static_cast<unsigned char>(buffer_[pos_++]);
+      if (ch == '\r') continue;
+      if (ch == ctrl_z) return end_here();
+      return ch;
+    }
+    return get_slow();
+  }
+
+  /// Makes the next `get` return the character that the last `get` returned.
+  /// Only valid right after a `get` that returned a character.
+  void unget() { --pos_; }
+
+  /// Goes back to the first byte of the file.
+  void rewind();
+
+  /// The identity of the file that was opened (unknown for text in memory).
+  [[nodiscard]] const FileIdentity& identity() const { return identity_; }
+
+ private:
+  static constexpr unsigned char ctrl_z = 0x1A;
+  static constexpr std::size_t buffer_size = 64 * 1024;
+
+  TextReader() = default;
+  int get_slow();
+  int end_here();
+
+  int fd_ = -1;
+  std::string path_;
+  bool in_memory_ = false;
+  bool ended_ = false;
+  std::vector<char> buffer_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  FileIdentity identity_;
+};
+
+/// A text file written the way the output file is stored: every line feed becomes carriage
+/// return and line feed. Every failure is reported by the result of the call that met it.
+class TextWriter {
+ public:
+  enum class Mode { create, append };
+
+  /// Opens `path` for writing (mode "w" creates or empties, mode "a" appends); nullptr on failure.
+  static std::unique_ptr<TextWriter> open(const std::string& path, Mode mode);
+
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+  ~TextWriter();
+
+  /// Buffers `text` with its line ends translated; false once a write has failed.
+  bool write(std::string_view text);
+  /// Hands everything buffered to the system; false when that fails.
+  bool flush();
+  /// Flushes and closes the file; false when either fails.
+  bool close();
+
+ private:
+  static constexpr std::size_t buffer_size = 64 * 1024;
+
+  explicit TextWriter(int fd) : fd_(fd) {}
+
+  int fd_;
+  bool failed_ = false;
+  std::string pending_;
+};
+
+}  // namespace tablewright
