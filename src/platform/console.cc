@@ -24,7 +24,8 @@ void Console::print(std::string_view text) {
 }
 
 void Console::message(std::string_view text) {
-  flush();
+  // A failed standard output must not keep the message from being shown.
+  std::fflush(out_);
   std::fwrite(text.data(), 1, text.size(), err_);
   std::fflush(err_);
 }

@@ -11,8 +11,8 @@ namespace tablewright {
 class LineSource {
  public:
   virtual ~LineSource() = default;
-  /// Prints `prompt` (already on the screen when `prompt_shown`), then reads one line with its
-  /// line feed; nullopt when the input has ended before any character.
+  /// Shows `prompt`, then reads one line and returns it without its line feed; nullopt when
+  /// the input has ended before any character.
   virtual std::optional<std::string> read_line(std::string_view prompt) = 0;
 };
 
@@ -25,7 +25,7 @@ class Console {
 
   /// Prints `text` on standard output.
   void print(std::string_view text);
-  /// Prints `text` on standard error, after flushing standard output.
+  /// Prints `text` on standard error, after flushing standard output; never fails.
   void message(std::string_view text);
   /// Flushes standard output; a failure is fatal ("Couldn't write to standard output").
   void flush();

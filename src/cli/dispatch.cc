@@ -1,0 +1,58 @@
+#include "cli/dispatch.h"
+
+#include "cli/command_line.h"
+#include "generators/delete.h"
+#include "generators/insert.h"
+#include "generators/update.h"
+#include "platform/fatal_error.h"
+
+#include <new>
+#include <string>
+#include <vector>
+
+namespace tablewright {
+namespace {
+
+int dispatch(const CommandLine& line, Console& console) {
+  switch (line.call_function) {
+    case 'i':
+      return insert_query(line.settings, console);
+    case 'u':
+      return update_query(line.settings, console);
+    default:
+      return delete_query(line.settings, console);
+  }
+}
+
+int report(const FatalError& error, Console& console) {
+  try {
+    if (error.channel() == Channel::standard_output) {
+      console.print(error.what());
+      console.flush();
+    } else {
+      console.message(error.what());
+    }
+    return error.status();
+  } catch (const FatalError& output_failure) {
+    console.message(output_failure.what());
+    return output_failure.status();
+  }
+}
+
+}  // namespace
+
+int run(int argc, const char* const* argv, Console& console) {
+  try {
+    const std::vector<std::string> arguments(argv, argv + argc);
+    const int status = dispatch(parse_command_line(arguments), console);
+    console.flush();
+    return status;
+  } catch (const FatalError& error) {
+    return report(error, console);
+  } catch (const std::bad_alloc&) {
+    console.message("\nOut of memory.\n");
+    return exit_failure;
+  }
+}
+
+}  // namespace tablewright

@@ -1,0 +1,112 @@
+#include "generators/frame.h"
+
+#include "platform/fatal_error.h"
+#include "platform/text_file.h"
+#include "version.h"
+
+#include <memory>
+
+namespace tablewright {
+namespace {
+
+// The output file together with its path, for the message when a write fails.
+class OutputFile {
+ public:
+  OutputFile(std::unique_ptr<TextWriter> file, std::string path)
+      : file_(std::move(file)), path_(std::move(path)) {}
+
+  [[nodiscard]] bool is_open() const { return file_ != nullptr; }
+
+  /// Writes `text` and hands it to the system at once, so that nothing finished is lost.
+  void write(std::string_view text) {
+    if (!file_->write(text) || !file_->flush()) fail();
+  }
+
+  void close() {
+    if (file_ && !file_->close()) fail();
+  }
+
+ private:
+  [[noreturn]] void fail() const {
+    throw FatalError("\nCouldn't write file " + path_ + "\n", exit_output_failure);
+  }
+
+  std::unique_ptr<TextWriter> file_;
+  std::string path_;
+};
+
+std::unique_ptr<TextReader> open_schema(const RunSettings& settings) {
+  std::unique_ptr<TextReader> fpctq = TextReader::open(settings.ctqfile);
+  if (!fpctq) throw FatalError("\nCouldn't open file " + settings.ctqfile + "\n", exit_failure);
+  return fpctq;
+}
+
+OutputFile open_output(const RunSettings& settings, const FileIdentity& schema) {
+  if (!settings.useoutputfile) return OutputFile(nullptr, settings.out);
+  // Emptying the output file must never destroy the schema it is made from.
+  const FileIdentity target = identify(settings.out);
+  if (schema.known && target.known && schema.device == target.device &&
+      schema.inode == target.inode) {
+    throw FatalError("\nCouldn't create file " + settings.out + ": it is the CREATE TABLE file\n",
+                     exit_output_failure);
+  }
+  const auto mode = settings.appendfile ? TextWriter::Mode::append : TextWriter::Mode::create;
+  std::unique_ptr<TextWriter> fpout = TextWriter::open(settings.out, mode);
+  if (!fpout) throw FatalError("\nCouldn't create file " + settings.out + "\n", exit_output_failure);
+  return OutputFile(std::move(fpout), settings.out);
+}
+
+void write_header(const RunSettings& settings, const GeneratorTraits& traits, OutputFile& fpout) {
+  if (!fpout.is_open() || (settings.appendfile && !traits.header_when_appending)) return;
+  fpout.write(std::string(traits.header_start) + "/* This file made by Tablewright " + version +
+              "*/\n/* go to " + update_page + " for the latest updates */\n\n\n");
+}
+
+void route(const Session& session, const GeneratorTraits& traits, OutputFile& fpout,
+           const std::string& statement) {
+  const RunSettings& settings = session.settings;
+  if (settings.printstdout) {
+    if (traits.query_heading) session.console.print("\nHere is your query:\n\n\n");
+    session.console.print(statement);
+  }
+  const bool to_file =
+      traits.statements_always_to_file ? settings.useoutputfile : !settings.printstdout;
+  if (to_file && fpout.is_open()) fpout.write(statement);
+}
+
+}  // namespace
+
+int run_frame(const RunSettings& settings, Console& console, const GeneratorTraits& traits,
+              Cycle cycle) {
+  std::unique_ptr<TextReader> fpctq = open_schema(settings);
+  OutputFile fpout = open_output(settings, fpctq->identity());
+  write_header(settings, traits, fpout);
+  Session session{settings, console, SchemaFile(*fpctq), {}};
+  for (;;) {
+    if (const std::optional<std::string> statement = cycle(session)) {
+      route(session, traits, fpout, *statement);
+    }
+    // The end of the input counts as done: every finished statement is already out.
+    const std::optional<char> user_done = console.ask_letter(traits.done_question);
+    if (!user_done || *user_done == 'Y') break;
+    if (*user_done == 'N') console.drop_char();
+  }
+  console.print(std::string("\nThank you for using Tablewright ") + version + ".\n");
+  fpout.close();
+  return exit_done;
+}
+
+std::string ask_value(Console& console, std::string_view prompt, int null) {
+  std::string answer = console.ask_line(prompt);
+  while (null == 1 && answer.empty()) answer = console.read_line();
+  return answer;
+}
+
+char ask_choice(Console& console, std::string_view prompt) {
+  const std::optional<char> answer = console.ask_letter(prompt);
+  if (!answer) throw FatalError("\nUnexpected end of input.\n", exit_failure);
+  console.drop_char();
+  return *answer;
+}
+
+}  // namespace tablewright

@@ -1,0 +1,84 @@
+#include "generators/numbers.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tablewright {
+namespace {
+
+bool is_space(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
+bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+std::size_t skip_space(std::string_view text, std::size_t at) {
+  while (at < text.size() && is_space(text[at])) ++at;
+  return at;
+}
+
+std::size_t skip_sign(std::string_view text, std::size_t at) {
+  return (at < text.size() && (text[at] == '+' || text[at] == '-')) ? at + 1 : at;
+}
+
+std::size_t skip_digits(std::string_view text, std::size_t at) {
+  while (at < text.size() && is_digit(text[at])) ++at;
+  return at;
+}
+
+// The length of the leading decimal number, or 0 when there is none.
+std::size_t decimal_number_length(std::string_view text) {
+  const std::size_t start = skip_sign(text, skip_space(text, 0));
+  std::size_t at = skip_digits(text, start);
+  bool digits = at > start;
+  if (at < text.size() && text[at] == '.') {
+    const std::size_t fraction = at + 1;
+    const std::size_t end = skip_digits(text, fraction);
+    if (digits || end > fraction) {
+      digits = true;
+      at = end;
+    }
+  }
+  if (!digits) return 0;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    const std::size_t exponent = skip_sign(text, at + 1);
+    const std::size_t end = skip_digits(text, exponent);
+    if (end > exponent) at = end;
+  }
+  return at;
+}
+
+}  // namespace
+
+std::int32_t decimal_integer(std::string_view text) {
+  std::size_t at = skip_space(text, 0);
+  const bool negative = at < text.size() && text[at] == '-';
+  at = skip_sign(text, at);
+  std::uint32_t value = 0;
+  for (; at < text.size() && is_digit(text[at]); ++at) {
+    value = value * 10U + static_cast<std::uint32_t>(text[at] - '0');
+  }
+  if (negative) value = 0U - value;
+  return static_cast<std::int32_t>(value);
+}
+
+double decimal_floating_point(std::string_view text) {
+  const std::size_t length = decimal_number_length(text);
+  if (length == 0) return 0.0;
+  const std::string number(text.substr(0, length));
+  return std::strtod(number.c_str(), nullptr);
+}
+
+std::string format_integer(std::int32_t value) { return std::to_string(value); }
+
+std::optional<std::string> format_float(double value) {
+  // From this magnitude on, rounding to a 32-bit float gives infinity.
+  const double float_overflow = std::ldexp(2.0 - std::ldexp(1.0, -24), 127);
+  if (!(std::fabs(value) < float_overflow)) return std::nullopt;
+  const double widened = static_cast<float>(value);
+  // The widest finite float, -340282346638528859811704183484516925440.000000, has 47 characters.
+  std::array<char, 64> text{};
+  const int length = std::snprintf(text.data(), text.size(), "%f", widened);
+  return std::string(text.data(), static_cast<std::size_t>(length));
+}
+
+}  // namespace tablewright

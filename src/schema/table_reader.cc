@@ -1,0 +1,55 @@
+#include "schema/table_reader.h"
+
+#include "platform/fatal_error.h"
+#include "schema/reserved_words.h"
+#include "schema/word_reader.h"
+
+namespace tablewright {
+namespace {
+
+// Reads raw characters up to and including the next "(", comments and all.
+void skip_to_parenthesis(TextReader& fp) {
+  for (;;) {
+    const int ch = fp.get();
+    if (ch == '(') return;
+    if (ch == TextReader::end_of_file) {
+      throw FatalError("There is an error in your CREATE TABLE query.\n", exit_failure);
+    }
+  }
+}
+
+// The name word, cut at its first "(", or followed by a search for the "(" when it holds none.
+std::string take_table_name(SchemaFile& file) {
+  const std::size_t parenthesis = file.buffer.find('(');
+  if (parenthesis != std::string::npos) return file.buffer.substr(0, parenthesis);
+  std::string name = file.buffer;
+  skip_to_parenthesis(file.fp);
+  return name;
+}
+
+void list_table_names(SchemaFile& file, Console& console) {
+  while (skipcomment(file)) {
+    if (file.buffer.find("CREATE") == std::string::npos) continue;
+    if (!skipcomment(file)) return;
+    if (file.buffer != "TABLE") continue;
+    if (!skipcomment(file)) return;
+    const std::string name = take_table_name(file);
+    if (chkres(name)) throw FatalError("\nERROR: " + name + " is a reserved word.\n", exit_failure);
+    console.print(name);
+    console.print("\n");
+  }
+}
+
+}  // namespace
+
+const std::string& gettable(SchemaFile& file, Console& console, std::string& tablename) {
+  file.fp.rewind();
+  console.print("\n\nTable name\n\n");
+  list_table_names(file, console);
+  std::string answer = console.ask_line(
+      "\nType in the name of the table you want to make a query for [" + tablename + "] ");
+  if (!answer.empty()) tablename = std::move(answer);
+  return tablename;
+}
+
+}  // namespace tablewright

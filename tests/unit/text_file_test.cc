@@ -1,0 +1,5 @@
+#include "platform/text_file.h"
+
+#include <gtest/gtest.h>
+
+TEST(TextReader, Placeholder) {}
