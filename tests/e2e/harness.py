@@ -38,6 +38,7 @@ class Case:
     status: int = 0
     files_after: dict = field(default_factory=dict)
     setup: Optional[Callable[[str], None]] = None  # gets the run's directory
+    stdout_path: Optional[str] = None  # standard output goes to this file; leave stdout None
     timeout: float = 60
 
 
@@ -52,10 +53,13 @@ def run_case(binary: str, case: Case) -> list:
         if case.setup:
             case.setup(work)
         try:
-            done = subprocess.run(
-                ["tablewright", *case.args], executable=binary, cwd=work,
-                input=as_bytes(case.stdin), capture_output=True, timeout=case.timeout,
-                env={"PATH": os.environ.get("PATH", ""), "LC_ALL": "C"})
+            with open(case.stdout_path or os.devnull, "wb") as stdout_file:
+                done = subprocess.run(
+                    ["tablewright", *case.args], executable=binary, cwd=work,
+                    input=as_bytes(case.stdin), timeout=case.timeout,
+                    stdout=stdout_file if case.stdout_path else subprocess.PIPE,
+                    stderr=subprocess.PIPE,
+                    env={"PATH": os.environ.get("PATH", ""), "LC_ALL": "C"})
         except subprocess.TimeoutExpired:
             return ["timed out"]
         problems = []
