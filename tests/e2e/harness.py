@@ -39,6 +39,9 @@ class Case:
     files_after: dict = field(default_factory=dict)
     setup: Optional[Callable[[str], None]] = None  # gets the run's directory
     stdout_path: Optional[str] = None  # standard output goes to this file; leave stdout None
+    # A bash script that runs the program itself as "$TABLEWRIGHT" "$@", for runs that a plain
+    # start cannot set up (a pipe as an argument, a signal, a measurement).
+    shell: Optional[str] = None
     timeout: float = 60
 
 
@@ -52,14 +55,18 @@ def run_case(binary: str, case: Case) -> list:
                 handle.write(as_bytes(content))
         if case.setup:
             case.setup(work)
+        command, executable = ["tablewright", *case.args], binary
+        env = {"PATH": os.environ.get("PATH", ""), "LC_ALL": "C"}
+        if case.shell:
+            command, executable = ["bash", "-c", case.shell, "tablewright", *case.args], None
+            env["TABLEWRIGHT"] = os.path.abspath(binary)
         try:
             with open(case.stdout_path or os.devnull, "wb") as stdout_file:
                 done = subprocess.run(
-                    ["tablewright", *case.args], executable=binary, cwd=work,
+                    command, executable=executable, cwd=work,
                     input=as_bytes(case.stdin), timeout=case.timeout,
                     stdout=stdout_file if case.stdout_path else subprocess.PIPE,
-                    stderr=subprocess.PIPE,
-                    env={"PATH": os.environ.get("PATH", ""), "LC_ALL": "C"})
+                    stderr=subprocess.PIPE, env=env)
         except subprocess.TimeoutExpired:
             return ["timed out"]
         problems = []
