@@ -44,13 +44,18 @@ std::optional<std::string> Console::next_line(std::string_view prompt) {
   print(prompt);
   flush();
   std::string line;
+  bool read_any = false;
+  // A NUL byte ends the answer, as it would end a C string; the rest of its line is dropped.
+  bool cut = false;
   int ch = 0;
   while ((ch = std::getc(in_)) != EOF) {
+    read_any = true;
     if (ch == '\n') return line;
-    line.push_back(static_cast<char>(ch));
+    if (ch == '\0') cut = true;
+    if (!cut) line.push_back(static_cast<char>(ch));
   }
   // A last line without its line feed is still an answer.
-  if (line.empty()) return std::nullopt;
+  if (!read_any) return std::nullopt;
   return line;
 }
 
