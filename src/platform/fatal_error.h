@@ -17,8 +17,8 @@ inline constexpr int exit_output_failure = 2;
 /// Whoever meets a fatal condition throws this; nothing else prints errors or exits.
 class FatalError : public std::runtime_error {
  public:
-  FatalError(std::string message, int status, Channel channel = Channel::standard_error)
-      : std::runtime_error(std::move(message)), status_(status), channel_(channel) {}
+  FatalError(const std::string& message, int status, Channel channel = Channel::standard_error)
+      : std::runtime_error(message), status_(status), channel_(channel) {}
 
   /// The exit status the run ends with.
   [[nodiscard]] int status() const noexcept { return status_; }

@@ -209,7 +209,8 @@ def schema_content_cases():
                              "price FLOAT\0\n);\n"},
              stdin=ANSWERS, stdout=SHOWN, files_after={"o.sql": crlf(HEADER + INSERT)}),
         Case("a column name of 10 MB is taken whole",
-             args=["-i", "-p", "s.sql"], files={"s.sql": f"CREATE TABLE t (\n{word} INTEGER,\n);\n"},
+             args=["-i", "-p", "s.sql"],
+             files={"s.sql": f"CREATE TABLE t (\n{word} INTEGER,\n);\n"},
              stdin="t\n4\ny\n",
              stdout=(listing(["t"]) + value_prompt(word, "INTEGER") + HEADING +
                      f"INSERT INTO t({word}) \nVALUES(4) ;\n\n" + DONE_ENTERING + FAREWELL)),
@@ -273,7 +274,8 @@ def session_cases():
              for default in ("", "t")]
     return [
         Case("SIGINT at a prompt after two statements: both are in the output file",
-             args=["-i", "s.sql", "o.sql"], files={"s.sql": SCHEMA, "typed": TWO_INSERTS[:-2] + "n\n"},
+             args=["-i", "s.sql", "o.sql"],
+             files={"s.sql": SCHEMA, "typed": TWO_INSERTS[:-2] + "n\n"},
              shell=INTERRUPT, stdout="status 130\n", timeout=20,
              files_after={"o.sql": TWO_IN_FILE, "errors": "",
                           "screen": TWO_SHOWN[:-len(FAREWELL)] + listing(["t"], "t")}),

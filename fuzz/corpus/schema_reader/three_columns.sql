@@ -1,0 +1,5 @@
+CREATE TABLE t (
+id INTEGER NOT NULL,
+name CHAR(20),
+price FLOAT
+);

@@ -1,0 +1,101 @@
+// Arbitrary bytes as a CREATE TABLE file held in memory: lists the tables as the table prompt
+// does, then walks the columns of every listed name as the generators do. A fatal error is a
+// fine ending; a crash, a sanitizer report or a record the generators cannot use is a finding.
+
+#include "platform/console.h"
+#include "platform/fatal_error.h"
+#include "platform/text_file.h"
+#include "schema/column_reader.h"
+#include "schema/schema_file.h"
+#include "schema/table_reader.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using tablewright::FatalError;
+
+void require(bool condition) {
+  if (!condition) std::abort();
+}
+
+// The names listed between the heading and the table prompt, one a line.
+std::vector<std::string> listed_names(std::string_view screen) {
+  constexpr std::string_view heading = "\n\nTable name\n\n";
+  constexpr std::string_view prompt = "\nType in the name of the table";
+  require(screen.substr(0, heading.size()) == heading);
+  const std::size_t end = screen.rfind(prompt);
+  require(end != std::string_view::npos && end >= heading.size());
+  std::vector<std::string> names;
+  std::string_view list = screen.substr(heading.size(), end - heading.size());
+  while (!list.empty()) {
+    const std::size_t line_end = list.find('\n');
+    require(line_end != std::string_view::npos);
+    names.emplace_back(list.substr(0, line_end));
+    list.remove_prefix(line_end + 1);
+  }
+  return names;
+}
+
+void walk_columns(tablewright::SchemaFile& file, const std::string& name) {
+  static constexpr std::array<std::string_view, 6> types = {"CHAR", "BIT", "DECIMAL",
+                                                            "INTEGER", "FLOAT", "VARCHAR"};
+  tablewright::ColumnWalk walk(file, name);
+  while (const tablewright::sqltable* column = walk.next()) {
+    require(!column->name.empty() && column->name.find('(') == std::string::npos);
+    bool known = false;
+    for (const std::string_view type : types) known = known || column->type == type;
+    require(known);
+    require(column->null == 0 || column->null == 1);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::unique_ptr<tablewright::TextReader> reader = tablewright::TextReader::from_text(
+      std::string(reinterpret_cast<const char*>(data), size));
+  tablewright::SchemaFile file(*reader);
+
+  char answer[] = "\n";  // an empty answer keeps the empty default
+  std::FILE* in = fmemopen(answer, 1, "r");
+  char* screen = nullptr;
+  std::size_t screen_size = 0;
+  std::FILE* out = open_memstream(&screen, &screen_size);
+  std::FILE* err = std::fopen("/dev/null", "w");
+  require(in != nullptr && out != nullptr && err != nullptr);
+
+  std::vector<std::string> names;
+  {
+    tablewright::Console console(in, out, err);
+    std::string tablename;
+    try {
+      tablewright::gettable(file, console, tablename);
+      require(tablename.empty());
+      std::fflush(out);
+      names = listed_names(std::string_view(screen, screen_size));
+    } catch (const FatalError&) {
+      names.clear();
+    }
+  }
+  for (const std::string& name : names) {
+    try {
+      walk_columns(file, name);
+    } catch (const FatalError&) {
+      // A faulty column list ends the walk, as it ends the run.
+    }
+  }
+  std::fclose(in);
+  std::fclose(out);
+  std::free(screen);
+  std::fclose(err);
+  return 0;
+}
