@@ -1,5 +1,270 @@
 #include "platform/text_file.h"
 
+#include "scratch_directory.h"
+
 #include <gtest/gtest.h>
 
-TEST(TextReader, Placeholder) {}
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tablewright {
+namespace {
+
+using namespace std::string_literals;
+using testing::ScratchDirectory;
+
+// Everything the reader still delivers, up to its end.
+std::string read_rest(TextReader& reader) {
+  std::string text;
+  for (int ch = reader.get(); ch != TextReader::end_of_file; ch = reader.get()) {
+    text.push_back(static_cast<char>(ch));
+  }
+  return text;
+}
+
+// The text as a text-mode stream delivers it: no carriage returns, nothing from the first Ctrl-Z.
+std::string delivered(const std::string& raw) {
+  std::string text;
+  for (const char ch : raw) {
+    if (ch == '\x1A') break;
+    if (ch != '\r') text.push_back(ch);
+  }
+  return text;
+}
+
+struct RawText {
+  std::string raw;
+  std::string delivered;
+};
+
+const std::vector<RawText> raw_texts = {
+    {"", ""},
+    {"a\r\nb\r\n", "a\nb\n"},
+    {"\r\r\r", ""},
+    {"a\rb", "ab"},
+    {"one\x1Atwo", "one"},
+    {"\x1A rest", ""},
+    {"a\r\x1A\r\nb", "a"},
+    {"\x80\xff\x01\x7f"s + '\0' + " x", "\x80\xff\x01\x7f"s + '\0' + " x"},
+};
+
+TEST(TextReader, DropsCarriageReturnsAndEndsAtTheFirstCtrlZ) {
+  ScratchDirectory dir;
+  for (const RawText& text : raw_texts) {
+    SCOPED_TRACE(::testing::PrintToString(text.raw));
+    EXPECT_EQ(read_rest(*TextReader::from_text(text.raw)), text.delivered);
+    const auto file = TextReader::open(dir.write("schema.sql", text.raw));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(read_rest(*file), text.delivered);
+  }
+}
+
+TEST(TextReader, TheEndStaysUntilTheReaderIsRewound) {
+  ScratchDirectory dir;
+  const std::string raw = "ab\x1A" "cd\n";
+  const auto in_memory = TextReader::from_text(raw);
+  const auto from_file = TextReader::open(dir.write("schema.sql", raw));
+  ASSERT_NE(from_file, nullptr);
+  for (TextReader* reader : {in_memory.get(), from_file.get()}) {
+    EXPECT_EQ(read_rest(*reader), "ab");
+    EXPECT_EQ(reader->get(), TextReader::end_of_file);
+    EXPECT_EQ(reader->get(), TextReader::end_of_file);
+    reader->rewind();
+    EXPECT_EQ(reader->get(), 'a');
+    reader->rewind();
+    EXPECT_EQ(read_rest(*reader), "ab");
+  }
+}
+
+// Carriage returns on both sides of every 64 KiB mark, a whole 128 KiB stretch of nothing but
+// carriage returns starting at such a mark, and a Ctrl-Z right on one.
+std::string large_raw_text() {
+  constexpr std::size_t kib64 = 64 * 1024;
+  std::string raw;
+  for (int line = 0; raw.size() < 7 * kib64; ++line) raw += "line " + std::to_string(line) + "\r\n";
+  for (std::size_t mark = kib64; mark < raw.size(); mark += kib64) {
+    raw[mark - 1] = '\r';
+    raw[mark] = '\r';
+  }
+  for (std::size_t at = 2 * kib64; at < 4 * kib64; ++at) raw[at] = '\r';
+  raw[5 * kib64] = '\x1A';
+  return raw;
+}
+
+TEST(TextReader, ReadsALargeFileAcrossItsReadBoundariesAndPushesBackAnywhere) {
+  ScratchDirectory dir;
+  const std::string raw = large_raw_text();
+  const std::string expected = delivered(raw);
+  const auto reader = TextReader::open(dir.write("large.sql", raw));
+  ASSERT_NE(reader, nullptr);
+  std::string text;
+  for (int ch = reader->get(); ch != TextReader::end_of_file; ch = reader->get()) {
+    reader->unget();
+    ASSERT_EQ(reader->get(), ch) << "at delivered character " << text.size();
+    text.push_back(static_cast<char>(ch));
+  }
+  EXPECT_EQ(text.size(), expected.size());
+  EXPECT_TRUE(text == expected);
+  reader->rewind();
+  EXPECT_TRUE(read_rest(*reader) == expected);
+}
+
+TEST(TextReader, RewindsFromThePartOfAFileReadLast) {
+  ScratchDirectory dir;
+  const std::string raw = large_raw_text();
+  const auto reader = TextReader::open(dir.write("large.sql", raw));
+  ASSERT_NE(reader, nullptr);
+  for (std::size_t taken = 0; taken < 150 * 1024; ++taken) reader->get();
+  reader->rewind();
+  EXPECT_TRUE(read_rest(*reader) == delivered(raw));
+}
+
+TEST(TextReader, CopiesAPipeOpenedByPathSoThatItCanBeRewound) {
+  ScratchDirectory dir;
+  const std::string fifo = dir.path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // More than a pipe holds at once, so the copy has to take it in several reads.
+  std::string raw;
+  for (int line = 0; line < 20000; ++line) raw += "word " + std::to_string(line) + "\r\n";
+  raw += "last\x1A" "after";
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    if (fd < 0) return;
+    for (std::size_t done = 0; done < raw.size();) {
+      const ssize_t put = ::write(fd, raw.data() + done, raw.size() - done);
+      if (put <= 0) break;
+      done += static_cast<std::size_t>(put);
+    }
+    ::close(fd);
+  });
+  const auto reader = TextReader::open(fifo);
+  writer.join();
+  ASSERT_NE(reader, nullptr);
+  const std::string expected = delivered(raw);
+  EXPECT_TRUE(read_rest(*reader) == expected);
+  reader->rewind();
+  EXPECT_TRUE(read_rest(*reader) == expected);
+}
+
+TEST(TextReader, OpenGivesNothingForAMissingFileOrADirectory) {
+  ScratchDirectory dir;
+  for (const std::string& path : {dir.path("missing.sql"), dir.path(""), dir.path("no/such.sql")}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(TextReader::open(path), nullptr);
+  }
+}
+
+struct Written {
+  std::vector<std::string> pieces;
+  std::string stored;
+};
+
+TEST(TextWriter, StoresEveryLineFeedAsCarriageReturnAndLineFeed) {
+  ScratchDirectory dir;
+  std::string many_lines_written;
+  std::string many_lines_stored;
+  for (int line = 0; line < 30000; ++line) {
+    many_lines_written += "INSERT " + std::to_string(line) + "\n";
+    many_lines_stored += "INSERT " + std::to_string(line) + "\r\n";
+  }
+  const std::vector<Written> cases = {
+      {{"a\nb\n\n"}, "a\r\nb\r\n\r\n"},
+      {{"x\r\n"}, "x\r\r\n"},
+      {{"no line end"}, "no line end"},
+      {{"a", "\n", "", "b"}, "a\r\nb"},
+      {{"\n\n"}, "\r\n\r\n"},
+      {{many_lines_written}, many_lines_stored},
+  };
+  for (const Written& text : cases) {
+    SCOPED_TRACE(::testing::PrintToString(text.pieces.front().substr(0, 20)));
+    auto writer = TextWriter::open(dir.path("out.sql"), TextWriter::Mode::create);
+    ASSERT_NE(writer, nullptr);
+    for (const std::string& piece : text.pieces) EXPECT_TRUE(writer->write(piece));
+    EXPECT_TRUE(writer->close());
+    EXPECT_TRUE(dir.read("out.sql") == text.stored);
+  }
+}
+
+TEST(TextWriter, CreateEmptiesTheFileAndAppendKeepsItsBytes) {
+  ScratchDirectory dir;
+  struct ModeCase {
+    TextWriter::Mode mode;
+    bool exists;
+    std::string stored;
+  };
+  const std::vector<ModeCase> cases = {
+      {TextWriter::Mode::create, true, "new\r\n"},
+      {TextWriter::Mode::create, false, "new\r\n"},
+      {TextWriter::Mode::append, true, "old\nbytes\rnew\r\n"},
+      {TextWriter::Mode::append, false, "new\r\n"},
+  };
+  for (const ModeCase& mode : cases) {
+    SCOPED_TRACE(std::string(mode.mode == TextWriter::Mode::create ? "create" : "append") +
+                 (mode.exists ? " an existing file" : " a new file"));
+    std::filesystem::remove(dir.path("out.sql"));
+    if (mode.exists) dir.write("out.sql", "old\nbytes\r");
+    auto writer = TextWriter::open(dir.path("out.sql"), mode.mode);
+    ASSERT_NE(writer, nullptr);
+    EXPECT_TRUE(writer->write("new\n"));
+    EXPECT_TRUE(writer->close());
+    EXPECT_EQ(dir.read("out.sql"), mode.stored);
+  }
+}
+
+TEST(TextWriter, CreateEmptiesTheFileEvenWhenNothingIsWritten) {
+  ScratchDirectory dir;
+  dir.write("out.sql", "old\n");
+  auto writer = TextWriter::open(dir.path("out.sql"), TextWriter::Mode::create);
+  ASSERT_NE(writer, nullptr);
+  EXPECT_EQ(dir.read("out.sql"), "");
+  EXPECT_TRUE(writer->close());
+}
+
+TEST(TextWriter, WhatIsWrittenIsInTheFileOnceFlushed) {
+  ScratchDirectory dir;
+  auto writer = TextWriter::open(dir.path("out.sql"), TextWriter::Mode::create);
+  ASSERT_NE(writer, nullptr);
+  EXPECT_TRUE(writer->write("one;\n"));
+  EXPECT_TRUE(writer->flush());
+  EXPECT_EQ(dir.read("out.sql"), "one;\r\n");
+  EXPECT_TRUE(writer->write("two;\n"));
+  EXPECT_TRUE(writer->flush());
+  EXPECT_EQ(dir.read("out.sql"), "one;\r\ntwo;\r\n");
+}
+
+TEST(TextWriter, AFullDeviceFailsTheFlushTheLaterWritesAndTheClose) {
+  for (const TextWriter::Mode mode : {TextWriter::Mode::create, TextWriter::Mode::append}) {
+    SCOPED_TRACE(mode == TextWriter::Mode::create ? "create" : "append");
+    auto writer = TextWriter::open("/dev/full", mode);
+    ASSERT_NE(writer, nullptr);
+    writer->write("statement;\n");
+    EXPECT_FALSE(writer->flush());
+    EXPECT_FALSE(writer->write("more\n"));
+    EXPECT_FALSE(writer->close());
+  }
+}
+
+TEST(TextWriter, AFullDeviceFailsAWriteTooLargeToHoldBack) {
+  auto writer = TextWriter::open("/dev/full", TextWriter::Mode::create);
+  ASSERT_NE(writer, nullptr);
+  bool all_written = true;
+  for (int line = 0; line < 100000 && all_written; ++line) all_written = writer->write("line\n");
+  EXPECT_FALSE(all_written);
+  EXPECT_FALSE(writer->close());
+}
+
+TEST(TextWriter, OpenGivesNothingForADirectoryOrAMissingFolder) {
+  ScratchDirectory dir;
+  for (const TextWriter::Mode mode : {TextWriter::Mode::create, TextWriter::Mode::append}) {
+    EXPECT_EQ(TextWriter::open(dir.path(""), mode), nullptr);
+    EXPECT_EQ(TextWriter::open(dir.path("no/out.sql"), mode), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace tablewright
