@@ -1,0 +1,171 @@
+#include "platform/console.h"
+
+#include "platform/fatal_error.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tablewright {
+namespace {
+
+using namespace std::string_literals;
+
+// A console whose typed input is `typed` and whose standard output and error are kept.
+class ScriptedConsole {
+ public:
+  explicit ScriptedConsole(const std::string& typed)
+      : in_(std::tmpfile()), out_(std::tmpfile()), err_(std::tmpfile()), console_(in_, out_, err_) {
+    std::fwrite(typed.data(), 1, typed.size(), in_);
+    std::rewind(in_);
+  }
+  ScriptedConsole(const ScriptedConsole&) = delete;
+  ScriptedConsole& operator=(const ScriptedConsole&) = delete;
+  ~ScriptedConsole() {
+    std::fclose(in_);
+    std::fclose(out_);
+    std::fclose(err_);
+  }
+
+  Console& operator*() { return console_; }
+  Console* operator->() { return &console_; }
+
+  [[nodiscard]] std::string printed() const { return contents(out_); }
+  [[nodiscard]] std::string reported() const { return contents(err_); }
+
+ private:
+  static std::string contents(std::FILE* file) {
+    std::fflush(file);
+    std::string text;
+    std::rewind(file);
+    for (int ch = std::getc(file); ch != EOF; ch = std::getc(file)) text.push_back(char(ch));
+    return text;
+  }
+
+  std::FILE* in_;
+  std::FILE* out_;
+  std::FILE* err_;
+  Console console_;
+};
+
+struct TypedLines {
+  std::string typed;
+  std::vector<std::string> answers;
+};
+
+TEST(Console, ALinePromptTakesTheTypedLineWithoutItsLineFeed) {
+  const std::string long_line(100000, 'x');
+  const std::vector<TypedLines> cases = {
+      {"users\n", {"users"}},
+      {"\n\nsecond\n", {"", "", "second"}},
+      {"last line without line feed", {"last line without line feed"}},
+      {"a\nb", {"a", "b"}},
+      {"  spaced  out \t\n", {"  spaced  out \t"}},
+      {"cr stays\r\n", {"cr stays\r"}},
+      {"\xe9t\xe9\n", {"\xe9t\xe9"}},
+      {std::string(254, 'a') + "\n" + std::string(255, 'b') + "\nnext\n",
+       {std::string(254, 'a'), std::string(255, 'b'), "next"}},
+      {long_line + "\nafter\n", {long_line, "after"}},
+  };
+  for (const TypedLines& text : cases) {
+    SCOPED_TRACE(::testing::PrintToString(text.typed.substr(0, 40)));
+    ScriptedConsole console(text.typed);
+    for (const std::string& answer : text.answers) EXPECT_TRUE(console->ask_line("? ") == answer);
+  }
+}
+
+TEST(Console, ALinePromptIsPrintedBeforeTheAnswerIsRead) {
+  ScriptedConsole console("first\nsecond\n");
+  console->print("heading\n");
+  EXPECT_EQ(console->ask_line("\nType in the name [] "), "first");
+  EXPECT_EQ(console.printed(), "heading\n\nType in the name [] ");
+  EXPECT_EQ(console->read_line(), "second");
+  EXPECT_EQ(console.printed(), "heading\n\nType in the name [] ");
+  EXPECT_EQ(console.reported(), "");
+}
+
+TEST(Console, TheEndOfTheInputBeforeAnyCharacterOfALineIsFatal) {
+  for (const std::string& typed : {""s, "only line\n"s, "only line"s}) {
+    SCOPED_TRACE(::testing::PrintToString(typed));
+    ScriptedConsole console(typed);
+    if (!typed.empty()) console->ask_line("? ");
+    try {
+      console->ask_line("? ");
+      ADD_FAILURE() << "no error at the end of the input";
+    } catch (const FatalError& error) {
+      EXPECT_STREQ(error.what(), "\nUnexpected end of input.\n");
+      EXPECT_EQ(error.status(), 1);
+      EXPECT_EQ(error.channel(), Channel::standard_error);
+    }
+  }
+}
+
+TEST(Console, ALetterQuestionTakesOneCharacterAndUpperCasesOnlyAToZ) {
+  struct Letter {
+    std::string typed;
+    char answer;
+    std::string rest;  // what a line prompt reads afterwards
+  };
+  const std::vector<Letter> cases = {
+      {"y\n", 'Y', ""},           {"Y\n", 'Y', ""},       {"no\n", 'N', "o"},
+      {"zebra\n", 'Z', "ebra"},   {"a\n", 'A', ""},       {"\nnext\n", '\n', "next"},
+      {"1\n", '1', ""},           {"@\n", '@', ""},       {"[\n", '[', ""},
+      {"`\n", '`', ""},           {"{\n", '{', ""},       {"\xe9\n", '\xe9', ""},
+      {"\xff\n", '\xff', ""},     {" y\n", ' ', "y"},
+  };
+  for (const Letter& letter : cases) {
+    SCOPED_TRACE(::testing::PrintToString(letter.typed));
+    ScriptedConsole console(letter.typed);
+    EXPECT_EQ(console->ask_letter("(N/y)"), std::optional<char>(letter.answer));
+    EXPECT_EQ(console.printed(), "(N/y)");
+    EXPECT_EQ(console->read_line(), letter.rest);
+  }
+}
+
+TEST(Console, ALetterQuestionAtTheEndOfTheInputGivesNoAnswer) {
+  ScriptedConsole console("");
+  EXPECT_EQ(console->ask_letter("(N/y)"), std::nullopt);
+  EXPECT_EQ(console.printed(), "(N/y)");
+}
+
+TEST(Console, DropCharReadsExactlyOneCharacter) {
+  ScriptedConsole console("n\n\nrest\n");
+  EXPECT_EQ(console->ask_letter("?"), std::optional<char>('N'));
+  console->drop_char();
+  EXPECT_EQ(console->ask_line("?"), "");
+  EXPECT_EQ(console->ask_line("?"), "rest");
+  console->drop_char();  // nothing left: no effect
+  EXPECT_EQ(console->ask_letter("?"), std::nullopt);
+}
+
+TEST(Console, MessagesGoToStandardErrorOnly) {
+  ScriptedConsole console("");
+  console->print("question ");
+  console->message("\nCouldn't open file x.sql\n");
+  EXPECT_EQ(console.printed(), "question ");
+  EXPECT_EQ(console.reported(), "\nCouldn't open file x.sql\n");
+}
+
+TEST(Console, AStandardOutputThatCannotBeWrittenIsFatalAtTheNextQuestion) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  std::FILE* in = std::tmpfile();
+  std::fputs("answer\n", in);
+  std::rewind(in);
+  Console console(in, full, stderr);
+  try {
+    console.ask_line("\nType in the name of the table you want to make a query for [] ");
+    ADD_FAILURE() << "no error for a full standard output";
+  } catch (const FatalError& error) {
+    EXPECT_STREQ(error.what(), "\nCouldn't write to standard output\n");
+    EXPECT_EQ(error.status(), 2);
+  }
+  std::fclose(in);
+  std::fclose(full);
+}
+
+}  // namespace
+}  // namespace tablewright
