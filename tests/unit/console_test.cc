@@ -1,6 +1,7 @@
 #include "platform/console.h"
 
 #include "platform/fatal_error.h"
+#include "scripted_console.h"
 
 #include <gtest/gtest.h>
 
@@ -13,43 +14,7 @@ namespace tablewright {
 namespace {
 
 using namespace std::string_literals;
-
-// A console whose typed input is `typed` and whose standard output and error are kept.
-class ScriptedConsole {
- public:
-  explicit ScriptedConsole(const std::string& typed)
-      : in_(std::tmpfile()), out_(std::tmpfile()), err_(std::tmpfile()), console_(in_, out_, err_) {
-    std::fwrite(typed.data(), 1, typed.size(), in_);
-    std::rewind(in_);
-  }
-  ScriptedConsole(const ScriptedConsole&) = delete;
-  ScriptedConsole& operator=(const ScriptedConsole&) = delete;
-  ~ScriptedConsole() {
-    std::fclose(in_);
-    std::fclose(out_);
-    std::fclose(err_);
-  }
-
-  Console& operator*() { return console_; }
-  Console* operator->() { return &console_; }
-
-  [[nodiscard]] std::string printed() const { return contents(out_); }
-  [[nodiscard]] std::string reported() const { return contents(err_); }
-
- private:
-  static std::string contents(std::FILE* file) {
-    std::fflush(file);
-    std::string text;
-    std::rewind(file);
-    for (int ch = std::getc(file); ch != EOF; ch = std::getc(file)) text.push_back(char(ch));
-    return text;
-  }
-
-  std::FILE* in_;
-  std::FILE* out_;
-  std::FILE* err_;
-  Console console_;
-};
+using testing::ScriptedConsole;
 
 struct TypedLines {
   std::string typed;
