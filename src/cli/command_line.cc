@@ -85,7 +85,7 @@ void show_usage(std::string_view progname, std::string_view before) {
   usage += "\n\n\n\n\tOption\t\t\t\tDescription\n";
   usage += "\n\t-a, --append-file\t\tappend the output file";
   usage += "\n\t-p, --print-stdout\t\tprint the output to the screen\n\n";
-  throw FatalError(std::move(usage), exit_failure, Channel::standard_output);
+  throw FatalError(usage, exit_failure, Channel::standard_output);
 }
 
 CommandLine parse_command_line(const std::vector<std::string>& arguments) {
