@@ -50,7 +50,7 @@ int unnamed_temporary_file() {
 int copy_to_temporary_file(int from) {
   const int to = unnamed_temporary_file();
   if (to < 0) return -1;
-  std::vector<char> chunk(64 * 1024);
+  std::vector<char> chunk(std::size_t{64} * 1024);
   for (;;) {
     const ssize_t got = read_some(from, chunk.data(), chunk.size());
     if (got == 0) break;

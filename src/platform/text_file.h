@@ -60,7 +60,7 @@ class TextReader {
 
  private:
   static constexpr unsigned char ctrl_z = 0x1A;
-  static constexpr std::size_t buffer_size = 64 * 1024;
+  static constexpr std::size_t buffer_size = std::size_t{64} * 1024;
 
   TextReader() = default;
   int get_slow();
@@ -97,7 +97,7 @@ class TextWriter {
   bool close();
 
  private:
-  static constexpr std::size_t buffer_size = 64 * 1024;
+  static constexpr std::size_t buffer_size = std::size_t{64} * 1024;
 
   explicit TextWriter(int fd) : fd_(fd) {}
 
