@@ -1,12 +1,12 @@
 #include "generators/row_condition.h"
 
-#include "platform/fatal_error.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
+
+#include "platform/fatal_error.h"
 
 namespace tablewright {
 namespace {
