@@ -227,6 +227,10 @@ def schema_content_cases():
              stdout=listing(["t"]) + value_prompt("id", "INTEGER") + value_prompt("name", "CHAR") +
              value_prompt("price", "FLOAT") + DONE_ENTERING + FAREWELL,
              files_after={"o.sql": crlf(HEADER + INSERT)}),
+        Case("a last line of only a NUL byte is an empty answer, not the end of the input",
+             args=["-i", "s.sql", "o.sql"], files={"s.sql": SCHEMA}, stdin=b"t\n5\nO'Brien\n\0",
+             stdout=SHOWN,
+             files_after={"o.sql": crlf(HEADER + INSERT.replace("2.500000", "0.000000"))}),
     ]
 
 
