@@ -79,7 +79,8 @@ def condition_cases():
         ("price", "abc", "WHERE price = 0.000000"), ("price", "inf", "WHERE price = 0.000000"),
         ("price", "1e3", "WHERE price = 1000.000000"), ("price", "1e-50", "WHERE price = 0.000000"),
         ("name", "O'Brien", "WHERE name = 'O\\'Brien'"), ("name", "", "WHERE name = ''"),
-        ("name", "a\\b", "WHERE name = 'a\\\\b'"), ("name", 'say "hi"', "WHERE name = 'say \"hi\"'"),
+        ("name", "a\\b", "WHERE name = 'a\\\\b'"),
+        ("name", 'say "hi"', "WHERE name = 'say \"hi\"'"),
     ]
     cases = [run(f"condition {column} = {value!r}", f"t\nR\n{column}\n{value}\ny\n",
                  asked("t", True) + DONE_DELETING + FAREWELL, f"DELETE FROM t\n{condition};\n\n",

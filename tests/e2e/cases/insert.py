@@ -145,8 +145,8 @@ def table_cases():
              "e"),
             ("an empty table name", T, ["t"], "")]:
         cases.append(run(f"{name}: no columns found", schema, answer + "\n5\ny\n",
-                         listing(names), stderr=f'\nError: no columns found for table "{answer}".\n',
-                         status=1, args=BOTH))
+                         listing(names), status=1, args=BOTH,
+                         stderr=f'\nError: no columns found for table "{answer}".\n'))
     return cases
 
 
