@@ -18,9 +18,10 @@ std::string float_item(std::string_view value) {
   return std::move(*item);
 }
 
-ConditionAnswers ask_condition(Console& console, std::string_view first_prompt) {
+ConditionAnswers ask_condition(Console& console, std::string_view first_prompt,
+                               Completions& column_names) {
   ConditionAnswers answers;
-  answers.unique_column = console.ask_line(first_prompt);
+  answers.unique_column = console.ask_line(first_prompt, &column_names);
   const std::string unique_info =
       console.ask_line("\nNow type in the information that is unique in that column: ");
   answers.unique_info = addslash(unique_info);
@@ -48,7 +49,8 @@ void completion_check(const std::string& unique_query) {
 
 std::string row_condition(Session& session, const std::string& tablename,
                           std::string_view first_prompt) {
-  const ConditionAnswers answers = ask_condition(session.console, first_prompt);
+  ColumnNames column_names(session.schema, tablename);
+  const ConditionAnswers answers = ask_condition(session.console, first_prompt, column_names);
   std::string unique_query;
   // The walk runs to its end: a later column of the same name builds the condition again.
   ColumnWalk walk(session.schema, tablename);

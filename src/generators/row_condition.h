@@ -14,8 +14,10 @@ struct ConditionAnswers {
   std::string unique_info;
 };
 
-/// Asks for the condition column (with the generator's own `first_prompt`) and the value.
-ConditionAnswers ask_condition(Console& console, std::string_view first_prompt);
+/// Asks for the condition column (with the generator's own `first_prompt`, completing from
+/// `column_names`) and the value.
+ConditionAnswers ask_condition(Console& console, std::string_view first_prompt,
+                               Completions& column_names);
 
 /// For a record bearing the condition column's name, builds `unique_query` by its type; a type
 /// outside INTEGER, FLOAT and CHAR is reported and leaves `unique_query` as it was.

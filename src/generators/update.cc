@@ -41,9 +41,11 @@ std::string row_form(Session& session, const std::string& tablename,
                      const std::string& update_column, const sqltable& found) {
   const std::string value = ask_new_value(session, update_column, found);
   std::string update_query = "UPDATE " + tablename + "\nSET " + update_column + " = ";
+  ColumnNames column_names(session.schema, tablename);
   const ConditionAnswers answers = ask_condition(
       session.console,
-      "\nWhat column contains the information unique to the row(s) you want to update? ");
+      "\nWhat column contains the information unique to the row(s) you want to update? ",
+      column_names);
   std::string unique_query;
   bool value_unsupported = false;
   ColumnWalk walk(session.schema, tablename);
@@ -67,8 +69,9 @@ std::string row_form(Session& session, const std::string& tablename,
 
 std::optional<std::string> update_cycle(Session& session) {
   const std::string& tablename = gettable(session.schema, session.console, session.tablename);
+  ColumnNames column_names(session.schema, tablename);
   const std::string update_column =
-      session.console.ask_line("\nWhat column do you want to update? ");
+      session.console.ask_line("\nWhat column do you want to update? ", &column_names);
   const sqltable found = find_update_column(session, tablename, update_column);
   const char col_or_row = ask_choice(
       session.console,

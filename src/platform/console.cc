@@ -36,10 +36,17 @@ void Console::flush() {
   }
 }
 
-std::optional<std::string> Console::next_line(std::string_view prompt) {
+std::string_view Console::print_head(std::string_view prompt) {
+  const std::size_t last_line = prompt.rfind('\n') + 1;  // 0 when there is no line feed
+  print(prompt.substr(0, last_line));
+  flush();
+  return prompt.substr(last_line);
+}
+
+std::optional<std::string> Console::next_line(std::string_view prompt, Completions* completions) {
   if (line_source_ != nullptr) {
-    flush();
-    return line_source_->read_line(prompt);
+    const std::string_view last_line = print_head(prompt);
+    return line_source_->read_line(last_line, completions);
   }
   print(prompt);
   flush();
@@ -59,8 +66,8 @@ std::optional<std::string> Console::next_line(std::string_view prompt) {
   return line;
 }
 
-std::string Console::ask_line(std::string_view prompt) {
-  std::optional<std::string> line = next_line(prompt);
+std::string Console::ask_line(std::string_view prompt, Completions* completions) {
+  std::optional<std::string> line = next_line(prompt, completions);
   if (!line) throw FatalError(unexpected_end, exit_failure);
   return std::move(*line);
 }
@@ -68,16 +75,25 @@ std::string Console::ask_line(std::string_view prompt) {
 std::string Console::read_line() { return ask_line({}); }
 
 std::optional<char> Console::ask_letter(std::string_view prompt) {
-  print(prompt);
-  flush();
-  const int ch = std::getc(in_);
+  int ch = EOF;
+  if (line_source_ != nullptr) {
+    ch = line_source_->read_char(print_head(prompt));
+  } else {
+    print(prompt);
+    flush();
+    ch = std::getc(in_);
+  }
   if (ch == EOF) return std::nullopt;
   return upper_case(ch);
 }
 
 void Console::drop_char() {
   flush();
-  std::getc(in_);
+  if (line_source_ != nullptr) {
+    line_source_->read_char({});
+  } else {
+    std::getc(in_);
+  }
 }
 
 }  // namespace tablewright

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/completions.h"
+
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -7,13 +9,19 @@
 
 namespace tablewright {
 
-/// Where typed lines come from: the plain reader, or a line editor on a terminal.
+/// Where typed characters come from when a line editor takes over from the plain reader.
+/// The editor reads whole lines; what a letter question leaves of its line is what the next
+/// read takes, so every read sees the typed line and its line feed as the plain reader would.
 class LineSource {
  public:
   virtual ~LineSource() = default;
-  /// Shows `prompt`, then reads one line and returns it without its line feed; nullopt when
-  /// the input has ended before any character.
-  virtual std::optional<std::string> read_line(std::string_view prompt) = 0;
+  /// Shows `prompt`, the last line of a question whose earlier lines are already out, then
+  /// returns the rest of the typed line without its line feed; nullopt when the input has
+  /// ended before any character. Tab completes from `completions` when it is not nullptr.
+  virtual std::optional<std::string> read_line(std::string_view prompt,
+                                               Completions* completions) = 0;
+  /// Shows `prompt` like `read_line`, then returns the next character typed, or EOF.
+  virtual int read_char(std::string_view prompt) = 0;
 };
 
 /// The console: questions and shown statements on standard output, messages on standard error,
@@ -32,7 +40,8 @@ class Console {
 
   /// Line prompt: prints `prompt` and returns the typed line without its line feed.
   /// The end of the input before any character is fatal ("Unexpected end of input").
-  std::string ask_line(std::string_view prompt);
+  /// A line editor completes from `completions` at Tab; the plain reader ignores them.
+  std::string ask_line(std::string_view prompt, Completions* completions = nullptr);
   /// Reads one more line with no prompt, by the same rules as `ask_line`.
   std::string read_line();
 
@@ -46,7 +55,9 @@ class Console {
   void set_line_source(LineSource* source) { line_source_ = source; }
 
  private:
-  std::optional<std::string> next_line(std::string_view prompt);
+  std::optional<std::string> next_line(std::string_view prompt, Completions* completions);
+  // Prints all of `prompt` up to its last line and returns that last line, for a line editor.
+  std::string_view print_head(std::string_view prompt);
 
   std::FILE* in_;
   std::FILE* out_;

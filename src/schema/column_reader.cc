@@ -114,6 +114,23 @@ bool getcolumn(SchemaFile& file, sqltable& column) {
 ColumnWalk::ColumnWalk(SchemaFile& file, const std::string& tablename)
     : file_(file), found_(find_table(file, tablename)) {}
 
+const std::vector<std::string>& ColumnNames::names() {
+  if (gathered_) return names_;
+  gathered_ = true;
+  const std::string buffer = file_.buffer;
+  const std::string ucase = file_.ucase;
+  try {
+    ColumnWalk walk(file_, tablename_);
+    while (const sqltable* column = walk.next()) names_.push_back(column->name);
+  } catch (const FatalError&) {
+    names_.clear();
+  }
+  file_.fp.rewind();
+  file_.buffer = buffer;
+  file_.ucase = ucase;
+  return names_;
+}
+
 const sqltable* ColumnWalk::next() {
   // Once the list has ended it stays ended, even where a later table's columns follow.
   if (found_ && getcolumn(file_, column_)) return &column_;

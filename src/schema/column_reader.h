@@ -1,7 +1,12 @@
 #pragma once
 
+#include "platform/completions.h"
 #include "schema/schema_file.h"
 #include "schema/sqltable.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tablewright {
 
@@ -22,6 +27,23 @@ class ColumnWalk {
   SchemaFile& file_;
   bool found_;
   sqltable column_;
+};
+
+/// The column names of one table, for completion at the prompts that ask for a column. The
+/// names are gathered by a walk of their own at the first call, which prints nothing: a fatal
+/// error met on the way only means no names. The walk leaves the file rewound with its word
+/// texts as they were; whoever reads the file after these prompts starts with a rewind.
+class ColumnNames : public Completions {
+ public:
+  ColumnNames(SchemaFile& file, std::string tablename)
+      : file_(file), tablename_(std::move(tablename)) {}
+  const std::vector<std::string>& names() override;
+
+ private:
+  SchemaFile& file_;
+  std::string tablename_;
+  bool gathered_ = false;
+  std::vector<std::string> names_;
 };
 
 }  // namespace tablewright

@@ -27,7 +27,7 @@ std::string take_table_name(SchemaFile& file) {
   return name;
 }
 
-void list_table_names(SchemaFile& file, Console& console) {
+void list_table_names(SchemaFile& file, Console& console, NameList& names) {
   while (skipcomment(file)) {
     if (file.buffer.find("CREATE") == std::string::npos) continue;
     if (!skipcomment(file)) return;
@@ -37,6 +37,7 @@ void list_table_names(SchemaFile& file, Console& console) {
     if (chkres(name)) throw FatalError("\nERROR: " + name + " is a reserved word.\n", exit_failure);
     console.print(name);
     console.print("\n");
+    names.add(name);
   }
 }
 
@@ -45,9 +46,10 @@ void list_table_names(SchemaFile& file, Console& console) {
 const std::string& gettable(SchemaFile& file, Console& console, std::string& tablename) {
   file.fp.rewind();
   console.print("\n\nTable name\n\n");
-  list_table_names(file, console);
+  NameList names;
+  list_table_names(file, console, names);
   std::string answer = console.ask_line(
-      "\nType in the name of the table you want to make a query for [" + tablename + "] ");
+      "\nType in the name of the table you want to make a query for [" + tablename + "] ", &names);
   if (!answer.empty()) tablename = std::move(answer);
   return tablename;
 }

@@ -170,9 +170,10 @@ def file_cases():
     ]
 
 
-def random_bytes(seed, size):
-    """Bytes of every value, such that the schema readers meet no CREATE and no comment."""
-    data = random.Random(seed).randbytes(size)
+def random_bytes(seed, size, left_out=b""):
+    """Random bytes, those `left_out` removed, checked to hold no CREATE and no comment opening
+    in what the schema readers get of them (up to the first Ctrl-Z, without carriage returns)."""
+    data = random.Random(seed).randbytes(size).translate(None, left_out)
     text = data.split(b"\x1a")[0].replace(b"\r", b"")
     assert b"CREATE" not in text and b"/*" not in text
     return data
@@ -196,10 +197,14 @@ def schema_content_cases():
     word = "w" * 10_000_000
     answer = "it's \\ " * 1_500_000  # 10.5 MB with a quote and a backslash to escape in every piece
     return [
-        Case("a schema of random bytes lists no table; an empty name finds no columns",
-             args=["-i", "s.sql", "o.sql"], files={"s.sql": random_bytes(7, 1 << 20)},
-             stdin="\n", stdout=listing([]), stderr="\nError: no columns found for table \"\".\n",
-             status=1, files_after={"o.sql": crlf(HEADER)}),
+        # Most of these end early, at their first Ctrl-Z; without Ctrl-Z and "*" a whole MiB
+        # is read, twice per cycle, and no comment can open in it.
+        *[Case(f"a schema of random bytes{kind} lists no table; an empty name finds no columns",
+               args=["-i", "s.sql", "o.sql"], files={"s.sql": random_bytes(7, 1 << 20, left_out)},
+               stdin="\n", stdout=listing([]),
+               stderr="\nError: no columns found for table \"\".\n", status=1,
+               files_after={"o.sql": crlf(HEADER)})
+          for kind, left_out in [("", b""), (" without Ctrl-Z and stars", b"\x1a*")]],
         Case("skipped bytes inside the words of a schema change nothing",
              args=["-i", "s.sql", "o.sql"], files={"s.sql": sprinkle(SCHEMA, 3)}, stdin=ANSWERS,
              stdout=SHOWN, files_after={"o.sql": crlf(HEADER + INSERT)}),

@@ -1,0 +1,199 @@
+"""Line editing on a terminal: Tab completion of table and column names, recall of earlier
+answers, and typed lines reaching every later question as they would without the editor.
+
+Each case types its keys at the prompts it waits for, then compares the output file byte for
+byte. Run as: line_editing.py <built program>.
+"""
+
+import os
+import sys
+import tempfile
+from dataclasses import dataclass, field
+from typing import Optional
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, HERE)
+
+from dialogue import (COLUMN_OR_ROW, DELETE_CONDITION, DONE_DELETING, DONE_ENTERING, HEADER,
+                      CONDITION_VALUE, TABLE_OR_ROW, UPDATE_COLUMN, UPDATE_CONDITION,
+                      UPDATE_HEADER, UNEXPECTED_END, listing, update_value, value_prompt)
+from harness import crlf
+from terminal import ENTER, TAB, UP, Terminal, Timeout
+
+CTRL_D = b"\x04"
+
+SHOP = """CREATE TABLE customer (
+    id INTEGER NOT NULL,
+    name CHAR(40),
+    city CHAR(30)
+);
+CREATE TABLE product (
+    sku INTEGER NOT NULL,
+    title CHAR(60),
+    price_net FLOAT,
+    price_gross FLOAT
+);
+CREATE TABLE orders (
+    id INTEGER NOT NULL,
+    customer_id INTEGER,
+    quantity INTEGER
+);
+"""
+
+# The second column's name is reserved: reading it is fatal, but only a walk that gets that far
+# meets it; the column to update is found before.
+RESERVED_SECOND = "CREATE TABLE t (\n    a INTEGER,\n    select INTEGER\n);\n"
+
+
+def shown(prompt):
+    """What the screen shows of a prompt last: its last line, which the editor displays."""
+    return prompt.rsplit("\n", 1)[-1].encode("latin-1")
+
+
+TABLE_PROMPT = shown(listing([]))
+
+
+@dataclass
+class Case:
+    name: str
+    args: list
+    steps: list  # (prompt to wait for, keys to type)
+    output: str  # the output file afterwards, before its line ends are stored as CR LF
+    schema: str = SHOP
+    status: int = 0
+    screen: Optional[bytes] = None  # a text the screen must show at the end
+    env: dict = field(default_factory=dict)
+
+
+def insert_values(*pairs):
+    """Steps answering the value prompts of an INSERT: (column, datatype, keys) each."""
+    return [(shown(value_prompt(column, datatype)), keys) for column, datatype, keys in pairs]
+
+
+PRODUCT_VALUES = insert_values(("sku", "INTEGER", b"1\r"), ("title", "CHAR", b"Tea\r"),
+                               ("price_net", "FLOAT", b"2\r"), ("price_gross", "FLOAT", b"3\r"))
+PRODUCT_INSERT = ("INSERT INTO product(sku, title, price_net, price_gross) \n"
+                  "VALUES(1, 'Tea', 2.000000, 3.000000) ;\n\n")
+DONE = (shown(DONE_ENTERING), b"y" + ENTER)
+
+CASES = [
+    Case("Tab completes a table name from the listing",
+         ["-i", "s.sql", "o.sql"],
+         [(TABLE_PROMPT, b"pro" + TAB + ENTER), *PRODUCT_VALUES, DONE],
+         HEADER + PRODUCT_INSERT),
+    Case("Tab completes the column to update",
+         ["-u", "s.sql", "o.sql"],
+         [(TABLE_PROMPT, b"orders" + ENTER), (shown(UPDATE_COLUMN), b"qu" + TAB + ENTER),
+          (shown(COLUMN_OR_ROW), b"c" + ENTER), (shown(update_value("quantity")), b"5" + ENTER),
+          DONE],
+         UPDATE_HEADER + "UPDATE orders\nSET quantity = 5;"),
+    Case("Tab completes the condition column of an update",
+         ["-u", "s.sql", "o.sql"],
+         [(TABLE_PROMPT, b"orders" + ENTER), (shown(UPDATE_COLUMN), b"quantity" + ENTER),
+          (shown(COLUMN_OR_ROW), b"r" + ENTER), (shown(update_value("quantity")), b"5" + ENTER),
+          (shown(UPDATE_CONDITION), b"cus" + TAB + ENTER), (shown(CONDITION_VALUE), b"7" + ENTER),
+          DONE],
+         UPDATE_HEADER + "UPDATE orders\nSET quantity = 5\nWHERE customer_id = 7;\n\n"),
+    Case("Tab completes the condition column of a delete",
+         ["-d", "s.sql", "o.sql"],
+         [(TABLE_PROMPT, b"orders" + ENTER), (shown(TABLE_OR_ROW), b"r" + ENTER),
+          (shown(DELETE_CONDITION), b"cus" + TAB + ENTER), (shown(CONDITION_VALUE), b"7" + ENTER),
+          (shown(DONE_DELETING), b"y" + ENTER)],
+         HEADER + "DELETE FROM orders\nWHERE customer_id = 7;\n\n"),
+    Case("Tab goes as far as the names agree, then lists them",
+         ["-u", "s.sql", "o.sql"],
+         [(TABLE_PROMPT, b"product" + ENTER), (shown(UPDATE_COLUMN), b"p" + TAB + TAB),
+          (b"price_net  price_gross", b"g" + TAB + ENTER), (shown(COLUMN_OR_ROW), b"c" + ENTER),
+          (shown(update_value("price_gross")), b"4.5" + ENTER), DONE],
+         UPDATE_HEADER + "UPDATE product\nSET price_gross = 4.5;"),
+    Case("a column walk that fails only means no completion",
+         ["-u", "s.sql", "o.sql"],
+         [(TABLE_PROMPT, b"t" + ENTER), (shown(UPDATE_COLUMN), b"a" + TAB + ENTER),
+          (shown(COLUMN_OR_ROW), b"c" + ENTER), (shown(update_value("a")), b"1" + ENTER), DONE],
+         UPDATE_HEADER + "UPDATE t\nSET a = 1;", schema=RESERVED_SECOND),
+    Case("Tab is part of the answer where a prompt offers no names",
+         ["-i", "s.sql", "o.sql"],
+         [(TABLE_PROMPT, b"customer" + ENTER),
+          *insert_values(("id", "INTEGER", b"1\r"), ("name", "CHAR", b"a" + TAB + b"b\r"),
+                         ("city", "CHAR", b"Oslo\r")), DONE],
+         HEADER + "INSERT INTO customer(id, name, city) \nVALUES(1, 'a\tb', 'Oslo') ;\n\n"),
+    Case("up-arrow recalls an earlier answer for editing",
+         ["-i", "s.sql", "o.sql"],
+         [(TABLE_PROMPT, b"customer" + ENTER),
+          *insert_values(("id", "INTEGER", b"7\r"), ("name", "CHAR", b"Ada\r"),
+                         ("city", "CHAR", b"Oslo\r")),
+          (shown(DONE_ENTERING), b"n" + ENTER), (shown(listing([], "customer")), ENTER),
+          # Back over 8 and Oslo to Ada; the recalled line is edited before it is sent.
+          *insert_values(("id", "INTEGER", b"8\r"),
+                         ("name", "CHAR", UP * 3 + b" Lovelace" + ENTER),
+                         ("city", "CHAR", UP + ENTER)),
+          DONE],
+         HEADER + "INSERT INTO customer(id, name, city) \nVALUES(7, 'Ada', 'Oslo') ;\n\n"
+         "INSERT INTO customer(id, name, city) \nVALUES(8, 'Ada Lovelace', 'Ada Lovelace') ;\n\n"),
+    Case("what a letter question leaves of its line is the next answer",
+         ["-i", "s.sql", "o.sql"],
+         # N is the answer, x is dropped and "orders" answers the table prompt unasked.
+         [(TABLE_PROMPT, b"product" + ENTER), *PRODUCT_VALUES,
+          (shown(DONE_ENTERING), b"nxorders" + ENTER),
+          *insert_values(("id", "INTEGER", b"2\r"), ("customer_id", "INTEGER", b"7\r"),
+                         ("quantity", "INTEGER", b"3\r")), DONE],
+         HEADER + PRODUCT_INSERT +
+         "INSERT INTO orders(id, customer_id, quantity) \nVALUES(2, 7, 3) ;\n\n"),
+    Case("a character beyond ASCII reaches the statement in the C locale",
+         ["-i", "s.sql", "o.sql"],
+         [(TABLE_PROMPT, b"customer" + ENTER),
+          *insert_values(("id", "INTEGER", b"1\r"), ("name", "CHAR", "Zoë\r".encode()),
+                         ("city", "CHAR", b"\xc3\x85s\r")), DONE],
+         (HEADER + "INSERT INTO customer(id, name, city) \n").encode() +
+         "VALUES(1, 'Zoë', 'Ås') ;\n\n".encode(), env={"LC_ALL": "C"}),
+    Case("Ctrl-D at a line prompt is the end of the input",
+         ["-i", "s.sql", "o.sql"],
+         [(TABLE_PROMPT, b"customer" + ENTER), (shown(value_prompt("id", "INTEGER")), CTRL_D)],
+         HEADER, status=1, screen=UNEXPECTED_END.replace("\n", "\r\n").encode()),
+]
+
+
+def run_case(binary, case):
+    """Runs one case in a fresh directory; returns the list of problems found."""
+    with tempfile.TemporaryDirectory(prefix="tablewright-pty-") as work:
+        with open(os.path.join(work, "s.sql"), "w", encoding="latin-1") as schema:
+            schema.write(case.schema)
+        terminal = Terminal(binary, case.args, work, case.env)
+        try:
+            for prompt, keys in case.steps:
+                terminal.wait_for(prompt)
+                terminal.type(keys)
+            status = terminal.finish()
+        except Timeout:
+            terminal.kill()
+            return [f"timed out; the screen ends with {terminal.screen[-300:]!r}"]
+        problems = []
+        if status != case.status:
+            problems.append(f"exit status: expected {case.status}, got {status}")
+        if case.screen is not None and case.screen not in terminal.screen:
+            problems.append(f"the screen lacks {case.screen!r}: ...{terminal.screen[-300:]!r}")
+        with open(os.path.join(work, "o.sql"), "rb") as output:
+            actual = output.read()
+        if actual != crlf(case.output):
+            problems.append(f"o.sql:\n  expected {crlf(case.output)!r}\n  actual   {actual!r}")
+        return problems
+
+
+def main(binary):
+    failed = 0
+    for case in CASES:
+        problems = run_case(binary, case)
+        if problems:
+            failed += 1
+            print(f"FAIL {case.name}")
+            for problem in problems:
+                print("  " + problem)
+        else:
+            print(f"ok   {case.name}")
+    print(f"{len(CASES) - failed} of {len(CASES)} cases passed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
