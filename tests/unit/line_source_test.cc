@@ -1,0 +1,118 @@
+#include "platform/console.h"
+
+#include "platform/fatal_error.h"
+#include "scripted_console.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tablewright {
+namespace {
+
+using testing::ScriptedConsole;
+
+// A line editor stand-in: the typed characters come from a script, and every prompt it is
+// handed is noted with the completions offered there.
+class ScriptedSource : public LineSource {
+ public:
+  explicit ScriptedSource(std::string typed) : typed_(std::move(typed)) {}
+
+  std::optional<std::string> read_line(std::string_view prompt,
+                                       Completions* completions) override {
+    shown.emplace_back(prompt);
+    offered.push_back(completions);
+    if (at_ == typed_.size()) return std::nullopt;
+    const std::size_t end = std::min(typed_.find('\n', at_), typed_.size());
+    std::string line = typed_.substr(at_, end - at_);
+    at_ = std::min(end + 1, typed_.size());
+    return line;
+  }
+
+  int read_char(std::string_view prompt) override {
+    shown.emplace_back(prompt);
+    offered.push_back(nullptr);
+    return at_ == typed_.size() ? EOF : static_cast<unsigned char>(typed_[at_++]);
+  }
+
+  std::vector<std::string> shown;
+  std::vector<Completions*> offered;
+
+ private:
+  std::string typed_;
+  std::size_t at_ = 0;
+};
+
+struct SplitPrompt {
+  std::string prompt;
+  std::string printed;  // by the console itself
+  std::string shown;    // by the line editor
+};
+
+TEST(ConsoleWithALineSource, PrintsAPromptUpToItsLastLineAndLeavesThatLineToTheEditor) {
+  const std::vector<SplitPrompt> cases = {
+      {"\nWhat column do you want to update? ", "\n", "What column do you want to update? "},
+      {"\n\nTable name\n\nt\n\nType in [] ", "\n\nTable name\n\nt\n\n", "Type in [] "},
+      {"no line feed ", "", "no line feed "},
+      {"ends with a line feed\n", "ends with a line feed\n", ""},
+      {"", "", ""},
+  };
+  for (const SplitPrompt& row : cases) {
+    SCOPED_TRACE(row.prompt);
+    for (const bool letter : {false, true}) {
+      ScriptedConsole console("");
+      ScriptedSource source("x\n");
+      console->set_line_source(&source);
+      if (letter) {
+        EXPECT_EQ(console->ask_letter(row.prompt), 'X');
+      } else {
+        EXPECT_EQ(console->ask_line(row.prompt), "x");
+      }
+      EXPECT_EQ(console.printed(), row.printed);
+      EXPECT_EQ(source.shown, std::vector<std::string>{row.shown});
+    }
+  }
+}
+
+TEST(ConsoleWithALineSource, HandsTheEditorTheCompletionsOfEachPrompt) {
+  ScriptedConsole console("");
+  ScriptedSource source("a\nb\nc\n");
+  console->set_line_source(&source);
+  NameList names;
+  console->ask_line("\nWhich? ", &names);
+  console->ask_line("\nValue? ");
+  console->read_line();
+  EXPECT_EQ(source.offered, (std::vector<Completions*>{&names, nullptr, nullptr}));
+}
+
+TEST(ConsoleWithALineSource, EveryCharacterComesFromTheEditorAndNoneFromStandardInput) {
+  ScriptedConsole console("from standard input\n");
+  // N answers, x is dropped, and the rest of that line is the next line prompt's answer.
+  ScriptedSource source("Nx rest\nnext\n");
+  console->set_line_source(&source);
+  EXPECT_EQ(console->ask_letter("\nDone?(N/y)"), 'N');
+  console->drop_char();
+  EXPECT_EQ(console->ask_line("\nTable? "), " rest");
+  EXPECT_EQ(console->ask_line("\nColumn? "), "next");
+  console->set_line_source(nullptr);
+  EXPECT_EQ(console->ask_line(""), "from standard input");
+}
+
+TEST(ConsoleWithALineSource, TheEndOfTheEditorsInputIsTheEndOfTheInput) {
+  ScriptedConsole console("y\nanswer\n");
+  ScriptedSource source("");
+  console->set_line_source(&source);
+  EXPECT_EQ(console->ask_letter("\nDone?(N/y)"), std::nullopt);
+  try {
+    console->ask_line("\nTable? ");
+    FAIL() << "no FatalError";
+  } catch (const FatalError& error) {
+    EXPECT_STREQ(error.what(), "\nUnexpected end of input.\n");
+    EXPECT_EQ(error.status(), exit_failure);
+  }
+}
+
+}  // namespace
+}  // namespace tablewright
