@@ -104,7 +104,8 @@ class LineEditor final : public LineSource {
   // then stays ended, as a stream's end does.
   bool fill(std::string_view prompt, Completions* completions) {
     if (taken_ < typed_.size()) {
-      std::fwrite(prompt.data(), 1, prompt.size(), out_);
+      // An empty prompt may have no characters at all behind it: fwrite must not see that.
+      if (!prompt.empty()) std::fwrite(prompt.data(), 1, prompt.size(), out_);
       std::fflush(out_);
       return true;
     }
