@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace tablewright {
 namespace {
@@ -66,6 +67,25 @@ int copy_to_temporary_file(int from) {
   return to;
 }
 
+constexpr char ctrl_z = 0x1A;
+
+// The text of `size` bytes at `data` as a text-mode stream delivers it: cut before its first
+// Ctrl-Z and without carriage returns. Returns the new size and whether a Ctrl-Z was met.
+std::size_t text_mode(char* data, std::size_t size, bool& ctrl_z_met) {
+  if (size == 0) return 0;
+  if (const void* stop = std::memchr(data, ctrl_z, size)) {
+    size = static_cast<std::size_t>(static_cast<const char*>(stop) - data);
+    ctrl_z_met = true;
+  }
+  char* const end = data + size;
+  char* kept = static_cast<char*>(std::memchr(data, '\r', size));
+  if (kept == nullptr) return size;
+  for (const char* from = kept; from != end; ++from) {
+    if (*from != '\r') *kept++ = *from;
+  }
+  return static_cast<std::size_t>(kept - data);
+}
+
 }  // namespace
 
 FileIdentity identify(const std::string& path) {
@@ -74,7 +94,7 @@ FileIdentity identify(const std::string& path) {
   return identity_of(status);
 }
 
-std::unique_ptr<TextReader> TextReader::open(const std::string& path) {
+std::unique_ptr<TextReader> TextReader::open(const std::string& path, std::size_t chunk_size) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat status {};
@@ -92,7 +112,7 @@ std::unique_ptr<TextReader> TextReader::open(const std::string& path) {
   reader->fd_ = fd;
   reader->path_ = path;
   reader->identity_ = identity_of(status);
-  reader->buffer_.resize(buffer_size);
+  reader->buffer_.resize(chunk_size > 0 ? chunk_size : default_chunk_size);
   return reader;
 }
 
@@ -100,6 +120,8 @@ std::unique_ptr<TextReader> TextReader::from_text(std::string text) {
   std::unique_ptr<TextReader> reader(new TextReader());
   reader->in_memory_ = true;
   reader->buffer_.assign(text.begin(), text.end());
+  bool ctrl_z_met = false;
+  reader->buffer_.resize(text_mode(reader->buffer_.data(), reader->buffer_.size(), ctrl_z_met));
   reader->end_ = reader->buffer_.size();
   return reader;
 }
@@ -108,27 +130,24 @@ TextReader::~TextReader() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-int TextReader::end_here() {
-  ended_ = true;
+bool TextReader::fill() {
+  ++fill_count_;
   pos_ = end_ = 0;
-  return end_of_file;
+  // Once the end has been met, the file is not read again until `rewind`.
+  while (!ended_ && !in_memory_) {
+    const ssize_t got = read_some(fd_, buffer_.data(), buffer_.size());
+    if (got < 0) throw FatalError("\nCouldn't read file " + path_ + "\n", exit_failure);
+    if (got == 0) break;
+    end_ = text_mode(buffer_.data(), static_cast<std::size_t>(got), ended_);
+    if (end_ > 0) return true;
+  }
+  ended_ = true;
+  return false;
 }
 
 int TextReader::get_slow() {
-  if (ended_ || in_memory_) return end_here();
-  for (;;) {
-    const ssize_t got = read_some(fd_, buffer_.data(), buffer_.size());
-    if (got == 0) return end_here();
-    if (got < 0) throw FatalError("\nCouldn't read file " + path_ + "\n", exit_failure);
-    pos_ = 0;
-    end_ = static_cast<std::size_t>(got);
-    while (pos_ < end_) {
-      const auto ch = static_cast<unsigned char>(buffer_[pos_++]);
-      if (ch == '\r') continue;
-      if (ch == ctrl_z) return end_here();
-      return ch;
-    }
-  }
+  if (!fill()) return end_of_file;
+  return static_cast<unsigned char>(buffer_[pos_++]);
 }
 
 void TextReader::rewind() {
@@ -139,6 +158,7 @@ void TextReader::rewind() {
     return;
   }
   end_ = 0;
+  ++fill_count_;
   ::lseek(fd_, 0, SEEK_SET);
 }
 

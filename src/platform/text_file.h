@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,8 +28,13 @@ class TextReader {
  public:
   static constexpr int end_of_file = -1;
 
-  /// Opens `path` for reading; nullptr when it cannot be opened or is a directory.
-  static std::unique_ptr<TextReader> open(const std::string& path);
+  /// How much of the file one read takes, unless `open` is told otherwise.
+  static constexpr std::size_t default_chunk_size = std::size_t{128} * 1024;
+
+  /// Opens `path` for reading, `chunk_size` bytes at a time; nullptr when it cannot be opened
+  /// or is a directory.
+  static std::unique_ptr<TextReader> open(const std::string& path,
+                                          std::size_t chunk_size = default_chunk_size);
   /// A reader over text held in memory, for tests and in-process runs.
   static std::unique_ptr<TextReader> from_text(std::string text);
 
@@ -39,12 +45,7 @@ class TextReader {
   /// The next character (0 to 255), or `end_of_file`; the end stays until `rewind`.
   /// A read error is fatal.
   int get() {
-    while (pos_ < end_) {
-      const auto ch = static_cast<unsigned char>(buffer_[pos_++]);
-      if (ch == '\r') continue;
-      if (ch == ctrl_z) return end_here();
-      return ch;
-    }
+    if (pos_ < end_) return static_cast<unsigned char>(buffer_[pos_++]);
     return get_slow();
   }
 
@@ -55,16 +56,26 @@ class TextReader {
   /// Goes back to the first byte of the file.
   void rewind();
 
+  /// The characters read ahead and not taken yet, as `get` would return them: carriage returns
+  /// are already dropped and the text ends before its first Ctrl-Z. Empty when the next
+  /// character has to come from the file (see `fill`).
+  [[nodiscard]] std::string_view ahead() const {
+    return {buffer_.data() + pos_, end_ - pos_};
+  }
+  /// Takes the first `count` characters of `ahead()`, as that many calls of `get` would.
+  void take(std::size_t count) { pos_ += count; }
+  /// Reads on once `ahead()` is empty; false at the end of the file. A read error is fatal.
+  bool fill();
+  /// Counts the calls of `fill` and the rewinds of a file: while it stays the same, so do the
+  /// characters that `ahead()` showed, wherever the reading position has moved among them.
+  [[nodiscard]] std::uint64_t fill_count() const { return fill_count_; }
+
   /// The identity of the file that was opened (unknown for text in memory).
   [[nodiscard]] const FileIdentity& identity() const { return identity_; }
 
  private:
-  static constexpr unsigned char ctrl_z = 0x1A;
-  static constexpr std::size_t buffer_size = std::size_t{64} * 1024;
-
   TextReader() = default;
   int get_slow();
-  int end_here();
 
   int fd_ = -1;
   std::string path_;
@@ -73,6 +84,7 @@ class TextReader {
   std::vector<char> buffer_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
+  std::uint64_t fill_count_ = 0;
   FileIdentity identity_;
 };
 

@@ -28,15 +28,15 @@ std::string take_table_name(SchemaFile& file) {
 }
 
 void list_table_names(SchemaFile& file, Console& console, NameList& names) {
-  while (skipcomment(file)) {
-    if (file.buffer.find("CREATE") == std::string::npos) continue;
+  std::string line;  // one print for each name with its line feed, into the same text
+  while (!next_word_holding(file, "CREATE").empty()) {
     if (!skipcomment(file)) return;
     if (file.buffer != "TABLE") continue;
     if (!skipcomment(file)) return;
     const std::string name = take_table_name(file);
     if (chkres(name)) throw FatalError("\nERROR: " + name + " is a reserved word.\n", exit_failure);
-    console.print(name);
-    console.print("\n");
+    line.assign(name).push_back('\n');
+    console.print(line);
     names.add(name);
   }
 }

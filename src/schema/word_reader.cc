@@ -2,68 +2,405 @@
 
 #include "platform/fatal_error.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tablewright {
 namespace {
 
-constexpr int end_of_file = TextReader::end_of_file;
+// How the word reader treats each byte. Carriage returns and Ctrl-Z never reach it: the text
+// stream has dropped them.
+enum CharClass : unsigned char {
+  skipped,         // control bytes and bytes 0x80 to 0xFF: passed over, never end a word
+  white_space,     // ends a word when it comes right after a word character, else passed over
+  word_character,  // 0x21 to 0x7E except '-' and '/': stored in the word
+  dash,            // may open a line comment
+  slash,           // may open a block comment
+};
 
-bool is_white_space(int ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
+constexpr std::array<CharClass, 256> char_classes = [] {
+  std::array<CharClass, 256> classes{};
+  for (int ch = 0; ch < 256; ++ch) {
+    CharClass& kind = classes[static_cast<std::size_t>(ch)];
+    if (ch == ' ' || (ch >= '\t' && ch <= '\r')) {
+      kind = white_space;
+    } else if (ch == '-') {
+      kind = dash;
+    } else if (ch == '/') {
+      kind = slash;
+    } else if (ch >= 0x21 && ch <= 0x7E) {
+      kind = word_character;
+    } else {
+      kind = skipped;
+    }
+  }
+  return classes;
+}();
 
-bool is_word_character(int ch) { return ch >= 0x21 && ch <= 0x7E && ch != '-' && ch != '/'; }
+CharClass class_of(char ch) { return char_classes[static_cast<unsigned char>(ch)]; }
 
-void skip_line_comment(TextReader& fp) {
-  int ch = 0;
-  do {
-    ch = fp.get();
-  } while (ch != '\n' && ch != end_of_file);
+// The character map is made sixteen bytes at a time, in vector registers where the machine has
+// them: every comparison gives 0 or -1 in each byte.
+using Bytes = signed char __attribute__((vector_size(16)));
+constexpr std::size_t map_size = 64;
+
+// Bit i of the result is set when byte i of `bytes` is -1.
+std::uint64_t bits_of(Bytes bytes) {
+#if defined(__SSE2__)
+  return static_cast<std::uint16_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(bytes)));
+#else
+  constexpr std::uint64_t top_bits = 0x8080808080808080;
+  std::array<std::uint64_t, 2> halves{};
+  std::memcpy(halves.data(), &bytes, sizeof bytes);
+  std::uint64_t bits = 0;
+  for (std::size_t half = 0; half < halves.size(); ++half) {
+    std::uint64_t tops = halves[half] & top_bits;
+    if constexpr (std::endian::native == std::endian::big) tops = __builtin_bswap64(tops);
+    bits |= (((tops >> 7) * 0x0102040810204080) >> 56) << (8 * half);
+  }
+  return bits;
+#endif
 }
 
+// Maps the characters from `from` on; those at or after `last` are mapped as skipped bytes.
+void make_map(CharacterMap& map, const char* from, const char* last, std::uint64_t fill) {
+  std::array<char, map_size> padded{};
+  const char* characters = from;
+  if (last - from < static_cast<std::ptrdiff_t>(map_size)) {
+    std::memcpy(padded.data(), from, static_cast<std::size_t>(last - from));
+    characters = padded.data();
+  }
+  std::uint64_t word_bits = 0;
+  std::uint64_t white_space_bits = 0;
+  std::uint64_t first_of_pair = 0;
+  std::uint64_t second_of_pair = 0;
+  const auto first = static_cast<signed char>(map.pair[0]);
+  const auto second = static_cast<signed char>(map.pair[1]);
+  for (std::size_t at = 0; at < map_size; at += sizeof(Bytes)) {
+    Bytes bytes;
+    std::memcpy(&bytes, characters + at, sizeof bytes);
+    // As signed bytes, 0x80 to 0xFF are below zero.
+    const Bytes word = (bytes > 0x20) & (bytes < 0x7F) & (bytes != '-') & (bytes != '/');
+    const Bytes white_space = (bytes == ' ') | ((bytes >= '\t') & (bytes <= '\r'));
+    word_bits |= bits_of(word) << at;
+    white_space_bits |= bits_of(white_space) << at;
+    if (map.pair_size > 0) {
+      first_of_pair |= bits_of(bytes == first) << at;
+      second_of_pair |= bits_of(bytes == second) << at;
+    }
+  }
+  map.start = from;
+  map.fill = fill;
+  map.word = word_bits;
+  map.white_space = white_space_bits;
+  // The character after the last one is not mapped: its first character counts as a pair.
+  constexpr std::uint64_t last_bit = std::uint64_t{1} << (map_size - 1);
+  map.paired =
+      map.pair_size < 2 ? first_of_pair : first_of_pair & ((second_of_pair >> 1) | last_bit);
+}
+
+// The map for `at`, made anew unless the one at hand covers it; false when `at` is `last`.
+bool map_for(CharacterMap& map, const char* at, const char* last, std::uint64_t fill,
+             std::size_t& offset) {
+  offset = reinterpret_cast<std::uintptr_t>(at) - reinterpret_cast<std::uintptr_t>(map.start);
+  if (offset < map_size && map.fill == fill) return true;
+  if (at == last) return false;
+  make_map(map, at, last, fill);
+  offset = 0;
+  return true;
+}
+
+enum class Looking { no_white_space, no_word_character };
+
+// The first character in [from, last) that is no white space, or no word character; `last`
+// when there is none.
+template <Looking looking>
+const char* find(CharacterMap& map, const TextReader& fp, const char* from, const char* last) {
+  std::size_t offset = 0;
+  while (map_for(map, from, last, fp.fill_count(), offset)) {
+    const std::uint64_t bits =
+        ~(looking == Looking::no_white_space ? map.white_space : map.word) >> offset;
+    if (bits != 0) return std::min(from + std::countr_zero(bits), last);
+    from = map.start + map_size;
+  }
+  return last;
+}
+
+// Everything up to and including the next line feed, or up to the end of the file.
+void skip_line_comment(TextReader& fp) {
+  for (;;) {
+    std::string_view ahead = fp.ahead();
+    if (ahead.empty()) {
+      if (!fp.fill()) return;
+      ahead = fp.ahead();
+    }
+    if (const void* line_feed = std::memchr(ahead.data(), '\n', ahead.size())) {
+      fp.take(static_cast<std::size_t>(static_cast<const char*>(line_feed) - ahead.data()) + 1);
+      return;
+    }
+    fp.take(ahead.size());
+  }
+}
+
+// Everything up to and including the next "*/" whose star comes after the opening pair.
 void skip_block_comment(TextReader& fp) {
   // The star of the opening pair cannot begin the closing pair.
   bool after_star = false;
   for (;;) {
-    const int ch = fp.get();
-    if (ch == end_of_file) throw FatalError("Comment doesn't have an end.\n", exit_failure);
-    if (ch == '/' && after_star) return;
-    after_star = ch == '*';
+    std::string_view ahead = fp.ahead();
+    if (ahead.empty()) {
+      if (!fp.fill()) throw FatalError("Comment doesn't have an end.\n", exit_failure);
+      ahead = fp.ahead();
+    }
+    if (after_star && ahead.front() == '/') {
+      fp.take(1);
+      return;
+    }
+    const void* star = std::memchr(ahead.data(), '*', ahead.size());
+    after_star = star != nullptr;
+    fp.take(star == nullptr
+                ? ahead.size()
+                : static_cast<std::size_t>(static_cast<const char*>(star) - ahead.data()) + 1);
   }
+}
+
+// The common word, read from the map alone and taken: after nothing but white space, a word
+// that white space ends, both within reach of one map. An empty view, and nothing taken, for
+// anything else.
+std::string_view mapped_word(CharacterMap& map, TextReader& fp) {
+  const std::string_view ahead = fp.ahead();
+  const char* const first = ahead.data();
+  const char* const last = first + ahead.size();
+  std::size_t offset = 0;
+  if (!map_for(map, first, last, fp.fill_count(), offset)) return {};
+  const std::uint64_t not_white_space = ~map.white_space >> offset;
+  if (not_white_space == 0) return {};
+  auto start = offset + static_cast<std::size_t>(std::countr_zero(not_white_space));
+  std::uint64_t rest = ~map.word >> start;
+  if ((rest & 1) != 0) return {};  // a dash, a slash, a skipped byte or the end of what was read
+  if (rest == 0) {
+    // The word runs on past the map: map it from its start, unless it is longer than that.
+    make_map(map, map.start + start, last, fp.fill_count());
+    if (map.word == ~std::uint64_t{0}) return {};
+    start = 0;
+    rest = ~map.word;
+  }
+  const auto end = start + static_cast<std::size_t>(std::countr_zero(rest));
+  if (((map.white_space >> end) & 1) == 0) return {};
+  const char* const word = map.start + start;
+  fp.take(static_cast<std::size_t>(word - first) + (end - start) + 1);
+  return {word, end - start};
+}
+
+// Where a comment, a lone dash or slash with the character after it, or a skipped byte that
+// begins at `at` ends, when that is within [at, last); nullptr for anything else, such as a
+// word. Read between words, any of these leaves the reading between words.
+const char* end_of_gap(const char* at, const char* last) {
+  if (class_of(*at) == skipped) return at + 1;
+  if (last - at < 2) return nullptr;
+  if (at[0] == '-' && at[1] == '-') {
+    const void* line_feed = std::memchr(at + 2, '\n', static_cast<std::size_t>(last - at - 2));
+    return line_feed == nullptr ? nullptr : static_cast<const char*>(line_feed) + 1;
+  }
+  if (at[0] == '/' && at[1] == '*') {
+    // The star of the opening pair cannot begin the closing pair.
+    for (const char* from = at + 2; from < last;) {
+      const void* star = std::memchr(from, '*', static_cast<std::size_t>(last - from));
+      if (star == nullptr) return nullptr;
+      from = static_cast<const char*>(star) + 1;
+      if (from < last && *from == '/') return from + 1;
+    }
+    return nullptr;
+  }
+  if (at[0] == '-' || at[0] == '/') return at + 2;
+  return nullptr;
+}
+
+// Passes over plain text that holds no word beginning with the map's pair or holding it, and
+// over comments and the like between its words. Plain text has no comment, dash, slash or
+// skipped byte in it, so each of its words ends at white space and the reading stands behind
+// white space as it would after any of them. It stops before the first word that may be wanted
+// or that something joins to the next, where reading word by word takes over.
+void pass_over_plain_text(SchemaFile& file) {
+  // The position and the map are kept here while the passing over goes on. The text is mapped
+  // 64 characters at a time from where a stretch begins, whatever the position does meanwhile.
+  const std::string_view ahead = file.fp.ahead();
+  const char* const first = ahead.data();
+  const char* const last = first + ahead.size();
+  const std::uint64_t fill = file.fp.fill_count();
+  CharacterMap map = file.map;
+  const char* at = first;
+  while (at < last) {
+    const char* block = at;
+    std::uint64_t stops = 0;
+    for (;;) {
+      make_map(map, block, last, fill);
+      // Past the end of what was read, nothing is word character or white space: a stop.
+      stops = ~(map.word | map.white_space) | map.paired;
+      if (stops != 0) break;
+      // Plain throughout: its words are passed over, the one that runs into the next part too
+      // unless white space ends it there.
+      if (map.white_space != 0) {
+        at = block + map_size - static_cast<std::size_t>(std::countl_zero(map.white_space));
+      }
+      block += map_size;
+    }
+    const auto stop = static_cast<unsigned>(std::countr_zero(stops));
+    const std::uint64_t white_space_before = map.white_space & ((std::uint64_t{1} << stop) - 1);
+    if (white_space_before != 0) {
+      at = block + map_size - static_cast<std::size_t>(std::countl_zero(white_space_before));
+    }
+    // Between words the stop may be a comment or the like; a word is read word by word.
+    if (at == last) break;
+    const char* const end = end_of_gap(at, last);
+    if (end == nullptr) break;
+    at = end;
+  }
+  file.map = map;
+  file.fp.take(static_cast<std::size_t>(at - first));
+}
+
+// Reads words up to the first one that `wanted` accepts, as `next_word` reads them; an empty
+// view when none is left. Every word that `wanted` accepts begins with the first characters of
+// `pair` (two at most) or holds them, so the plain text between such words is passed over.
+template <class Wanted>
+std::string_view next_word_that(SchemaFile& file, std::string_view pair, const Wanted& wanted) {
+  CharacterMap& map = file.map;
+  map.pair_size = std::min(pair.size(), map.pair.size());
+  std::copy_n(pair.begin(), map.pair_size, map.pair.begin());
+  for (;;) {
+    pass_over_plain_text(file);
+    const std::string_view word = next_word(file);
+    if (word.empty() || wanted(word)) return word;
+  }
+}
+
+// Whether some byte of `bytes`, four or eight of them in an unsigned number, is `value`.
+template <class Unsigned>
+bool has_byte(Unsigned bytes, unsigned char value) {
+  constexpr auto ones = static_cast<Unsigned>(0x0101010101010101);
+  constexpr auto tops = static_cast<Unsigned>(0x8080808080808080);
+  const Unsigned zero_where_equal = bytes ^ static_cast<Unsigned>(ones * value);
+  return ((zero_where_equal - ones) & ~zero_where_equal & tops) != 0;
+}
+
+// Whether `word` of `size` characters, from 4 to 16, holds the byte `value`: two loads of
+// four or eight bytes each, which may overlap, cover it.
+bool holds_byte(const char* word, std::size_t size, unsigned char value) {
+  if (size >= 8) {
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    std::memcpy(&head, word, sizeof head);
+    std::memcpy(&tail, word + size - sizeof tail, sizeof tail);
+    return has_byte(head, value) || has_byte(tail, value);
+  }
+  std::uint32_t head = 0;
+  std::uint32_t tail = 0;
+  std::memcpy(&head, word, sizeof head);
+  std::memcpy(&tail, word + size - sizeof tail, sizeof tail);
+  return has_byte(head, value) || has_byte(tail, value);
+}
+
+// Whether `word` holds `part`, which is not empty. Most words do not even hold the first
+// character of `part`, and that is found out without a look at each character.
+bool holds(std::string_view word, std::string_view part) {
+  if (word.size() < part.size()) return false;
+  if (word.size() >= 4 && word.size() <= 16 &&
+      !holds_byte(word.data(), word.size(), static_cast<unsigned char>(part.front()))) {
+    return false;
+  }
+  return word.find(part) != std::string_view::npos;
+}
+
+// Leaves the word in `file.buffer`, where the callers of `skipcomment` look for it.
+void keep(SchemaFile& file, std::string_view word) {
+  if (word.data() != file.buffer.data()) file.buffer.assign(word);
 }
 
 }  // namespace
 
-bool skipcomment(SchemaFile& file) {
+std::string_view next_word(SchemaFile& file) {
   TextReader& fp = file.fp;
   std::string& word = file.buffer;
   word.clear();
-  int ch = fp.get();
+  if (const std::string_view mapped = mapped_word(file.map, fp); !mapped.empty()) return mapped;
+  // Whether the character taken last was a word character, so that white space ends the word.
+  bool after_word_character = false;
   for (;;) {
-    if (ch == end_of_file) return !word.empty();  // the end of the file also ends a word
-    if (ch == '-') {
-      // A lone dash is dropped together with the character after it.
-      if (fp.get() == '-') skip_line_comment(fp);
-    } else if (ch == '/') {
-      if (fp.get() == '*') skip_block_comment(fp);
-    } else if (is_word_character(ch)) {
-      word.push_back(static_cast<char>(ch));
-      ch = fp.get();
-      while (is_word_character(ch)) {
-        word.push_back(static_cast<char>(ch));
-        ch = fp.get();
+    std::string_view ahead = fp.ahead();
+    if (ahead.empty()) {
+      if (!fp.fill()) return word;  // the end of the file also ends a word
+      ahead = fp.ahead();
+    }
+    const char* const first = ahead.data();
+    const char* const last = first + ahead.size();
+    if (after_word_character) {
+      after_word_character = false;
+      if (class_of(*first) == white_space) {
+        fp.take(1);
+        return word;
       }
-      if (is_white_space(ch)) return true;
-      // Anything else after a word character does not end the word: it is read again as it is.
+    }
+    // White space that does not follow a word character is passed over like a skipped byte.
+    const char* const start = find<Looking::no_white_space>(file.map, fp, first, last);
+    if (start == last) {
+      fp.take(ahead.size());
       continue;
     }
-    ch = fp.get();
+    const CharClass kind = class_of(*start);
+    if (kind == skipped) {
+      fp.take(static_cast<std::size_t>(start - first) + 1);
+      continue;
+    }
+    if (kind == word_character) {
+      const char* const end = find<Looking::no_word_character>(file.map, fp, start + 1, last);
+      if (end != last && class_of(*end) == white_space) {
+        fp.take(static_cast<std::size_t>(end - first) + 1);
+        if (word.empty()) return {start, static_cast<std::size_t>(end - start)};
+        word.append(start, end);
+        return word;
+      }
+      // The word goes on in the next part of the file, or after what follows it here: a
+      // comment or a skipped byte right after a word character joins the word to the next.
+      word.append(start, end);
+      fp.take(static_cast<std::size_t>(end - first));
+      after_word_character = end == last;
+      continue;
+    }
+    // A lone dash or slash is dropped together with the character after it.
+    fp.take(static_cast<std::size_t>(start - first) + 1);
+    const int next = fp.get();
+    if (kind == dash && next == '-') skip_line_comment(fp);
+    if (kind == slash && next == '*') skip_block_comment(fp);
   }
+}
+
+bool skipcomment(SchemaFile& file) {
+  const std::string_view word = next_word(file);
+  keep(file, word);
+  return !word.empty();
+}
+
+std::string_view next_word_holding(SchemaFile& file, std::string_view part) {
+  if (part.empty()) return next_word(file);  // every word holds the empty text
+  return next_word_that(file, part, [part](std::string_view word) { return holds(word, part); });
 }
 
 bool find_table(SchemaFile& file, const std::string& tablename) {
   file.fp.rewind();
-  while (skipcomment(file)) {
-    if (file.buffer == tablename) return true;
-  }
-  return false;
+  // No word is empty: with an empty name no pair is looked for, and every word is read.
+  const std::string_view word = next_word_that(
+      file, tablename, [&tablename](std::string_view word) { return word == tablename; });
+  keep(file, word);
+  return !word.empty();
 }
 
 }  // namespace tablewright

@@ -2,12 +2,24 @@
 
 #include "schema/schema_file.h"
 
+#include <string>
+#include <string_view>
+
 namespace tablewright {
 
 /// Reads the next word of the file into `file.buffer`, skipping white space, `--` line comments
 /// and block comments. Returns false when no word is left. After a word the stream stands just
 /// behind the white-space character that ended it. An unclosed block comment is fatal.
 bool skipcomment(SchemaFile& file);
+
+/// Reads the next word as `skipcomment` does, but copies it into `file.buffer` only where it
+/// has to be put together; otherwise the view shows it where it was read and `file.buffer` is
+/// left empty. The view lasts until the stream is read again; it is empty when no word is left.
+std::string_view next_word(SchemaFile& file);
+
+/// Reads words as `next_word` does up to the next one that holds `part`, and returns it the
+/// same way; empty when no such word is left.
+std::string_view next_word_holding(SchemaFile& file, std::string_view part);
 
 /// Rewinds the file and reads words up to the first one equal to `tablename`; false when none is.
 /// The column reader then goes on right behind that word.
