@@ -1,6 +1,11 @@
 #include "schema/reserved_words.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 
 namespace tablewright {
 namespace {
@@ -67,6 +72,47 @@ constexpr std::array<std::string_view, 326> reserved_word = {
     "", "", "", "",
 };
 
+// A row's first look, four to a vector: its length and its first three characters in one
+// number. Only a group of rows where one of them matches the word is compared in full.
+using Keys = std::uint32_t __attribute__((vector_size(16)));
+constexpr std::size_t keys_per_vector = sizeof(Keys) / sizeof(std::uint32_t);
+constexpr std::size_t group_size = 32;
+constexpr std::size_t groups = (reserved_word.size() + group_size - 1) / group_size;
+constexpr std::size_t key_count = groups * group_size;
+
+constexpr std::uint32_t key_of(std::string_view word) {
+  std::uint32_t key = static_cast<std::uint32_t>(word.size());
+  for (std::size_t i = 0; i < 3 && i < word.size(); ++i) {
+    key |= static_cast<std::uint32_t>(static_cast<unsigned char>(word[i])) << (8 * (i + 1));
+  }
+  return key;
+}
+
+// The keys in table order; those that fill up the last group have a length that no word has.
+constexpr std::array<std::uint32_t, key_count> make_row_keys() {
+  std::array<std::uint32_t, key_count> keys{};
+  for (std::size_t row = 0; row < key_count; ++row) {
+    keys[row] = row < reserved_word.size() ? key_of(reserved_word[row]) : 0xFF;
+  }
+  return keys;
+}
+
+alignas(Keys) constexpr std::array<std::uint32_t, key_count> row_keys = make_row_keys();
+
+static_assert(row_size < 0xFF, "a word's length fits in the lowest byte of its key");
+
+bool any_match(const std::uint32_t* keys, std::uint32_t key) {
+  Keys matches{};
+  for (std::size_t at = 0; at < group_size; at += keys_per_vector) {
+    Keys four;
+    std::memcpy(&four, keys + at, sizeof four);
+    matches |= four == key;
+  }
+  std::array<std::uint64_t, 2> halves{};
+  std::memcpy(halves.data(), &matches, sizeof matches);
+  return (halves[0] | halves[1]) != 0;
+}
+
 }  // namespace
 
 bool chkres(std::string_view wordtocheck) {
@@ -77,8 +123,15 @@ bool chkres(std::string_view wordtocheck) {
     copy[i] = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
   }
   const std::string_view folded(copy.data(), wordtocheck.size());
-  for (const std::string_view row : reserved_word) {
-    if (row == folded) return true;
+  const std::uint32_t key = key_of(folded);
+  // The straight scan over the rows in table order, a group at a time.
+  for (std::size_t group = 0; group < groups; ++group) {
+    const std::size_t first = group * group_size;
+    if (!any_match(row_keys.data() + first, key)) continue;
+    const std::size_t end = std::min(first + group_size, reserved_word.size());
+    for (std::size_t row = first; row < end; ++row) {
+      if (reserved_word[row] == folded) return true;
+    }
   }
   return false;
 }
