@@ -6,6 +6,9 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+  // Standard output is flushed before every read and every message, not at each line end:
+  // the listing of a large schema goes out in large writes, on a terminal too.
+  std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{64} * 1024);
   tablewright::Console console(stdin, stdout, stderr);
   const std::unique_ptr<tablewright::LineSource> editor =
       tablewright::open_line_editor(stdin, stdout, stderr);
