@@ -4,6 +4,9 @@
 #include "schema/reserved_words.h"
 #include "schema/word_reader.h"
 
+#include <string>
+#include <vector>
+
 namespace tablewright {
 namespace {
 
@@ -27,27 +30,61 @@ std::string take_table_name(SchemaFile& file) {
   return name;
 }
 
-void list_table_names(SchemaFile& file, Console& console, NameList& names) {
-  std::string line;  // one print for each name with its line feed, into the same text
+// Hands every table name to `each`, in file order.
+template <class Each>
+void for_each_table_name(SchemaFile& file, const Each& each) {
   while (!next_word_holding(file, "CREATE").empty()) {
     if (!skipcomment(file)) return;
     if (file.buffer != "TABLE") continue;
     if (!skipcomment(file)) return;
     const std::string name = take_table_name(file);
     if (chkres(name)) throw FatalError("\nERROR: " + name + " is a reserved word.\n", exit_failure);
-    line.assign(name).push_back('\n');
-    console.print(line);
-    names.add(name);
+    each(name);
   }
 }
+
+// The names just listed, for completion at the table prompt. They are gathered by a scan of
+// their own at the first call, as a line editor asks for them at Tab, so that the listing keeps
+// none of them: a schema of millions of tables is listed in little memory. The scan leaves the
+// file rewound with its word texts as they were; the column walk that follows rewinds anyway.
+class TableNames : public Completions {
+ public:
+  explicit TableNames(SchemaFile& file) : file_(file) {}
+
+  const std::vector<std::string>& names() override {
+    if (gathered_) return names_;
+    gathered_ = true;
+    const std::string buffer = file_.buffer;
+    const std::string ucase = file_.ucase;
+    file_.fp.rewind();
+    try {
+      for_each_table_name(file_, [this](const std::string& name) { names_.push_back(name); });
+    } catch (const FatalError&) {
+      names_.clear();
+    }
+    file_.fp.rewind();
+    file_.buffer = buffer;
+    file_.ucase = ucase;
+    return names_;
+  }
+
+ private:
+  SchemaFile& file_;
+  bool gathered_ = false;
+  std::vector<std::string> names_;
+};
 
 }  // namespace
 
 const std::string& gettable(SchemaFile& file, Console& console, std::string& tablename) {
   file.fp.rewind();
   console.print("\n\nTable name\n\n");
-  NameList names;
-  list_table_names(file, console, names);
+  std::string line;  // each name with its line feed, in one print
+  for_each_table_name(file, [&console, &line](const std::string& name) {
+    line.assign(name).push_back('\n');
+    console.print(line);
+  });
+  TableNames names(file);
   std::string answer = console.ask_line(
       "\nType in the name of the table you want to make a query for [" + tablename + "] ", &names);
   if (!answer.empty()) tablename = std::move(answer);
