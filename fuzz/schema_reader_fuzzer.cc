@@ -1,6 +1,7 @@
 // Arbitrary bytes as a CREATE TABLE file held in memory: lists the tables as the table prompt
 // does, then walks the columns of every listed name as the generators do. A fatal error is a
 // fine ending; a crash, a sanitizer report or a record the generators cannot use is a finding.
+// The same bytes are then read from a real file a few bytes at a time, and must read the same.
 
 #include "platform/console.h"
 #include "platform/fatal_error.h"
@@ -9,11 +10,15 @@
 #include "schema/schema_file.h"
 #include "schema/table_reader.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,7 +50,8 @@ std::vector<std::string> listed_names(std::string_view screen) {
   return names;
 }
 
-void walk_columns(tablewright::SchemaFile& file, const std::string& name) {
+// Appends every column of `name` to `seen`, checking that the generators can use each record.
+void walk_columns(tablewright::SchemaFile& file, const std::string& name, std::string& seen) {
   static constexpr std::array<std::string_view, 6> types = {"CHAR", "BIT", "DECIMAL",
                                                             "INTEGER", "FLOAT", "VARCHAR"};
   tablewright::ColumnWalk walk(file, name);
@@ -55,16 +61,14 @@ void walk_columns(tablewright::SchemaFile& file, const std::string& name) {
     for (const std::string_view type : types) known = known || column->type == type;
     require(known);
     require(column->null == 0 || column->null == 1);
+    seen += column->name + ' ' + column->type + ' ' + std::to_string(column->null) + '\n';
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::unique_ptr<tablewright::TextReader> reader = tablewright::TextReader::from_text(
-      std::string(reinterpret_cast<const char*>(data), size));
-  tablewright::SchemaFile file(*reader);
-
+// What the table prompt and the column walks make of a file: the listing, the error that ended
+// it if one did, and every column of every listed name or the error that ended its walk.
+std::string readout(tablewright::TextReader& reader) {
+  tablewright::SchemaFile file(reader);
   char answer[] = "\n";  // an empty answer keeps the empty default
   std::FILE* in = fmemopen(answer, 1, "r");
   char* screen = nullptr;
@@ -73,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::FILE* err = std::fopen("/dev/null", "w");
   require(in != nullptr && out != nullptr && err != nullptr);
 
+  std::string seen;
   std::vector<std::string> names;
   {
     tablewright::Console console(in, out, err);
@@ -82,20 +87,53 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       require(tablename.empty());
       std::fflush(out);
       names = listed_names(std::string_view(screen, screen_size));
-    } catch (const FatalError&) {
-      names.clear();
+    } catch (const FatalError& error) {
+      seen += error.what();
     }
   }
+  std::fflush(out);
+  seen.append(screen, screen_size);
   for (const std::string& name : names) {
+    seen += "walk " + name + '\n';
     try {
-      walk_columns(file, name);
-    } catch (const FatalError&) {
+      walk_columns(file, name, seen);
+    } catch (const FatalError& error) {
       // A faulty column list ends the walk, as it ends the run.
+      seen += error.what();
     }
   }
   std::fclose(in);
   std::fclose(out);
   std::free(screen);
   std::fclose(err);
+  return seen;
+}
+
+// A file of this process's own for the second reading.
+const std::filesystem::path& schema_path() {
+  static const std::filesystem::path path = [] {
+    std::filesystem::path made = std::filesystem::temp_directory_path() /
+                                 ("tablewright-fuzz-schema-" + std::to_string(::getpid()));
+    std::atexit([] { std::filesystem::remove(schema_path()); });
+    return made;
+  }();
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const std::string in_memory = readout(*tablewright::TextReader::from_text(text));
+
+  {
+    std::ofstream file(schema_path(), std::ios::binary | std::ios::trunc);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+  // Small reads put the ends of the reader's chunks everywhere: inside words, comments, CR LF.
+  const std::unique_ptr<tablewright::TextReader> reader =
+      tablewright::TextReader::open(schema_path().string(), 1 + size % 61);
+  require(reader != nullptr);
+  require(readout(*reader) == in_memory);
   return 0;
 }
