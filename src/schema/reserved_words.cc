@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace tablewright {
 namespace {
@@ -101,13 +102,17 @@ alignas(Keys) constexpr std::array<std::uint32_t, key_count> row_keys = make_row
 
 static_assert(row_size < 0xFF, "a word's length fits in the lowest byte of its key");
 
-bool any_match(const std::uint32_t* keys, std::uint32_t key) {
-  Keys matches{};
-  for (std::size_t at = 0; at < group_size; at += keys_per_vector) {
-    Keys four;
-    std::memcpy(&four, keys + at, sizeof four);
-    matches |= four == key;
-  }
+Keys four_keys(const std::uint32_t* keys) {
+  Keys four;
+  std::memcpy(&four, keys, sizeof four);
+  return four;
+}
+
+// Whether one of the group's keys is `key`: all of them compared at once, written out so that
+// no build leaves it a loop.
+template <std::size_t... vector>
+bool any_match(const std::uint32_t* keys, std::uint32_t key, std::index_sequence<vector...>) {
+  const Keys matches = ((four_keys(keys + vector * keys_per_vector) == key) | ...);
   std::array<std::uint64_t, 2> halves{};
   std::memcpy(halves.data(), &matches, sizeof matches);
   return (halves[0] | halves[1]) != 0;
@@ -127,7 +132,10 @@ bool chkres(std::string_view wordtocheck) {
   // The straight scan over the rows in table order, a group at a time.
   for (std::size_t group = 0; group < groups; ++group) {
     const std::size_t first = group * group_size;
-    if (!any_match(row_keys.data() + first, key)) continue;
+    if (!any_match(row_keys.data() + first, key,
+                   std::make_index_sequence<group_size / keys_per_vector>())) {
+      continue;
+    }
     const std::size_t end = std::min(first + group_size, reserved_word.size());
     for (std::size_t row = first; row < end; ++row) {
       if (reserved_word[row] == folded) return true;
