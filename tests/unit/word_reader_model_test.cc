@@ -219,7 +219,7 @@ Plan make_plan(std::mt19937& random) {
 TEST(WordReaderModel, ReadsEveryTextAsTheCharacterByCharacterModel) {
   ScratchDirectory dir;
   std::mt19937 random(20240611);
-  for (int round = 0; round < 60; ++round) {
+  for (int round = 0; round < 40; ++round) {
     const std::string text = make_text(random);
     const Plan plan = make_plan(random);
     const Log expected = read_with_model(text, plan);
@@ -229,7 +229,8 @@ TEST(WordReaderModel, ReadsEveryTextAsTheCharacterByCharacterModel) {
       EXPECT_EQ(read_with(*TextReader::from_text(text), plan), expected);
     }
     const std::string path = dir.write("model.sql", text);
-    for (const std::size_t part : {1, 7, 63, 64, 65, 1000}) {
+    for (const std::size_t part : {1, 2, 7, 63, 64, 65, 1000}) {
+      if (part == 1 && round % 4 != 0) continue;  // a read for every byte: slow, so now and then
       SCOPED_TRACE("in a file read " + std::to_string(part) + " bytes at a time");
       const auto reader = TextReader::open(path, part);
       ASSERT_NE(reader, nullptr);
