@@ -114,21 +114,9 @@ bool getcolumn(SchemaFile& file, sqltable& column) {
 ColumnWalk::ColumnWalk(SchemaFile& file, const std::string& tablename)
     : file_(file), found_(find_table(file, tablename)) {}
 
-const std::vector<std::string>& ColumnNames::names() {
-  if (gathered_) return names_;
-  gathered_ = true;
-  const std::string buffer = file_.buffer;
-  const std::string ucase = file_.ucase;
-  try {
-    ColumnWalk walk(file_, tablename_);
-    while (const sqltable* column = walk.next()) names_.push_back(column->name);
-  } catch (const FatalError&) {
-    names_.clear();
-  }
-  file_.fp.rewind();
-  file_.buffer = buffer;
-  file_.ucase = ucase;
-  return names_;
+void ColumnNames::gather(SchemaFile& file, std::vector<std::string>& names) {
+  ColumnWalk walk(file, tablename_);
+  while (const sqltable* column = walk.next()) names.push_back(column->name);
 }
 
 const sqltable* ColumnWalk::next() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/completions.h"
+#include "schema/gathered_names.h"
 #include "schema/schema_file.h"
 #include "schema/sqltable.h"
 
@@ -29,21 +29,17 @@ class ColumnWalk {
   sqltable column_;
 };
 
-/// The column names of one table, for completion at the prompts that ask for a column. The
-/// names are gathered by a walk of their own at the first call, which prints nothing: a fatal
-/// error met on the way only means no names. The walk leaves the file rewound with its word
-/// texts as they were; whoever reads the file after these prompts starts with a rewind.
-class ColumnNames : public Completions {
+/// The column names of one table, for completion at the prompts that ask for a column.
+class ColumnNames : public GatheredNames {
  public:
   ColumnNames(SchemaFile& file, std::string tablename)
-      : file_(file), tablename_(std::move(tablename)) {}
-  const std::vector<std::string>& names() override;
+      : GatheredNames(file), tablename_(std::move(tablename)) {}
+
+ protected:
+  void gather(SchemaFile& file, std::vector<std::string>& names) override;
 
  private:
-  SchemaFile& file_;
   std::string tablename_;
-  bool gathered_ = false;
-  std::vector<std::string> names_;
 };
 
 }  // namespace tablewright

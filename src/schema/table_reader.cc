@@ -1,6 +1,7 @@
 #include "schema/table_reader.h"
 
 #include "platform/fatal_error.h"
+#include "schema/gathered_names.h"
 #include "schema/reserved_words.h"
 #include "schema/word_reader.h"
 
@@ -43,35 +44,16 @@ void for_each_table_name(SchemaFile& file, const Each& each) {
   }
 }
 
-// The names just listed, for completion at the table prompt. They are gathered by a scan of
-// their own at the first call, as a line editor asks for them at Tab, so that the listing keeps
-// none of them: a schema of millions of tables is listed in little memory. The scan leaves the
-// file rewound with its word texts as they were; the column walk that follows rewinds anyway.
-class TableNames : public Completions {
+// The names just listed, for completion at the table prompt, gathered at the first Tab so that
+// the listing keeps none of them: a schema of millions of tables is listed in little memory.
+class TableNames : public GatheredNames {
  public:
-  explicit TableNames(SchemaFile& file) : file_(file) {}
+  using GatheredNames::GatheredNames;
 
-  const std::vector<std::string>& names() override {
-    if (gathered_) return names_;
-    gathered_ = true;
-    const std::string buffer = file_.buffer;
-    const std::string ucase = file_.ucase;
-    file_.fp.rewind();
-    try {
-      for_each_table_name(file_, [this](const std::string& name) { names_.push_back(name); });
-    } catch (const FatalError&) {
-      names_.clear();
-    }
-    file_.fp.rewind();
-    file_.buffer = buffer;
-    file_.ucase = ucase;
-    return names_;
+ protected:
+  void gather(SchemaFile& file, std::vector<std::string>& names) override {
+    for_each_table_name(file, [&names](const std::string& name) { names.push_back(name); });
   }
-
- private:
-  SchemaFile& file_;
-  bool gathered_ = false;
-  std::vector<std::string> names_;
 };
 
 }  // namespace
