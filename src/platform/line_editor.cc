@@ -36,13 +36,12 @@ bool decodes_beyond_ascii() {
   return std::mbrtowc(&decoded, "\xE9", 1, &state) == 1;
 }
 
-// The editor decodes what is typed by the character type locale, and drops whatever does not
-// decode, so the environment's locale is taken; where that is plain ASCII (the C locale),
-// UTF-8 is assumed, as today's terminals speak it. Without either, the plain reader stays,
-// which passes every byte through. Nothing else in the program depends on this locale.
+// The editor decodes what is typed by the character type locale and drops whatever does not
+// decode, so it reads UTF-8, as today's terminals speak it. The locale is set here, not taken
+// from the environment: the program is configured by its command line alone. Without a UTF-8
+// locale the plain reader stays, which passes every byte through. Nothing else in the program
+// depends on this locale.
 bool choose_encoding() {
-  std::setlocale(LC_CTYPE, "");
-  if (decodes_beyond_ascii()) return true;
   return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && decodes_beyond_ascii();
 }
 
@@ -66,8 +65,7 @@ class LineEditor final : public LineSource {
     el_wset(editline_, EL_ADDFN, L"tablewright-complete", L"Complete a table or column name",
             &LineEditor::complete);
     el_set(editline_, EL_BIND, "^I", "tablewright-complete", nullptr);
-    // The user's ~/.editrc (or $EDITRC) has the last word on key bindings.
-    el_source(editline_, nullptr);
+    // No ~/.editrc is read: the program keeps to its command line and its built-in bindings.
   }
 
   LineEditor(const LineEditor&) = delete;
