@@ -101,7 +101,9 @@ def difference(what: str, expected: bytes, actual: bytes) -> str:
             f"  actual   ...{actual[start:at + 40]!r}")
 
 
-def main(binary: str, cases: list) -> int:
+def main(binary: str, cases: list, runner: Callable = None) -> int:
+    """Runs every case with `runner` (run_case by default), prints a line each; 1 on a failure."""
+    runner = runner or run_case
     names = [case.name for case in cases]
     duplicated = {name for name in names if names.count(name) > 1}
     if duplicated:
@@ -109,7 +111,7 @@ def main(binary: str, cases: list) -> int:
         return 1
     failed = 0
     for case in cases:
-        problems = run_case(binary, case)
+        problems = runner(binary, case)
         if problems:
             failed += 1
             print(f"FAIL {case.name}")

@@ -18,6 +18,7 @@ sys.path.insert(0, HERE)
 from dialogue import (COLUMN_OR_ROW, DELETE_CONDITION, DONE_DELETING, DONE_ENTERING, HEADER,
                       CONDITION_VALUE, TABLE_OR_ROW, UPDATE_COLUMN, UPDATE_CONDITION,
                       UPDATE_HEADER, UNEXPECTED_END, listing, update_value, value_prompt)
+import harness
 from harness import crlf
 from terminal import ENTER, TAB, UP, Terminal, Timeout
 
@@ -180,20 +181,5 @@ def run_case(binary, case):
         return problems
 
 
-def main(binary):
-    failed = 0
-    for case in CASES:
-        problems = run_case(binary, case)
-        if problems:
-            failed += 1
-            print(f"FAIL {case.name}")
-            for problem in problems:
-                print("  " + problem)
-        else:
-            print(f"ok   {case.name}")
-    print(f"{len(CASES) - failed} of {len(CASES)} cases passed")
-    return 1 if failed else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(harness.main(sys.argv[1], CASES, runner=run_case))
