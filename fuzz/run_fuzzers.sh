@@ -23,6 +23,8 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$findings"
   inputs=("$corpus" "fuzz/corpus/$target")
   if [ -d "fuzz/regressions/$target" ]; then inputs+=("fuzz/regressions/$target"); fi
+  # The example schema seeds the schema reader as it stands.
+  if [ "$target" = schema_reader ]; then inputs+=(examples); fi
   options=()
   if [ "$target" != command_line ]; then options+=(-dict=fuzz/sql.dict); fi
   "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -max_len=4096 \
