@@ -136,7 +136,7 @@ bool TextReader::fill() {
   // Once the end has been met, the file is not read again until `rewind`.
   while (!ended_ && !in_memory_) {
     const ssize_t got = read_some(fd_, buffer_.data(), buffer_.size());
-    if (got < 0) throw FatalError("\nCouldn't read file " + path_ + "\n", exit_failure);
+    if (got < 0) read_failed();
     if (got == 0) break;
     end_ = text_mode(buffer_.data(), static_cast<std::size_t>(got), ended_);
     if (end_ > 0) return true;
@@ -159,7 +159,12 @@ void TextReader::rewind() {
   }
   end_ = 0;
   ++fill_count_;
-  ::lseek(fd_, 0, SEEK_SET);
+  // A rewind that failed would read on from the wrong place, so it counts as a read error.
+  if (::lseek(fd_, 0, SEEK_SET) != 0) read_failed();
+}
+
+void TextReader::read_failed() const {
+  throw FatalError("\nCouldn't read file " + path_ + "\n", exit_failure);
 }
 
 std::unique_ptr<TextWriter> TextWriter::open(const std::string& path, Mode mode) {

@@ -76,6 +76,7 @@ class TextReader {
  private:
   TextReader() = default;
   int get_slow();
+  [[noreturn]] void read_failed() const;
 
   int fd_ = -1;
   std::string path_;
