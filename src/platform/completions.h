@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace tablewright {
@@ -13,16 +12,6 @@ class Completions {
   virtual ~Completions() = default;
   /// The candidate names, in the order they are offered; empty when there are none.
   virtual const std::vector<std::string>& names() = 0;
-};
-
-/// Completions from names known in advance, such as the tables just listed.
-class NameList : public Completions {
- public:
-  const std::vector<std::string>& names() override { return names_; }
-  void add(std::string name) { names_.push_back(std::move(name)); }
-
- private:
-  std::vector<std::string> names_;
 };
 
 }  // namespace tablewright

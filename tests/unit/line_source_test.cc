@@ -76,6 +76,15 @@ TEST(ConsoleWithALineSource, PrintsAPromptUpToItsLastLineAndLeavesThatLineToTheE
   }
 }
 
+// Completions from names known in advance.
+class NameList : public Completions {
+ public:
+  const std::vector<std::string>& names() override { return names_; }
+
+ private:
+  std::vector<std::string> names_;
+};
+
 TEST(ConsoleWithALineSource, HandsTheEditorTheCompletionsOfEachPrompt) {
   ScriptedConsole console("");
   ScriptedSource source("a\nb\nc\n");
