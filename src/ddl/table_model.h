@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace tablewright::ddl {
+
+/// The SQL dialect a dump is read in and statements are written for.
+enum class Dialect { mariadb, postgresql, sqlite };
+
+/// What kind of value a column holds, as far as the dialogue checks and writes it.
+enum class TypeClass {
+  integer,      ///< whole numbers of `integer_bits` bits, signed unless `is_unsigned`
+  decimal,      ///< exact numbers with `precision` digits, `scale` of them after the point
+  approximate,  ///< floating point: single precision when `single_precision`, else double
+  boolean,      ///< true or false
+  bit,          ///< a bit string of `length_limit` bits (0: any length)
+  string,       ///< text of at most `length_limit` characters (0: no limit); unknown types too
+  enumeration,  ///< one of `members`
+  date,         ///< a calendar date
+  time,         ///< a time of day
+  timestamp,    ///< a date and a time of day
+  binary,       ///< bytes, typed as hexadecimal
+  other,        ///< json and the like: passed on as a string for the server to cast
+};
+
+/// One column of a table, as the dump declares it and later ALTER TABLE statements change it.
+struct Column {
+  std::string name;           ///< the name as the server stores it (unquoted and folded as it folds)
+  std::string declared_type;  ///< the type as written, e.g. "character varying(40)", "int(10) unsigned"
+  TypeClass type_class = TypeClass::string;
+  int integer_bits = 0;          ///< integer: 8, 16, 24, 32 or 64
+  bool is_unsigned = false;      ///< integer, decimal, approximate: no negative values
+  int precision = 0;             ///< decimal: digits in all; 0 when the type sets no limit
+  int scale = 0;                 ///< decimal: digits after the point
+  bool single_precision = false; ///< approximate: 4-byte float rather than double
+  std::size_t length_limit = 0;  ///< string: characters; bit: bits; 0 when there is no limit
+  bool fixed_length = false;     ///< string: CHAR(n), padded by the server
+  bool with_time_zone = false;   ///< time, timestamp
+  std::vector<std::string> members;  ///< enumeration: the allowed values, in declared order
+  bool nullable = true;          ///< takes NULL
+  bool has_default = false;      ///< has a DEFAULT of its own
+  bool server_filled = false;    ///< filled by the server when no value is given: auto-increment, serial, identity
+  bool identity_always = false;  ///< GENERATED ALWAYS AS IDENTITY: the server refuses a typed value
+  bool generated = false;        ///< computed from other columns: never asked for, never set
+};
+
+/// One table of the dump with its columns in declared order.
+struct Table {
+  std::string schema;  ///< the schema or database it is qualified with, empty when it is not
+  std::string name;    ///< the name as the server stores it
+  std::vector<Column> columns;
+};
+
+/// How the listing shows a table and how the user names it: the bare name, or "schema.name"
+/// when the dump qualifies it with a schema other than the default one ("public" in PostgreSQL).
+std::string listed_name(const Table& table, Dialect dialect);
+
+}  // namespace tablewright::ddl

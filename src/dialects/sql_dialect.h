@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ddl/table_model.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tablewright::dialects {
+
+/// A typed answer made ready for a statement.
+struct Value {
+  enum class Kind {
+    literal,        ///< `sql` holds the dialect's literal for the value
+    null,           ///< SQL NULL
+    default_value,  ///< the column's DEFAULT, or the server fills it
+  };
+  Kind kind = Kind::literal;
+  std::string sql;  ///< the literal, for Kind::literal
+};
+
+/// The outcome of checking one answer: the value, or why it cannot be taken.
+struct Checked {
+  std::optional<Value> value;  ///< empty when the answer is refused
+  std::string reason;          ///< one line without a line feed, when refused
+};
+
+/// How one server writes names and values: the one place that knows a dialect's literals.
+class SqlDialect {
+ public:
+  virtual ~SqlDialect() = default;
+
+  /// Which dialect this is.
+  [[nodiscard]] virtual ddl::Dialect dialect() const = 0;
+  /// `name` quoted so that the server reads exactly it, whatever it holds.
+  [[nodiscard]] virtual std::string quote_identifier(std::string_view name) const = 0;
+  /// A string literal holding exactly the bytes of `text` (valid UTF-8).
+  [[nodiscard]] virtual std::string string_literal(std::string_view text) const = 0;
+  /// A binary literal holding exactly `bytes`.
+  [[nodiscard]] virtual std::string binary_literal(std::string_view bytes) const = 0;
+  /// Whether a DEFAULT value is written as the keyword DEFAULT (false: the column is left out).
+  [[nodiscard]] virtual bool writes_default_keyword() const = 0;
+};
+
+/// The dialect named `name` on the command line ("mariadb", "mysql", "postgresql", "postgres",
+/// "sqlite"); nullptr for any other name.
+std::unique_ptr<SqlDialect> make_dialect(std::string_view name);
+
+/// Checks `answer` for `column` by its declared type and makes it the dialect's value.
+/// Empty: the DEFAULT when the column has one or the server fills it, else NULL when it takes
+/// NULL, else refused. "\N": NULL. "''": the empty string. A GENERATED ALWAYS identity column
+/// takes only the empty answer.
+Checked check_answer(const SqlDialect& dialect, const ddl::Column& column, std::string_view answer);
+
+/// What an empty answer gives for `column`, for the value prompt: "DEFAULT", "NULL", or empty
+/// when an empty answer is refused.
+std::string empty_answer_gives(const ddl::Column& column);
+
+}  // namespace tablewright::dialects
