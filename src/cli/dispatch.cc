@@ -1,6 +1,7 @@
 #include "cli/dispatch.h"
 
 #include "cli/command_line.h"
+#include "cli/help.h"
 #include "generators/delete.h"
 #include "generators/insert.h"
 #include "generators/update.h"
@@ -8,12 +9,21 @@
 
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tablewright {
 namespace {
 
-int dispatch(const CommandLine& line, Console& console) {
+int dispatch(const CommandLine& line, std::string_view progname, Console& console) {
+  if (line.request == Request::help) {
+    console.print(help_text(progname));
+    return exit_done;
+  }
+  if (line.request == Request::version) {
+    console.print(version_text());
+    return exit_done;
+  }
   switch (line.call_function) {
     case 'i':
       return insert_query(line.settings, console);
@@ -44,7 +54,8 @@ int report(const FatalError& error, Console& console) {
 int run(int argc, const char* const* argv, Console& console) {
   try {
     const std::vector<std::string> arguments(argv, argv + argc);
-    const int status = dispatch(parse_command_line(arguments), console);
+    const CommandLine line = parse_command_line(arguments);
+    const int status = dispatch(line, arguments.empty() ? "" : arguments[0], console);
     console.flush();
     return status;
   } catch (const FatalError& error) {
