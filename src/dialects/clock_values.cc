@@ -45,7 +45,7 @@ Verdict read_date(std::string_view text) {
 
 // Z, +HH or +HH:MM (or with a minus), up to 15:59 either way.
 bool is_zone(std::string_view text) {
-  if (text == "Z" || text == "z") return true;
+  if (text == "Z") return true;
   if (text.empty() || (text[0] != '+' && text[0] != '-')) return false;
   if (text.size() != 3 && text.size() != 6) return false;
   const int hours = digits_value(text, 1, 2);
@@ -63,7 +63,7 @@ struct TimeRules {
 
 // Where the zone starts in a time: at Z, + or - after the clock; the size when there is none.
 std::size_t zone_start(std::string_view text) {
-  const std::size_t at = text.find_first_of("Zz+-");
+  const std::size_t at = text.find_first_of("Z+-");
   return at == std::string_view::npos ? text.size() : at;
 }
 
@@ -156,7 +156,7 @@ Checked check_timestamp(const SqlDialect& dialect, const ddl::Column& column,
                         std::string_view text) {
   // A timestamp of 24:00 would be read back as the next day, not as typed.
   const TimeRules rules = time_rules(dialect, column, false);
-  const bool separated = text.size() > 10 && (text[10] == ' ' || text[10] == 'T' || text[10] == 't');
+  const bool separated = text.size() > 10 && (text[10] == ' ' || text[10] == 'T');
   const Verdict date = read_date(text.substr(0, 10));
   const Verdict time = separated ? read_time(text.substr(11), rules) : Verdict::bad_form;
   if (!separated || date == Verdict::bad_form || time == Verdict::bad_form) {

@@ -157,7 +157,7 @@ class PostgreSqlDialect final : public SqlDialect {
 
   // json and xml have no equality operator: they compare by their text.
   [[nodiscard]] std::string compared_column(const ddl::Column& column) const override {
-    const std::string quoted = quote_identifier(column.name);
+    std::string quoted = quote_identifier(column.name);
     if (column.type_class != ddl::TypeClass::other) return quoted;
     std::string_view type = column.declared_type;
     if (type.size() > 11 && equal_ignoring_case(type.substr(0, 11), "pg_catalog.")) {
