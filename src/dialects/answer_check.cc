@@ -46,7 +46,8 @@ Checked check_by_class(const SqlDialect& dialect, const ddl::Column& column,
 Checked check_typed(const SqlDialect& dialect, const ddl::Column& column, std::string_view answer) {
   if (answer == null_answer) return given(Value::Kind::null);
   if (answer == empty_string_answer) {
-    if (column.type_class == ddl::TypeClass::enumeration) return check_enumeration(dialect, column, "");
+    if (column.type_class == ddl::TypeClass::enumeration)
+      return check_enumeration(dialect, column, "");
     if (is_string_like(column.type_class)) return taken(dialect.string_literal(""));
     return refused("'' (the empty string) is not a value for " + type_name(column));
   }
@@ -55,7 +56,8 @@ Checked check_typed(const SqlDialect& dialect, const ddl::Column& column, std::s
 
 }  // namespace
 
-Checked check_answer(const SqlDialect& dialect, const ddl::Column& column, std::string_view answer) {
+Checked check_answer(const SqlDialect& dialect, const ddl::Column& column,
+                     std::string_view answer) {
   if (column.generated) {
     return refused(column.name + " is computed by the server and takes no value");
   }
@@ -69,7 +71,8 @@ Checked check_answer(const SqlDialect& dialect, const ddl::Column& column, std::
     return refused(reason);
   }
   if (column.identity_always) {
-    return refused(column.name + " is GENERATED ALWAYS AS IDENTITY: leave the answer empty for "
+    return refused(column.name +
+                   " is GENERATED ALWAYS AS IDENTITY: leave the answer empty for "
                    "the value the server gives");
   }
   if (answer == null_answer && !column.nullable) {

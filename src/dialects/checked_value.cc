@@ -7,7 +7,9 @@ namespace {
 
 bool is_blank(char ch) { return ch == ' ' || ch == '\t'; }
 
-char lower_ascii(char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; }
+char lower_ascii(char ch) {
+  return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
 
 const char* class_name(ddl::TypeClass type_class) {
   switch (type_class) {
@@ -29,9 +31,7 @@ const char* class_name(ddl::TypeClass type_class) {
 
 }  // namespace
 
-Checked taken(std::string sql) {
-  return Checked{Value{Value::Kind::literal, std::move(sql)}, {}};
-}
+Checked taken(std::string sql) { return Checked{Value{Value::Kind::literal, std::move(sql)}, {}}; }
 
 Checked refused(std::string reason) { return Checked{std::nullopt, std::move(reason)}; }
 

@@ -101,14 +101,16 @@ Verdict read_time(std::string_view text, const TimeRules& rules) {
 
 std::string time_form(const TimeRules& rules) {
   std::string form = "HH:MM, HH:MM:SS";
-  if (rules.second_digits > 0) form += " or HH:MM:SS." + std::string(static_cast<std::size_t>(rules.second_digits), 'f');
+  if (rules.second_digits > 0)
+    form += " or HH:MM:SS." + std::string(static_cast<std::size_t>(rules.second_digits), 'f');
   if (rules.zone) form += ", then optionally a zone Z, +HH or +HH:MM";
   return form;
 }
 
 std::string time_range(const TimeRules& rules) {
   std::string range = "00:00 to 23:59:59";
-  if (rules.second_digits > 0) range += "." + std::string(static_cast<std::size_t>(rules.second_digits), '9');
+  if (rules.second_digits > 0)
+    range += "." + std::string(static_cast<std::size_t>(rules.second_digits), '9');
   if (rules.end_of_day) range += ", or 24:00:00";
   return range;
 }
@@ -160,7 +162,8 @@ Checked check_timestamp(const SqlDialect& dialect, const ddl::Column& column,
   const Verdict date = read_date(text.substr(0, 10));
   const Verdict time = separated ? read_time(text.substr(11), rules) : Verdict::bad_form;
   if (!separated || date == Verdict::bad_form || time == Verdict::bad_form) {
-    return refused('"' + shown(text) + "\" is not a timestamp: type YYYY-MM-DD, a space or T, then " +
+    return refused('"' + shown(text) +
+                   "\" is not a timestamp: type YYYY-MM-DD, a space or T, then " +
                    time_form(rules));
   }
   if (date == Verdict::bad_value) return check_date(dialect, column, text.substr(0, 10));

@@ -21,8 +21,8 @@ bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 // A number as typed: sign, the digits with the point taken out, and where the point stood.
 struct NumberText {
   bool negative = false;
-  std::string digits;             // the digits before and after the point, run together
-  std::int64_t point = 0;         // how many digits stand before the point, after the exponent
+  std::string digits;      // the digits before and after the point, run together
+  std::int64_t point = 0;  // how many digits stand before the point, after the exponent
 };
 
 std::size_t digits_end(std::string_view text, std::size_t at) {
@@ -51,7 +51,8 @@ std::optional<NumberText> read_number(std::string_view text) {
   if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
     ++at;
     bool negative_exponent = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative_exponent = text[at++] == '-';
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+      negative_exponent = text[at++] == '-';
     const std::size_t exponent_end = digits_end(text, at);
     if (exponent_end == at) return std::nullopt;
     std::int64_t exponent = 0;
@@ -81,7 +82,9 @@ void trim_zeros(NumberText& number) {
   }
 }
 
-std::int64_t integer_digit_count(const NumberText& number) { return std::max<std::int64_t>(number.point, 0); }
+std::int64_t integer_digit_count(const NumberText& number) {
+  return std::max<std::int64_t>(number.point, 0);
+}
 
 std::int64_t fraction_digit_count(const NumberText& number) {
   return std::max<std::int64_t>(static_cast<std::int64_t>(number.digits.size()) - number.point, 0);
@@ -107,19 +110,21 @@ std::string canonical_decimal(const NumberText& number) {
   return out;
 }
 
-std::string integer_range(const ddl::Column& column, int bits) {
+// The magnitudes a column of a given width and signedness holds on either side of zero.
+struct IntegerBounds {
+  std::uint64_t most_negative = 0;
+  std::uint64_t most_positive = 0;
+};
+
+IntegerBounds integer_bounds(const ddl::Column& column) {
+  const int given = column.integer_bits;
+  const int bits = (given == 8 || given == 16 || given == 24 || given == 32) ? given : 64;
   if (column.is_unsigned) {
-    const std::uint64_t most = bits == 64 ? std::numeric_limits<std::uint64_t>::max()
-                                          : (std::uint64_t{1} << bits) - 1;
-    return "0 to " + std::to_string(most);
+    return {
+        0, bits == 64 ? std::numeric_limits<std::uint64_t>::max() : (std::uint64_t{1} << bits) - 1};
   }
   const std::uint64_t half = std::uint64_t{1} << (bits - 1);
-  return "-" + std::to_string(half) + " to " + std::to_string(half - 1);
-}
-
-int integer_width(const ddl::Column& column) {
-  const int bits = column.integer_bits;
-  return (bits == 8 || bits == 16 || bits == 24 || bits == 32) ? bits : 64;
+  return {half, half - 1};
 }
 
 template <typename Float>
@@ -146,7 +151,8 @@ std::string single_literal(float value) {
 std::int64_t decimal_magnitude(const NumberText& trimmed) { return trimmed.point - 1; }
 
 template <typename Float>
-Checked approximate_value(const NumberText& number, std::string_view text, const std::string& type) {
+Checked approximate_value(const NumberText& number, std::string_view text,
+                          const std::string& type) {
   // The digits that carry the value with their power of ten, in the form from_chars reads.
   std::string plain = number.negative ? "-" : "";
   plain += number.digits + "e" +
@@ -156,7 +162,8 @@ Checked approximate_value(const NumberText& number, std::string_view text, const
   const bool beyond = result.ec == std::errc::result_out_of_range || std::isinf(value);
   if (beyond && decimal_magnitude(number) >= 0) {
     const std::string largest = shortest_text(std::numeric_limits<Float>::max());
-    return refused(shown(text) + " is out of range for " + type + ": -" + largest + " to " + largest);
+    return refused(shown(text) + " is out of range for " + type + ": -" + largest + " to " +
+                   largest);
   }
   // Subnormal numbers lie outside the documented range of some servers, which store them as 0.
   if (beyond || std::fabs(value) < std::numeric_limits<Float>::min()) {
@@ -178,26 +185,22 @@ Checked check_integer(const ddl::Column& column, std::string_view text) {
   bool negative = false;
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) negative = text[at++] == '-';
   if (at == text.size() || digits_end(text, at) != text.size()) {
-    return refused('"' + shown(text) + "\" is not a whole number: type digits with an optional sign");
+    return refused('"' + shown(text) +
+                   "\" is not a whole number: type digits with an optional sign");
   }
   while (at + 1 < text.size() && text[at] == '0') ++at;
   const std::string_view magnitude = text.substr(at);
   if (magnitude == "0") negative = false;
   const std::string canonical = (negative ? "-" : "") + std::string(magnitude);
-  const int bits = integer_width(column);
+  const IntegerBounds bounds = integer_bounds(column);
   std::uint64_t value = 0;
   const auto result = std::from_chars(magnitude.data(), magnitude.data() + magnitude.size(), value);
-  std::uint64_t most = 0;
-  if (column.is_unsigned) {
-    most = negative ? 0 : (bits == 64 ? std::numeric_limits<std::uint64_t>::max()
-                                      : (std::uint64_t{1} << bits) - 1);
-  } else {
-    const std::uint64_t half = std::uint64_t{1} << (bits - 1);
-    most = negative ? half : half - 1;
-  }
-  if (result.ec == std::errc::result_out_of_range || value > most) {
-    return refused(shown(canonical) + " is out of range for " + type_name(column) + ": " +
-                   integer_range(column, bits));
+  if (result.ec == std::errc::result_out_of_range ||
+      value > (negative ? bounds.most_negative : bounds.most_positive)) {
+    const std::string lowest =
+        bounds.most_negative == 0 ? "0" : "-" + std::to_string(bounds.most_negative);
+    return refused(shown(canonical) + " is out of range for " + type_name(column) + ": " + lowest +
+                   " to " + std::to_string(bounds.most_positive));
   }
   return taken(canonical);
 }
@@ -205,7 +208,8 @@ Checked check_integer(const ddl::Column& column, std::string_view text) {
 Checked check_decimal(const ddl::Column& column, std::string_view text) {
   std::optional<NumberText> number = read_number(text);
   if (!number) {
-    return refused('"' + shown(text) + "\" is not a decimal number: type digits with an optional "
+    return refused('"' + shown(text) +
+                   "\" is not a decimal number: type digits with an optional "
                    "sign and point, as -12.50");
   }
   trim_zeros(*number);
@@ -232,7 +236,8 @@ Checked check_approximate(const SqlDialect& dialect, const ddl::Column& column,
                           std::string_view text) {
   std::optional<NumberText> number = read_number(text);
   if (!number) {
-    return refused('"' + shown(text) + "\" is not a number: type digits with an optional sign, "
+    return refused('"' + shown(text) +
+                   "\" is not a number: type digits with an optional sign, "
                    "point and exponent, as -1.5 or 2e-7");
   }
   trim_zeros(*number);

@@ -106,12 +106,14 @@ Checked check_boolean(const SqlDialect& dialect, std::string_view text) {
 Checked check_bit(const SqlDialect& dialect, const ddl::Column& column, std::string_view text) {
   const std::optional<std::string_view> digits = bit_digits(text);
   if (!digits) {
-    return refused('"' + shown(text) + "\" is not a bit string: type binary digits, as 0101 or "
+    return refused('"' + shown(text) +
+                   "\" is not a bit string: type binary digits, as 0101 or "
                    "b'0101'");
   }
   const BitLength length = dialect.bit_length(column);
   const std::size_t count = digits->size();
-  const bool fits = length.limit == 0 || (length.exact ? count == length.limit : count <= length.limit);
+  const bool fits =
+      length.limit == 0 || (length.exact ? count == length.limit : count <= length.limit);
   if (!fits) {
     return refused(shown(text) + " has " + std::to_string(count) + " bits; " + type_name(column) +
                    " takes " + (length.exact ? "exactly " : "at most ") +
@@ -121,8 +123,8 @@ Checked check_bit(const SqlDialect& dialect, const ddl::Column& column, std::str
 }
 
 Checked check_binary(const SqlDialect& dialect, const ddl::Column& column, std::string_view text) {
-  const bool prefixed = text.size() >= 2 && (text[0] == '0' || text[0] == '\\') &&
-                        (text[1] == 'x' || text[1] == 'X');
+  const bool prefixed =
+      text.size() >= 2 && (text[0] == '0' || text[0] == '\\') && (text[1] == 'x' || text[1] == 'X');
   std::string bytes;
   bool hex = prefixed && text.size() % 2 == 0;
   for (std::size_t at = 2; hex && at < text.size(); at += 2) {
@@ -132,7 +134,8 @@ Checked check_binary(const SqlDialect& dialect, const ddl::Column& column, std::
     bytes += static_cast<char>(high * 16 + low);
   }
   if (!hex) {
-    return refused('"' + shown(text) + "\" is not bytes in hexadecimal: type 0x or \\x, then two "
+    return refused('"' + shown(text) +
+                   "\" is not bytes in hexadecimal: type 0x or \\x, then two "
                    "hex digits a byte, as 0xdeadbeef");
   }
   if (column.length_limit > 0 && bytes.size() > column.length_limit) {

@@ -227,7 +227,8 @@ TEST(CheckAnswer, IntegersKeepToTheRangeOfTheirWidthAndAreWrittenCanonically) {
       {all, regular, "-2147483648", lit("-2147483648")},
       {all, regular, "2147483648", no("-2147483648 to 2147483647")},
       {all, regular_unsigned, "4294967295", lit("4294967295")},
-      {all, regular_unsigned, "4294967296", no("out of range for int(10) unsigned: 0 to 4294967295")},
+      {all, regular_unsigned, "4294967296",
+       no("out of range for int(10) unsigned: 0 to 4294967295")},
       {all, big, "-9223372036854775808", lit("-9223372036854775808")},
       {all, big, "9223372036854775807", lit("9223372036854775807")},
       {all, big, "9223372036854775808", no("-9223372036854775808 to 9223372036854775807")},
@@ -262,7 +263,8 @@ TEST(CheckAnswer, DecimalsFitPrecisionAndScaleWithoutRounding) {
   run({
       {all, money, "999.99", lit("999.99")},
       {all, money, "-999.99", lit("-999.99")},
-      {all, money, "1000", no("1000 has too many digits for decimal(5,2): at most 3 before the point")},
+      {all, money, "1000",
+       no("1000 has too many digits for decimal(5,2): at most 3 before the point")},
       {all, money, "1.234", no("at most 2 after the point (nothing is rounded)")},
       {all, money, "1.230", lit("1.23")},
       {all, money, "0001.50", lit("1.5")},
@@ -332,7 +334,8 @@ TEST(CheckAnswer, ApproximateNumbersTakeTheShortestTextThatReadsBackTheSame) {
       {pg, real, "3.4028236e38", no("out of range for real: -3.4028235e+38 to 3.4028235e+38")},
       {lite, real, "3.4028236e38", lit("3.4028236e+38")},
       {my, real, "1.17549435e-38", lit("1.1754944e-38")},
-      {my, real, "1e-40", no("too close to zero for real: the smallest magnitude other than 0 is 1.1754944e-38")},
+      {my, real, "1e-40",
+       no("too close to zero for real: the smallest magnitude other than 0 is 1.1754944e-38")},
       {lite, real, "1e-40", lit("1e-40")},
       {my, unsigned_float, "-1.5", no("no negative values")},
       {my, unsigned_float, "-0.0", lit("0")},
@@ -345,7 +348,8 @@ TEST(CheckAnswer, TruthValuesAreWrittenAsEachServerSpellsThem) {
     run({{my, flag, yes, lit("TRUE")}, {pg, flag, yes, lit("TRUE")}, {lite, flag, yes, lit("1")}});
   }
   for (const char* nay : {"false", "0", "NO", "off", "F", "n"}) {
-    run({{my, flag, nay, lit("FALSE")}, {pg, flag, nay, lit("FALSE")}, {lite, flag, nay, lit("0")}});
+    run({{my, flag, nay, lit("FALSE")}, {pg, flag, nay, lit("FALSE")},
+         {lite, flag, nay, lit("0")}});
   }
   run({
       {all, flag, "2", no("\"2\" is not a truth value")},
@@ -487,7 +491,8 @@ TEST(CheckAnswer, DatesAndTimesAreIsoAndRealAndQuotedAsTyped) {
       {all, clock, "12:00:00.1234567", no("is not a time of day: type")},
       {all, clock, "12:00+02", no("is not a time of day: type")},
       // A type keeps whole seconds in MariaDB and microseconds elsewhere, unless it names digits.
-      {my, clock, "12:00:00.5", no("12:00:00.5 has more fractional digits than time keeps: at most 0")},
+      {my, clock, "12:00:00.5",
+       no("12:00:00.5 has more fractional digits than time keeps: at most 0")},
       {pg, clock, "12:00:00.5", lit("'12:00:00.5'")},
       {my, clock_ms, "12:00:00.123", lit("'12:00:00.123'")},
       {my, clock_ms, "12:00:00.1234", no("at most 3 (nothing is rounded)")},
@@ -504,7 +509,8 @@ TEST(CheckAnswer, DatesAndTimesAreIsoAndRealAndQuotedAsTyped) {
       {all, stamp, "2023-02-29 10:00", no("2023-02-29 is not a date of the calendar")},
       {all, stamp, "2024-02-29 25:00", no("25:00 is not a time of day that")},
       {pg, stamp, "2024-02-29 24:00", no("is not a time of day that")},
-      {all, stamp, "2024-02-29", no("\"2024-02-29\" is not a timestamp: type YYYY-MM-DD, a space or T")},
+      {all, stamp, "2024-02-29",
+       no("\"2024-02-29\" is not a timestamp: type YYYY-MM-DD, a space or T")},
       {all, stamp, "2024-02-29  10:00", no("is not a timestamp")},
       {all, stamp, "2024-02-29 10:00Z", no("is not a timestamp")},
       {all, stamp, "2024-02-29t10:00", no("is not a timestamp")},
@@ -612,7 +618,8 @@ TEST(DialectCondition, RefusesWhatTheValueWouldRefuseAndAnEmptyAnswer) {
   EXPECT_EQ(empty.reason, "type the value of c to look for, or \\N for NULL");
   EXPECT_FALSE(check_condition(*dialect, tiny, "300").value);
   EXPECT_FALSE(check_condition(*dialect, tiny, "1.5").value);
-  EXPECT_THROW(condition(*dialect, tiny, Value{Value::Kind::default_value, {}}), std::invalid_argument);
+  EXPECT_THROW(condition(*dialect, tiny, Value{Value::Kind::default_value, {}}),
+               std::invalid_argument);
 }
 
 }  // namespace
