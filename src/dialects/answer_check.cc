@@ -3,6 +3,7 @@
 #include "dialects/number_values.h"
 #include "dialects/sql_dialect.h"
 #include "dialects/text_values.h"
+#include "dialects/utf8_text.h"
 
 #include <stdexcept>
 #include <string>
@@ -59,24 +60,24 @@ Checked check_typed(const SqlDialect& dialect, const ddl::Column& column, std::s
 Checked check_answer(const SqlDialect& dialect, const ddl::Column& column,
                      std::string_view answer) {
   if (column.generated) {
-    return refused(column.name + " is computed by the server and takes no value");
+    return refused(one_line(column.name) + " is computed by the server and takes no value");
   }
   if (answer.empty()) {
     if (column.has_default || column.server_filled || column.identity_always) {
       return given(Value::Kind::default_value);
     }
     if (column.nullable) return given(Value::Kind::null);
-    std::string reason = column.name + " is NOT NULL and has no default: type a value";
+    std::string reason = one_line(column.name) + " is NOT NULL and has no default: type a value";
     if (is_string_like(column.type_class)) reason += ", or '' for an empty string";
     return refused(reason);
   }
   if (column.identity_always) {
-    return refused(column.name +
+    return refused(one_line(column.name) +
                    " is GENERATED ALWAYS AS IDENTITY: leave the answer empty for "
                    "the value the server gives");
   }
   if (answer == null_answer && !column.nullable) {
-    return refused(column.name + " is NOT NULL: \\N (NULL) cannot be stored; type a value");
+    return refused(one_line(column.name) + " is NOT NULL: \\N (NULL) cannot be stored; type a value");
   }
   return check_typed(dialect, column, answer);
 }
@@ -84,7 +85,7 @@ Checked check_answer(const SqlDialect& dialect, const ddl::Column& column,
 Checked check_condition(const SqlDialect& dialect, const ddl::Column& column,
                         std::string_view answer) {
   if (answer.empty()) {
-    return refused("type the value of " + column.name + " to look for, or \\N for NULL");
+    return refused("type the value of " + one_line(column.name) + " to look for, or \\N for NULL");
   }
   return check_typed(dialect, column, answer);
 }

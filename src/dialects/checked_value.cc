@@ -1,5 +1,7 @@
 #include "dialects/checked_value.h"
 
+#include "dialects/utf8_text.h"
+
 #include <utility>
 
 namespace tablewright::dialects {
@@ -36,7 +38,7 @@ Checked taken(std::string sql) { return Checked{Value{Value::Kind::literal, std:
 Checked refused(std::string reason) { return Checked{std::nullopt, std::move(reason)}; }
 
 std::string type_name(const ddl::Column& column) {
-  if (!column.declared_type.empty()) return column.declared_type;
+  if (!column.declared_type.empty()) return one_line(column.declared_type);
   return class_name(column.type_class);
 }
 

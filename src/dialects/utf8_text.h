@@ -17,4 +17,7 @@ std::size_t code_point_count(std::string_view text);
 /// as \xNN, and a long text cut after its first 40 characters with "...".
 std::string shown(std::string_view text);
 
+/// `text` on one line as `shown` gives it, but whole: for names and types from the schema.
+std::string one_line(std::string_view text);
+
 }  // namespace tablewright::dialects

@@ -559,6 +559,13 @@ TEST(CheckAnswer, RefusalsShowTheAnswerOnOneLine) {
       {all, number, "ü", no("\"ü\" is not")},
       {all, number, long_answer, no("\"" + std::string(40, 'x') + "...\" is not")},
   });
+  Column odd = not_null(integer(32, false, "int\ncomment"));
+  odd.name = "line\nbreak";
+  run({
+      {all, odd, "", no(R"(line\x0Abreak is NOT NULL)")},
+      {all, odd, "x", no(R"(not a whole number)")},
+      {all, odd, "99999999999", no(R"(out of range for int\x0Acomment)")},
+  });
 }
 
 struct ConditionCase {
