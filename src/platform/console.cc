@@ -7,9 +7,9 @@ namespace {
 
 const char* const unexpected_end = "\nUnexpected end of input.\n";
 
-char upper_case(int ch) {
+char upper_case(char ch) {
   if (ch >= 'a' && ch <= 'z') return static_cast<char>(ch - 'a' + 'A');
-  return static_cast<char>(ch);
+  return ch;
 }
 
 }  // namespace
@@ -75,25 +75,11 @@ std::string Console::ask_line(std::string_view prompt, Completions* completions)
 std::string Console::read_line() { return ask_line({}); }
 
 std::optional<char> Console::ask_letter(std::string_view prompt) {
-  int ch = EOF;
-  if (line_source_ != nullptr) {
-    ch = line_source_->read_char(print_head(prompt));
-  } else {
-    print(prompt);
-    flush();
-    ch = std::getc(in_);
-  }
-  if (ch == EOF) return std::nullopt;
-  return upper_case(ch);
-}
-
-void Console::drop_char() {
-  flush();
-  if (line_source_ != nullptr) {
-    line_source_->read_char({});
-  } else {
-    std::getc(in_);
-  }
+  const std::optional<std::string> line = next_line(prompt, nullptr);
+  if (!line) return std::nullopt;
+  // The rest of the line goes with it, so that a word typed as the answer feeds no later
+  // question; an empty line answers with its line feed, which is no letter.
+  return line->empty() ? '\n' : upper_case((*line)[0]);
 }
 
 }  // namespace tablewright

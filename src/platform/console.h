@@ -9,9 +9,8 @@
 
 namespace tablewright {
 
-/// Where typed characters come from when a line editor takes over from the plain reader.
-/// The editor reads whole lines; what a letter question leaves of its line is what the next
-/// read takes, so every read sees the typed line and its line feed as the plain reader would.
+/// Where typed lines come from when a line editor takes over from the plain reader: every
+/// question, a letter question too, takes one whole typed line.
 class LineSource {
  public:
   virtual ~LineSource() = default;
@@ -20,8 +19,6 @@ class LineSource {
   /// ended before any character. Tab completes from `completions` when it is not nullptr.
   virtual std::optional<std::string> read_line(std::string_view prompt,
                                                Completions* completions) = 0;
-  /// Shows `prompt` like `read_line`, then returns the next character typed, or EOF.
-  virtual int read_char(std::string_view prompt) = 0;
 };
 
 /// The console: questions and shown statements on standard output, messages on standard error,
@@ -45,11 +42,9 @@ class Console {
   /// Reads one more line with no prompt, by the same rules as `ask_line`.
   std::string read_line();
 
-  /// Letter question: prints `prompt` and returns the first character typed, upper-cased;
-  /// nullopt at the end of the input. Nothing more of the line is read.
+  /// Letter question: prints `prompt`, reads one whole line and returns its first character,
+  /// upper-cased, or its line feed when it is empty; nullopt at the end of the input.
   std::optional<char> ask_letter(std::string_view prompt);
-  /// Reads and drops one character, if there is one.
-  void drop_char();
 
   /// Lets a line editor take over line prompts; nullptr restores the plain reader.
   void set_line_source(LineSource* source) { line_source_ = source; }

@@ -3,6 +3,7 @@
 #include <histedit.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cwchar>
 #include <string>
@@ -78,51 +79,28 @@ class LineEditor final : public LineSource {
 
   std::optional<std::string> read_line(std::string_view prompt,
                                        Completions* completions) override {
-    const bool typed_now = taken_ == typed_.size();
-    if (!fill(prompt, completions)) return std::nullopt;
-    const std::size_t line_end = typed_.find('\n', taken_);
-    const std::size_t stop = line_end == std::string::npos ? typed_.size() : line_end;
-    std::string line = typed_.substr(taken_, stop - taken_);
-    taken_ = line_end == std::string::npos ? stop : stop + 1;
-    if (typed_now && !line.empty()) {
+    // The end of the input stays, as a stream's end does.
+    if (ended_) return std::nullopt;
+    prompt_.assign(prompt);
+    completions_ = completions;
+    int count = 0;
+    const char* typed = el_gets(editline_, &count);
+    completions_ = nullptr;
+    if (typed == nullptr || count <= 0) {
+      ended_ = true;
+      return std::nullopt;
+    }
+    // One line is one answer: a line feed typed inside it (Ctrl-V Ctrl-J) ends it there.
+    std::string line(typed, static_cast<std::size_t>(count));
+    line.resize(std::min(line.find('\n'), line.size()));
+    if (!line.empty()) {
       HistEvent event;
       ::history(history_, &event, H_ENTER, line.c_str());
     }
     return line;
   }
 
-  int read_char(std::string_view prompt) override {
-    if (!fill(prompt, nullptr)) return EOF;
-    return static_cast<unsigned char>(typed_[taken_++]);
-  }
-
  private:
-  // Makes sure a typed character is waiting: what is left of the last line, or a new line
-  // typed at `prompt`. Either way the prompt is shown. False once the input has ended, which
-  // then stays ended, as a stream's end does.
-  bool fill(std::string_view prompt, Completions* completions) {
-    if (taken_ < typed_.size()) {
-      // An empty prompt may have no characters at all behind it: fwrite must not see that.
-      if (!prompt.empty()) std::fwrite(prompt.data(), 1, prompt.size(), out_);
-      std::fflush(out_);
-      return true;
-    }
-    if (ended_) return false;
-    prompt_.assign(prompt);
-    completions_ = completions;
-    int count = 0;
-    const char* line = el_gets(editline_, &count);
-    completions_ = nullptr;
-    typed_.clear();
-    taken_ = 0;
-    if (line == nullptr || count <= 0) {
-      ended_ = true;
-      return false;
-    }
-    typed_.assign(line, static_cast<std::size_t>(count));
-    return true;
-  }
-
   static LineEditor& of(EditLine* editline) {
     void* self = nullptr;
     el_get(editline, EL_CLIENTDATA, &self);
@@ -179,8 +157,6 @@ class LineEditor final : public LineSource {
   std::FILE* out_;
   std::string prompt_;                  // the prompt's last line, for the editor's redisplay
   Completions* completions_ = nullptr;  // what Tab completes from while a line is typed
-  std::string typed_;                   // the line typed last, with its line feed
-  std::size_t taken_ = 0;               // how much of it the reads have taken
   bool ended_ = false;
 };
 

@@ -31,12 +31,6 @@ class ScriptedSource : public LineSource {
     return line;
   }
 
-  int read_char(std::string_view prompt) override {
-    shown.emplace_back(prompt);
-    offered.push_back(nullptr);
-    return at_ == typed_.size() ? EOF : static_cast<unsigned char>(typed_[at_++]);
-  }
-
   std::vector<std::string> shown;
   std::vector<Completions*> offered;
 
@@ -96,15 +90,14 @@ TEST(ConsoleWithALineSource, HandsTheEditorTheCompletionsOfEachPrompt) {
   EXPECT_EQ(source.offered, (std::vector<Completions*>{&names, nullptr, nullptr}));
 }
 
-TEST(ConsoleWithALineSource, EveryCharacterComesFromTheEditorAndNoneFromStandardInput) {
+TEST(ConsoleWithALineSource, EveryLineComesFromTheEditorAndNoneFromStandardInput) {
   ScriptedConsole console("from standard input\n");
-  // N answers, x is dropped, and the rest of that line is the next line prompt's answer.
-  ScriptedSource source("Nx rest\nnext\n");
+  // N answers and the rest of its line goes with it, so the next prompt takes the next line.
+  ScriptedSource source("Nx rest\nnext\n\n");
   console->set_line_source(&source);
   EXPECT_EQ(console->ask_letter("\nDone?(N/y)"), 'N');
-  console->drop_char();
-  EXPECT_EQ(console->ask_line("\nTable? "), " rest");
-  EXPECT_EQ(console->ask_line("\nColumn? "), "next");
+  EXPECT_EQ(console->ask_line("\nTable? "), "next");
+  EXPECT_EQ(console->ask_letter("\nDone?(N/y)"), '\n');
   console->set_line_source(nullptr);
   EXPECT_EQ(console->ask_line(""), "from standard input");
 }

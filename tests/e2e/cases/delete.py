@@ -52,17 +52,13 @@ def form_cases():
         run("lower-case r", "orders\nr\nid\n7\ny\n", asked("orders", True) + done,
             "DELETE FROM orders\nWHERE id = 7;\n\n"),
         run("letter X builds nothing and says nothing", "orders\nX\ny\n", asked("orders") + done),
-        # The question keeps T and drops the a; "ble" is left for the done question, whose
-        # answer b starts the next cycle at once, and "le" becomes the next table name.
-        run("whole word Table leaves the rest of its line to the next questions",
-            "orders\nTable\nT\ny\n",
-            asked("orders") + DONE_DELETING + asked("orders", default="orders") + done,
-            "DELETE FROM orders;\n\nDELETE FROM le;\n\n"),
-        run("whole word Rows: the rest of the line is the condition column",
-            "orders\nRoid\n7\ny\n", asked("orders", True) + done,
+        run("whole word Table: its line is the answer, nothing of it reaches the done question",
+            "orders\nTable\ny\n", asked("orders") + done, "DELETE FROM orders;\n\n"),
+        run("whole word Rows: its line is the answer, the condition column is asked for",
+            "orders\nRows\nid\n7\ny\n", asked("orders", True) + done,
             "DELETE FROM orders\nWHERE id = 7;\n\n"),
-        run("Enter alone builds nothing; the character dropped begins the next line",
-            "orders\n\nXy\n", asked("orders") + done),
+        run("Enter alone builds nothing, and the next line answers the done question",
+            "orders\n\ny\n", asked("orders") + done),
     ]
     return cases
 

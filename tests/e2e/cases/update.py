@@ -65,8 +65,9 @@ def form_cases():
               "UPDATE emp\nSET name = 'O\\'Brien \\\\o/';"),
         whole("whole column, a raw value is escaped too", "age", "C", "x'y",
               "UPDATE emp\nSET age = x\\'y;"),
-        run("whole word Column: the rest of the line is the value", "emp\nname\nColumn\ny\n",
-            asked("name") + DONE_ENTERING + FAREWELL, "UPDATE emp\nSET name = 'lumn';"),
+        run("whole word Column: its line is the answer and the value is asked for",
+            "emp\nname\nColumn\nSmith\ny\n", asked("name") + DONE_ENTERING + FAREWELL,
+            "UPDATE emp\nSET name = 'Smith';"),
         rows("rows, condition on id", "age", "42", "id", "7",
              "UPDATE emp\nSET age = 42\nWHERE id = 7;\n\n"),
         rows("rows, condition on the column that is set", "age", "42", "age", "41",
@@ -79,9 +80,10 @@ def form_cases():
              "UPDATE emp\nSET age = 42\nWHERE id = 7;\n\n"),
         rows("rows, NOT NULL reads empty lines again without a new prompt", "id", "\n\n5",
              "id", "7", "UPDATE emp\nSET id = 5\nWHERE id = 7;\n\n"),
-        run("whole word Rows: the rest of the line is the value", "emp\nage\nRows\nage\n0\ny\n",
+        run("whole word rows: its line is the answer and the value is asked for",
+            "emp\nage\nrows\n42\nid\n7\ny\n",
             asked("age", condition=True) + DONE_ENTERING + FAREWELL,
-            "UPDATE emp\nSET age = ws\nWHERE age = 0;\n\n"),
+            "UPDATE emp\nSET age = 42\nWHERE id = 7;\n\n"),
     ]
 
 
