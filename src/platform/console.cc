@@ -43,10 +43,11 @@ std::string_view Console::print_head(std::string_view prompt) {
   return prompt.substr(last_line);
 }
 
-std::optional<std::string> Console::next_line(std::string_view prompt, Completions* completions) {
+std::optional<std::string> Console::next_line(std::string_view prompt, Completions* completions,
+                                              bool recall) {
   if (line_source_ != nullptr) {
     const std::string_view last_line = print_head(prompt);
-    return line_source_->read_line(last_line, completions);
+    return line_source_->read_line(last_line, completions, recall);
   }
   print(prompt);
   flush();
@@ -55,7 +56,7 @@ std::optional<std::string> Console::next_line(std::string_view prompt, Completio
   // A NUL byte ends the answer, as it would end a C string; the rest of its line is dropped.
   bool cut = false;
   int ch = 0;
-  while ((ch = std::getc(in_)) != EOF) {
+  while ((ch = in_.get()) != EOF) {
     read_any = true;
     if (ch == '\n') return line;
     if (ch == '\0') cut = true;
@@ -67,7 +68,7 @@ std::optional<std::string> Console::next_line(std::string_view prompt, Completio
 }
 
 std::string Console::ask_line(std::string_view prompt, Completions* completions) {
-  std::optional<std::string> line = next_line(prompt, completions);
+  std::optional<std::string> line = next_line(prompt, completions, true);
   if (!line) throw FatalError(unexpected_end, exit_failure);
   return std::move(*line);
 }
@@ -75,7 +76,7 @@ std::string Console::ask_line(std::string_view prompt, Completions* completions)
 std::string Console::read_line() { return ask_line({}); }
 
 std::optional<char> Console::ask_letter(std::string_view prompt) {
-  const std::optional<std::string> line = next_line(prompt, nullptr);
+  const std::optional<std::string> line = next_line(prompt, nullptr, false);
   if (!line) return std::nullopt;
   // The rest of the line goes with it, so that a word typed as the answer feeds no later
   // question; an empty line answers with its line feed, which is no letter.

@@ -1,9 +1,12 @@
 #include "platform/line_editor.h"
 
+#include "platform/standard_input.h"
+
 #include <histedit.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cwchar>
 #include <string>
@@ -15,6 +18,8 @@ namespace {
 
 // How many answers of this run the editor keeps for recall.
 constexpr int history_size = 500;
+
+constexpr char ctrl_z_byte = 0x1A;
 
 // The longest start that every one of `names` shares.
 std::string_view common_start(const std::vector<std::string_view>& names) {
@@ -51,8 +56,8 @@ bool choose_encoding() {
 // where the other reader does not look.
 class LineEditor final : public LineSource {
  public:
-  LineEditor(EditLine* editline, History* history, std::FILE* out)
-      : editline_(editline), history_(history), out_(out) {
+  LineEditor(EditLine* editline, History* history, int in_fd, std::FILE* out)
+      : editline_(editline), history_(history), in_fd_(in_fd), out_(out) {
     HistEvent event;
     ::history(history_, &event, H_SETSIZE, history_size);
     ::history(history_, &event, H_SETUNIQUE, 1);
@@ -77,30 +82,56 @@ class LineEditor final : public LineSource {
     history_end(history_);
   }
 
-  std::optional<std::string> read_line(std::string_view prompt,
-                                       Completions* completions) override {
+  std::optional<std::string> read_line(std::string_view prompt, Completions* completions,
+                                       bool recall) override {
     // The end of the input stays, as a stream's end does.
     if (ended_) return std::nullopt;
-    prompt_.assign(prompt);
-    completions_ = completions;
-    int count = 0;
-    const char* typed = el_gets(editline_, &count);
-    completions_ = nullptr;
-    if (typed == nullptr || count <= 0) {
+    std::optional<std::string> line = typed_line(prompt, completions);
+    if (!line) {
       ended_ = true;
-      return std::nullopt;
+      return line;
     }
-    // One line is one answer: a line feed typed inside it (Ctrl-V Ctrl-J) ends it there.
-    std::string line(typed, static_cast<std::size_t>(count));
-    line.resize(std::min(line.find('\n'), line.size()));
-    if (!line.empty()) {
+    // A typed line follows the text-mode rules of standard input: a carriage return (Ctrl-V
+    // Ctrl-M) is dropped, and a Ctrl-Z (Ctrl-V Ctrl-Z) ends the input after what came before it.
+    std::erase(*line, '\r');
+    const std::size_t ctrl_z = line->find(ctrl_z_byte);
+    if (ctrl_z != std::string::npos) {
+      ended_ = true;
+      if (ctrl_z == 0) return std::nullopt;
+      line->resize(ctrl_z);
+    }
+    if (recall && !line->empty()) {
       HistEvent event;
-      ::history(history_, &event, H_ENTER, line.c_str());
+      ::history(history_, &event, H_ENTER, line->c_str());
     }
     return line;
   }
 
  private:
+  // One line typed at `prompt`, without its line feed; nullopt at the end of the input. A read
+  // that was interrupted or found no input yet is made again; any other read error is fatal.
+  std::optional<std::string> typed_line(std::string_view prompt, Completions* completions) {
+    prompt_.assign(prompt);
+    completions_ = completions;
+    for (;;) {
+      int count = 0;
+      const char* typed = el_gets(editline_, &count);
+      const int error = errno;
+      if (typed != nullptr && count > 0) {
+        completions_ = nullptr;
+        // One line is one answer: a line feed typed inside it (Ctrl-V Ctrl-J) ends it there.
+        std::string line(typed, static_cast<std::size_t>(count));
+        line.resize(std::min(line.find('\n'), line.size()));
+        return line;
+      }
+      if (count >= 0) {
+        completions_ = nullptr;
+        return std::nullopt;
+      }
+      wait_after_read_error(in_fd_, error);
+    }
+  }
+
   static LineEditor& of(EditLine* editline) {
     void* self = nullptr;
     el_get(editline, EL_CLIENTDATA, &self);
@@ -154,6 +185,7 @@ class LineEditor final : public LineSource {
 
   EditLine* editline_;
   History* history_;
+  int in_fd_;
   std::FILE* out_;
   std::string prompt_;                  // the prompt's last line, for the editor's redisplay
   Completions* completions_ = nullptr;  // what Tab completes from while a line is typed
@@ -172,7 +204,7 @@ std::unique_ptr<LineSource> open_line_editor(std::FILE* in, std::FILE* out, std:
     el_end(editline);
     return nullptr;
   }
-  return std::make_unique<LineEditor>(editline, history, out);
+  return std::make_unique<LineEditor>(editline, history, fileno(in), out);
 }
 
 }  // namespace tablewright

@@ -29,7 +29,7 @@ TEST(Console, ALinePromptTakesTheTypedLineWithoutItsLineFeed) {
       {"last line without line feed", {"last line without line feed"}},
       {"a\nb", {"a", "b"}},
       {"  spaced  out \t\n", {"  spaced  out \t"}},
-      {"cr stays\r\n", {"cr stays\r"}},
+      {"dos\r\nline ends\r\n", {"dos", "line ends"}},
       {"\xe9t\xe9\n", {"\xe9t\xe9"}},
       {std::string(254, 'a') + "\n" + std::string(255, 'b') + "\nnext\n",
        {std::string(254, 'a'), std::string(255, 'b'), "next"}},
@@ -53,10 +53,19 @@ TEST(Console, ALinePromptIsPrintedBeforeTheAnswerIsRead) {
 }
 
 TEST(Console, TheEndOfTheInputBeforeAnyCharacterOfALineIsFatal) {
-  for (const std::string& typed : {""s, "only line\n"s, "only line"s}) {
-    SCOPED_TRACE(::testing::PrintToString(typed));
-    ScriptedConsole console(typed);
-    if (!typed.empty()) console->ask_line("? ");
+  // A Ctrl-Z ends the input: nothing after it is read.
+  const std::vector<TypedLines> cases = {
+      {"", {}},
+      {"only line\n", {"only line"}},
+      {"only line", {"only line"}},
+      {"\x1a" "more\n", {}},
+      {"only line\r\n\x1a" "more\n", {"only line"}},
+      {"only line\x1a" "more\n", {"only line"}},
+  };
+  for (const TypedLines& text : cases) {
+    SCOPED_TRACE(::testing::PrintToString(text.typed));
+    ScriptedConsole console(text.typed);
+    for (const std::string& answer : text.answers) EXPECT_EQ(console->ask_line("? "), answer);
     try {
       console->ask_line("? ");
       ADD_FAILURE() << "no error at the end of the input";

@@ -20,10 +20,11 @@ class ScriptedSource : public LineSource {
  public:
   explicit ScriptedSource(std::string typed) : typed_(std::move(typed)) {}
 
-  std::optional<std::string> read_line(std::string_view prompt,
-                                       Completions* completions) override {
+  std::optional<std::string> read_line(std::string_view prompt, Completions* completions,
+                                       bool recall) override {
     shown.emplace_back(prompt);
     offered.push_back(completions);
+    recalled.push_back(recall);
     if (at_ == typed_.size()) return std::nullopt;
     const std::size_t end = std::min(typed_.find('\n', at_), typed_.size());
     std::string line = typed_.substr(at_, end - at_);
@@ -33,6 +34,7 @@ class ScriptedSource : public LineSource {
 
   std::vector<std::string> shown;
   std::vector<Completions*> offered;
+  std::vector<bool> recalled;
 
  private:
   std::string typed_;
@@ -79,15 +81,18 @@ class NameList : public Completions {
   std::vector<std::string> names_;
 };
 
-TEST(ConsoleWithALineSource, HandsTheEditorTheCompletionsOfEachPrompt) {
+TEST(ConsoleWithALineSource, HandsTheEditorTheCompletionsOfEachPromptAndWhatToRecall) {
   ScriptedConsole console("");
-  ScriptedSource source("a\nb\nc\n");
+  ScriptedSource source("a\nb\nc\nn\n");
   console->set_line_source(&source);
   NameList names;
   console->ask_line("\nWhich? ", &names);
   console->ask_line("\nValue? ");
   console->read_line();
-  EXPECT_EQ(source.offered, (std::vector<Completions*>{&names, nullptr, nullptr}));
+  console->ask_letter("\nDone?(N/y)");
+  EXPECT_EQ(source.offered, (std::vector<Completions*>{&names, nullptr, nullptr, nullptr}));
+  // A letter answer is no answer worth recalling at a later prompt.
+  EXPECT_EQ(source.recalled, (std::vector<bool>{true, true, true, false}));
 }
 
 TEST(ConsoleWithALineSource, EveryLineComesFromTheEditorAndNoneFromStandardInput) {
