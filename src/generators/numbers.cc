@@ -1,5 +1,6 @@
 #include "generators/numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -49,16 +50,21 @@ std::size_t decimal_number_length(std::string_view text) {
 
 }  // namespace
 
-std::int32_t decimal_integer(std::string_view text) {
+std::optional<std::int32_t> decimal_integer(std::string_view text) {
   std::size_t at = skip_space(text, 0);
   const bool negative = at < text.size() && text[at] == '-';
   at = skip_sign(text, at);
-  std::uint32_t value = 0;
+  // The size of the most negative number; the magnitude stops growing just past it, so no
+  // string of digits, however long, can overflow it.
+  constexpr std::uint64_t most_negative = std::uint64_t{1} << 31;
+  std::uint64_t magnitude = 0;
   for (; at < text.size() && is_digit(text[at]); ++at) {
-    value = value * 10U + static_cast<std::uint32_t>(text[at] - '0');
+    magnitude = std::min(magnitude * 10U + static_cast<std::uint64_t>(text[at] - '0'),
+                         most_negative + 1U);
   }
-  if (negative) value = 0U - value;
-  return static_cast<std::int32_t>(value);
+  if (magnitude > (negative ? most_negative : most_negative - 1U)) return std::nullopt;
+  const auto value = static_cast<std::int64_t>(magnitude);
+  return static_cast<std::int32_t>(negative ? -value : value);
 }
 
 double decimal_floating_point(std::string_view text) {

@@ -69,7 +69,8 @@ def condition_cases():
         ("id", "7", "WHERE id = 7"), ("id", "40000", "WHERE id = 40000"),
         ("id", "42abc", "WHERE id = 42"), ("id", "abc", "WHERE id = 0"), ("id", "", "WHERE id = 0"),
         ("id", "3.9", "WHERE id = 3"), ("id", "  -12", "WHERE id = -12"),
-        ("id", "4294967297", "WHERE id = 1"), ("id", "2147483648", "WHERE id = -2147483648"),
+        ("id", "2147483647", "WHERE id = 2147483647"),
+        ("id", "-2147483648", "WHERE id = -2147483648"),
         ("price", "2.5", "WHERE price = 2.500000"),
         ("price", "123456789", "WHERE price = 123456792.000000"),
         ("price", "abc", "WHERE price = 0.000000"), ("price", "inf", "WHERE price = 0.000000"),
@@ -90,6 +91,9 @@ def condition_cases():
         failing("a FLOAT condition value out of range, shown escaped", "t\nR\nprice\n-1e39'\n",
                 asked("t", True), "\nError: -1e39\\' is out of range for datatype FLOAT.\n",
                 schema=T),
+        failing("an INTEGER condition value out of range, shown escaped",
+                "t\nR\nid\n4294967297'\n", asked("t", True),
+                "\nError: 4294967297\\' is out of range for datatype INTEGER.\n", schema=T),
     ]
     for why, schema, table_name, column, stderr in [
             ("not in the table", T, "t", "salary", INVALID),
@@ -115,8 +119,11 @@ def ending_cases():
                  ("condition value prompt", "orders\nR\nid\n", asked("orders", True))]]
     first = "orders\nT\nn\n"
     again = asked("orders") + DONE_DELETING
-    for name, answers, stderr in [("a missing condition column", "\nR\nsalary\n7\n", INVALID),
-                                  ("end of input", "\nR\nid\n", UNEXPECTED_END)]:
+    for name, answers, stderr in [
+            ("a missing condition column", "\nR\nsalary\n7\n", INVALID),
+            ("an INTEGER condition value out of range", "\nR\nid\n-2147483649\n",
+             "\nError: -2147483649 is out of range for datatype INTEGER.\n"),
+            ("end of input", "\nR\nid\n", UNEXPECTED_END)]:
         cases.append(run(f"{name} in a later cycle keeps the earlier statement in the file",
                          first + answers, again + asked("orders", True, default="orders"),
                          "DELETE FROM orders;\n\n", stderr, status=1))
