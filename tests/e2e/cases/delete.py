@@ -63,6 +63,53 @@ def form_cases():
     return cases
 
 
+# The listing shows customer and orders (cut at its parenthesis), not the table in the comment.
+SHOP = ("CREATE TABLE customer (\nid INTEGER\n);\n/* CREATE TABLE victim (id INTEGER); */\n"
+        "CREATE TABLE orders(\nid INTEGER\n);\n")
+SHOP_TABLES = ["customer", "orders"]
+
+
+def no_table(name):
+    return f'\nError: no table "{name}" in the CREATE TABLE file.\n'
+
+
+def whole_table_cases():
+    """The whole-table form deletes only from a table that the listing shows."""
+    def shop(name, stdin, stdout, written="", stderr="", status=0, args=FILE_ONLY):
+        return Case(name, args=args, files={"s.sql": SHOP}, stdin=stdin, stdout=stdout,
+                    stderr=stderr, status=status,
+                    files_after={"o.sql": crlf(HEADER + written) if args != SCREEN_ONLY
+                                 else None})
+
+    shown = listing(SHOP_TABLES) + TABLE_OR_ROW
+    done = DONE_DELETING + FAREWELL
+    cases = [
+        shop("whole table of a listed table", "customer\nT\ny\n", shown + done,
+             "DELETE FROM customer;\n\n"),
+        shop("whole table of a name listed cut at its parenthesis", "orders\nT\ny\n",
+             shown + done, "DELETE FROM orders;\n\n"),
+    ]
+    for why, name in [("not in the file", "nosuch"), ("only inside a comment", "victim"),
+                      ("in other letter case", "Customer"),
+                      ("followed by a second statement", "customer; DROP TABLE victim; --"),
+                      ("empty, with an empty default", "")]:
+        cases.append(shop(f"whole table of a name {why}: nothing written",
+                          f"{name}\nT\ny\n", shown, stderr=no_table(name), status=1))
+    again = listing(SHOP_TABLES, "nosuch") + TABLE_OR_ROW
+    cases += [
+        shop("whole table of an unlisted name: nothing shown", "nosuch\nT\ny\n", shown,
+             stderr=no_table("nosuch"), status=1, args=SCREEN_ONLY),
+        shop("whole table of an unlisted default taken from the prompt",
+             "nosuch\nX\nn\n\nT\ny\n", shown + DONE_DELETING + again,
+             stderr=no_table("nosuch"), status=1),
+        shop("whole table of an unlisted name in a later cycle keeps the earlier statement",
+             "customer\nT\nn\nnosuch\nT\ny\n",
+             shown + DONE_DELETING + listing(SHOP_TABLES, "customer") + TABLE_OR_ROW,
+             "DELETE FROM customer;\n\n", no_table("nosuch"), 1),
+    ]
+    return cases
+
+
 def condition_cases():
     """The condition built from each value, through a row DELETE on t."""
     table = [
@@ -130,4 +177,4 @@ def ending_cases():
     return cases
 
 
-CASES = form_cases() + condition_cases() + ending_cases()
+CASES = form_cases() + whole_table_cases() + condition_cases() + ending_cases()

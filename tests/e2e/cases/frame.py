@@ -248,8 +248,11 @@ def input_cases():
              stdout=insert.dialogue + DONE_ENTERING + FAREWELL,
              files_after={"o.sql": crlf(HEADER + insert.statement)}),
         Case("a typed line of 300 characters is taken whole",
-             args=["-d", "-p", "s.sql"], files={"s.sql": TWO}, stdin=long_table + "\nT\ny\n",
-             stdout=(FIRST + TABLE_OR_ROW + HEADING + f"DELETE FROM {long_table};\n\n" +
+             args=["-d", "-p", "s.sql"],
+             files={"s.sql": TWO + f"CREATE TABLE {long_table} (id INTEGER);\n"},
+             stdin=long_table + "\nT\ny\n",
+             stdout=(listing(["a", "b", long_table]) + TABLE_OR_ROW + HEADING +
+                     f"DELETE FROM {long_table};\n\n" +
                      DONE_DELETING + FAREWELL)),
     ]
 
