@@ -6,6 +6,7 @@ namespace tablewright {
 namespace {
 
 const char* const unexpected_end = "\nUnexpected end of input.\n";
+constexpr char ctrl_z_byte = 0x1A;
 
 char upper_case(char ch) {
   if (ch >= 'a' && ch <= 'z') return static_cast<char>(ch - 'a' + 'A');
@@ -43,12 +44,27 @@ std::string_view Console::print_head(std::string_view prompt) {
   return prompt.substr(last_line);
 }
 
+std::optional<std::string> Console::edited_line(std::string_view prompt, Completions* completions,
+                                                bool recall) {
+  const std::string_view last_line = print_head(prompt);
+  if (edited_input_ended_) return std::nullopt;
+  std::optional<std::string> line = line_source_->read_line(last_line, completions, recall);
+  if (!line) return line;
+  // Typed lines follow the text-mode rules of standard input, as far as a terminal lets such
+  // bytes through: a carriage return is dropped, and a Ctrl-Z ends the input after what came
+  // before it.
+  std::erase(*line, '\r');
+  const std::size_t ctrl_z = line->find(ctrl_z_byte);
+  if (ctrl_z == std::string::npos) return line;
+  edited_input_ended_ = true;
+  if (ctrl_z == 0) return std::nullopt;
+  line->resize(ctrl_z);
+  return line;
+}
+
 std::optional<std::string> Console::next_line(std::string_view prompt, Completions* completions,
                                               bool recall) {
-  if (line_source_ != nullptr) {
-    const std::string_view last_line = print_head(prompt);
-    return line_source_->read_line(last_line, completions, recall);
-  }
+  if (line_source_ != nullptr) return edited_line(prompt, completions, recall);
   print(prompt);
   flush();
   std::string line;

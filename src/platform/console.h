@@ -54,6 +54,8 @@ class Console {
  private:
   std::optional<std::string> next_line(std::string_view prompt, Completions* completions,
                                        bool recall);
+  std::optional<std::string> edited_line(std::string_view prompt, Completions* completions,
+                                         bool recall);
   // Prints all of `prompt` up to its last line and returns that last line, for a line editor.
   std::string_view print_head(std::string_view prompt);
 
@@ -61,6 +63,7 @@ class Console {
   std::FILE* out_;
   std::FILE* err_;
   LineSource* line_source_ = nullptr;
+  bool edited_input_ended_ = false;  // a Ctrl-Z has ended what the line editor reads
 };
 
 }  // namespace tablewright

@@ -19,8 +19,6 @@ namespace {
 // How many answers of this run the editor keeps for recall.
 constexpr int history_size = 500;
 
-constexpr char ctrl_z_byte = 0x1A;
-
 // The longest start that every one of `names` shares.
 std::string_view common_start(const std::vector<std::string_view>& names) {
   std::string_view common = names.front();
@@ -90,15 +88,6 @@ class LineEditor final : public LineSource {
     if (!line) {
       ended_ = true;
       return line;
-    }
-    // A typed line follows the text-mode rules of standard input: a carriage return (Ctrl-V
-    // Ctrl-M) is dropped, and a Ctrl-Z (Ctrl-V Ctrl-Z) ends the input after what came before it.
-    std::erase(*line, '\r');
-    const std::size_t ctrl_z = line->find(ctrl_z_byte);
-    if (ctrl_z != std::string::npos) {
-      ended_ = true;
-      if (ctrl_z == 0) return std::nullopt;
-      line->resize(ctrl_z);
     }
     if (recall && !line->empty()) {
       HistEvent event;

@@ -107,6 +107,29 @@ TEST(ConsoleWithALineSource, EveryLineComesFromTheEditorAndNoneFromStandardInput
   EXPECT_EQ(console->ask_line(""), "from standard input");
 }
 
+TEST(ConsoleWithALineSource, TypedLinesFollowTheTextModeRulesOfStandardInput) {
+  struct Typed {
+    std::string lines;
+    std::vector<std::string> answers;  // then the end of the input
+    std::size_t reads;                 // of the editor, up to the line that holds the Ctrl-Z
+  };
+  const std::vector<Typed> cases = {
+      {"a\rb\r\n\x1a" "after\n", {"ab"}, 2},
+      {"last\x1a" "after\nmore\n", {"last"}, 1},
+      {"\r\x1a" "after\n", {}, 1},
+  };
+  for (const Typed& typed : cases) {
+    SCOPED_TRACE(::testing::PrintToString(typed.lines));
+    ScriptedConsole console("");
+    ScriptedSource source(typed.lines);
+    console->set_line_source(&source);
+    for (const std::string& answer : typed.answers) EXPECT_EQ(console->ask_line("? "), answer);
+    EXPECT_EQ(console->ask_letter("\nDone?(N/y)"), std::nullopt);
+    // Once a Ctrl-Z has ended the input, the editor is not asked for another line.
+    EXPECT_EQ(source.shown.size(), typed.reads);
+  }
+}
+
 TEST(ConsoleWithALineSource, TheEndOfTheEditorsInputIsTheEndOfTheInput) {
   ScriptedConsole console("y\nanswer\n");
   ScriptedSource source("");
