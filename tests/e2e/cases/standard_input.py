@@ -10,7 +10,8 @@ from dialogue import (COLUMN_OR_ROW, DONE_ENTERING, FAREWELL, HEADER, UNEXPECTED
 from harness import Case, crlf
 
 SCHEMA = "CREATE TABLE t (\nid INTEGER NOT NULL,\nname CHAR(20),\nprice FLOAT\n);\n"
-PROMPTS = value_prompt("id", "INTEGER") + value_prompt("name", "CHAR") + value_prompt("price", "FLOAT")
+PROMPTS = (value_prompt("id", "INTEGER") + value_prompt("name", "CHAR") +
+           value_prompt("price", "FLOAT"))
 FIRST = listing(["t"]) + PROMPTS + DONE_ENTERING
 AGAIN = listing(["t"], "t") + PROMPTS + DONE_ENTERING
 INSERT = "INSERT INTO t(id, name, price) \nVALUES(5, 'O\\'Brien', 2.500000) ;\n\n"
