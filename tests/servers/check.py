@@ -27,7 +27,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import program  # noqa: E402
 import servers  # noqa: E402
 import values  # noqa: E402
-from values import ANY, EMPTY_STRING, NULL  # noqa: E402
+from values import ANY, NULL  # noqa: E402
 
 SKIP = 77
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -313,7 +313,7 @@ def insert_round_trip(binary, dialect, database, schema, plans, work, label):
             asked += [column.name] * len(planned.answers)
             refused += [True] * (len(planned.answers) - 1) + [False]
         answers.append("y" if number == len(statements) - 1 else "n")
-    output = os.path.join(work, f"{label}.sql")
+    output = os.path.join(work, f"out-{label}.sql")
     result = program.run(binary, dialect, "i", schema, output, answers)
     if result.status != 0 or result.stderr:
         problems.append(f"{label}: the dialogue did not end well: {result.describe()}")
@@ -415,7 +415,7 @@ def changed(table, rows, column=None, value=None, condition=None, delete=False):
 
 def change_round_trip(binary, dialect, database, table, mode, answers, expected, work, label):
     """One UPDATE or DELETE dialogue run in the server; the table must hold `expected`."""
-    output = os.path.join(work, f"{label}.sql")
+    output = os.path.join(work, f"out-{label}.sql")
     result = program.run(binary, dialect, mode, corpus_path(dialect), output, answers + ["y"])
     if result.status != 0 or result.stderr:
         return [f"{label}: the dialogue did not end well: {result.describe()}"]

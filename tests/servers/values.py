@@ -50,7 +50,7 @@ def kind_of(dialect: str, column) -> Kind:
     if column.members:
         return Kind("enum", members=column.members)
     if dialect == "mariadb" and datatype == "tinyint(1)":
-        return Kind("boolean")
+        return Kind("boolean", bits=8)  # boolean is tinyint(1): read as either, 0 and 1 fit
     if words and words[0] in INTEGER_BITS:
         bits = INTEGER_BITS[words[0]]
         if dialect == "sqlite" and words[0] in ("int", "integer"):
@@ -62,10 +62,10 @@ def kind_of(dialect: str, column) -> Kind:
                     affinity=dialect == "sqlite")
     if base in ("decimal", "numeric"):
         return Kind("decimal", precision=30, scale=10)
-    if base in ("float", "real"):
-        return Kind("double" if dialect == "sqlite" else "single")
-    if base in ("double", "double precision", "float8"):
-        return Kind("double")
+    if base in ("float", "real", "double", "double precision", "float8"):
+        if dialect == "sqlite":
+            return Kind("double", affinity=True)
+        return Kind("single" if base in ("float", "real") else "double")
     if base in ("boolean", "bool"):
         return Kind("boolean")
     if base in ("bit", "bit varying", "varbit"):
@@ -120,7 +120,7 @@ def random_answer(rng, kind: Kind) -> str:
             return f"{mantissa:.6f}"
         return f"{mantissa:.{rng.randint(1, 8)}f}{rng.choice('eE')}{rng.randint(-reach, reach)}"
     if name == "boolean":
-        return rng.choice(["true", "false"])
+        return rng.choice(["0", "1"] if kind.bits else ["true", "false"])
     if name == "bit":
         width = kind.length if kind.fixed else rng.randint(1, kind.length)
         return "".join(rng.choice("01") for _ in range(width))
@@ -291,9 +291,12 @@ def readback(dialect: str, kind: Kind, column_sql: str) -> str:
         if name == "binary":
             return f"encode({column_sql}, 'hex')"
         return column_sql
+    if name == "binary":
+        return f"CASE WHEN {column_sql} IS NOT NULL THEN hex({column_sql}) END"
     if name in ("single", "double", "decimal"):
-        return f"CASE WHEN typeof({column_sql}) IN ('real', 'integer') " \
-               f"THEN printf('%!.17g', {column_sql}) ELSE {column_sql} END"
+        # quote() shows a real with more digits than a cast to text does.
+        return f"CASE WHEN typeof({column_sql}) = 'real' THEN quote({column_sql}) " \
+               f"ELSE {column_sql} END"
     return column_sql
 
 
@@ -318,11 +321,13 @@ def matches(kind: Kind, expected, actual: Optional[bytes]) -> bool:
             return int(text) == int(expected)
         if name == "decimal":
             if kind.affinity:
-                return float(text) == float(expected)
+                return math.isclose(float(text), float(expected), rel_tol=1e-15)
             return Decimal(text) == Decimal(expected)
         if name == "single":
             return single(float(text)) == single(float(expected))
         if name == "double":
+            if kind.affinity:  # SQLite's own reading of a decimal text may be an ulp off
+                return math.isclose(float(text), float(expected), rel_tol=1e-15)
             return float(text) == float(expected)
         if name == "boolean":
             return truth(text) == truth(expected)
