@@ -61,7 +61,7 @@ def kind_of(dialect: str, column) -> Kind:
         return Kind("decimal", precision=int(found[1]), scale=int(found[2]),
                     affinity=dialect == "sqlite")
     if base in ("decimal", "numeric"):
-        return Kind("decimal", precision=30, scale=10)
+        return Kind("decimal")  # no declared precision: no limit to check
     if base in ("float", "real", "double", "double precision", "float8"):
         if dialect == "sqlite":
             return Kind("double", affinity=True)
@@ -107,6 +107,8 @@ def random_answer(rng, kind: Kind) -> str:
         if rng.random() < 0.5:
             low, high = max(low, -1000), min(high, 1000)
         return str(rng.randint(low, high))
+    if name == "decimal" and not kind.precision:
+        return f"{rng.choice(['', '-'])}{rng.randint(0, 10 ** 12)}.{rng.randint(0, 9999):04d}"
     if name == "decimal":
         whole = rng.randint(0, 10 ** min(kind.precision - kind.scale, 9) - 1)
         sign = rng.choice(["", "-"])
@@ -178,6 +180,8 @@ def hostile_answers(kind: Kind) -> List[str]:
     if name == "integer":
         low, high = integer_range(kind)
         return [str(value) for value in dict.fromkeys([low, high, 0, low + 1, high - 1, 1])]
+    if name == "decimal" and not kind.precision:
+        return ["123456789012345678901234567890.123456789", "-0.000000001", "0"]
     if name == "decimal":
         digits = kind.precision - kind.scale
         top = "9" * digits + ("." + "9" * kind.scale if kind.scale else "")
@@ -239,6 +243,8 @@ def invalid_answers(kind: Kind) -> List[str]:
     if name == "integer":
         low, high = integer_range(kind)
         return [str(high + 1), str(low - 1), "12abc", "abc", "1.5"]
+    if name == "decimal" and not kind.precision:
+        return ["abc", "1.2.3"]
     if name == "decimal":
         too_long = "1" + "0" * (kind.precision - kind.scale)
         found = [too_long, "abc", "1.2.3"]
