@@ -252,19 +252,23 @@ class MariaServer:
 
     def start(self):
         data = os.path.join(self.root, "data")
+        # Its own directory for temporary files: servers set up side by side clash in /tmp.
+        scratch = os.path.join(self.root, "tmp")
+        os.mkdir(scratch)
         as_root = ["--user=root"] if os.geteuid() == 0 else []
         # The server's character set and collation are those of the distribution's packaged
         # configuration, which --no-defaults leaves out.
         charset = ["--character-set-server=utf8mb4", "--collation-server=utf8mb4_general_ci"]
         outcome = run(["mariadb-install-db", "--no-defaults", f"--datadir={data}",
                        "--auth-root-authentication-method=normal", "--skip-test-db",
-                       *as_root, *charset], timeout=120)
+                       f"--tmpdir={scratch}", *as_root, *charset], timeout=120)
         if outcome.status != 0:
             raise RuntimeError(f"mariadb-install-db failed: {outcome.stderr.decode()}")
         log = open(os.path.join(self.root, "server.log"), "wb")
         self.process = subprocess.Popen(
             ["mariadbd", "--no-defaults", f"--datadir={data}", f"--socket={self.socket}",
-             "--skip-networking", f"--pid-file={self.root}/pid", *as_root, *charset,
+             "--skip-networking", f"--pid-file={self.root}/pid", f"--tmpdir={scratch}",
+             *as_root, *charset,
              "--default-time-zone=+00:00", "--innodb-buffer-pool-size=32M",
              "--skip-log-bin", f"--log-error={self.root}/error.log"],
             stdout=log, stderr=log, start_new_session=True)
