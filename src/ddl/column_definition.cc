@@ -24,7 +24,7 @@ bool at_column_option(StatementLexer& in, bool type_begun) {
                      "REFERENCES", "COLLATE", "GENERATED", "AS", "AUTO_INCREMENT",
                      "AUTOINCREMENT", "COMMENT", "ON", "INVISIBLE", "VISIBLE", "KEY", "CHARSET",
                      "COLUMN_FORMAT", "STORAGE", "COMPRESSION", "COMPRESSED", "ENGINE_ATTRIBUTE",
-                     "REF_SYSTEM_ID", "DEFERRABLE", "INITIALLY", "FIRST", "AFTER"})) {
+                     "REF_SYSTEM_ID", "DEFERRABLE", "INITIALLY", "FIRST", "AFTER", "USING"})) {
     return true;
   }
   if (token.is("CHARACTER")) return in.peek(1).is("SET");
@@ -102,13 +102,11 @@ void read_references(StatementLexer& in) {
       if (in.peek().is("SET") || in.peek().is("NO")) in.advance();
       in.advance();
       if (in.peek().is('(')) skip_group(in);
-    } else if (token.is("MATCH") || token.is("INITIALLY")) {
+    } else if (token.is("MATCH") || token.is("INITIALLY") ||
+               (token.is("NOT") && in.peek(1).is("DEFERRABLE"))) {
       in.advance();
       in.advance();
     } else if (token.is("DEFERRABLE")) {
-      in.advance();
-    } else if (token.is("NOT") && in.peek(1).is("DEFERRABLE")) {
-      in.advance();
       in.advance();
     } else {
       return;

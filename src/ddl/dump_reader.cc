@@ -44,9 +44,7 @@ void DumpReader::list_tables(const std::function<void(const std::string&)>& visi
   while (lexer_.next_statement()) {
     const auto header = read_create_table_header(lexer_);
     if (!header || !header->has_columns || is_internal(header->name)) continue;
-    Table table = table_named(header->name);
-    read_table_body(lexer_, table);
-    visit(listed_name(table, dialect_));
+    visit(listed_name(table_named(header->name), dialect_));
   }
 }
 

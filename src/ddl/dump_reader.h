@@ -23,8 +23,9 @@ class DumpReader {
   /// Reads `file` as a dump of `dialect`; `path` names it in messages.
   DumpReader(TextReader& file, Dialect dialect, std::string path);
 
-  /// Rewinds, then calls visit(listed_name) for each table in file order, every CREATE TABLE
-  /// statement read whole.
+  /// Rewinds, then calls visit(listed_name) for each table in file order. Each CREATE TABLE is
+  /// read up to its name and the "(" of its column list; the list itself is read, and a fault
+  /// in it found, only when `find_table` reads that table.
   void list_tables(const std::function<void(const std::string&)>& visit);
 
   /// Rewinds and reads the whole file: the first table whose listed_name is `listed`, with every

@@ -17,7 +17,7 @@ void SourceCursor::rewind() {
   last_ = before_last_ = '\n';
 }
 
-int SourceCursor::peek(std::size_t ahead) {
+int SourceCursor::peek_slow(std::size_t ahead) {
   while (look_.size() - look_pos_ <= ahead) {
     const int c = file_.get();
     if (c == end_of_file) return end_of_file;
@@ -55,14 +55,35 @@ int SourceCursor::scan_until(const ByteSet& stop, std::string* kept) {
   }
   for (;;) {
     const std::string_view ahead = file_.ahead();
+    // One pass: the stop, the line feeds, and the continuation bytes since the last of them.
     std::size_t i = 0;
+    std::size_t line_begin = 0;
+    std::size_t continuations = 0;
+    int lines = 0;
     for (; i < ahead.size(); ++i) {
       const auto c = static_cast<unsigned char>(ahead[i]);
       if (stop[c]) break;
-      count(c);
+      if (c == '\n') {
+        ++lines;
+        line_begin = i + 1;
+        continuations = 0;
+      } else {
+        continuations += (c & 0xC0) == 0x80 ? 1 : 0;
+      }
     }
-    if (kept != nullptr) kept->append(ahead.data(), i);
-    file_.take(i);
+    if (i > 0) {
+      const int characters = static_cast<int>(i - line_begin - continuations);
+      if (lines > 0) {
+        line_ += lines;
+        column_ = 1 + characters;
+      } else {
+        column_ += characters;
+      }
+      before_last_ = i >= 2 ? static_cast<unsigned char>(ahead[i - 2]) : last_;
+      last_ = static_cast<unsigned char>(ahead[i - 1]);
+      if (kept != nullptr) kept->append(ahead.data(), i);
+      file_.take(i);
+    }
     if (i < ahead.size()) return static_cast<unsigned char>(ahead[i]);
     if (!file_.fill()) return end_of_file;
   }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tablewright::ddl {
 
@@ -27,7 +28,13 @@ class SourceCursor {
   void rewind();
 
   /// The character `ahead` places after the next one (0: the next one), or `end_of_file`.
-  int peek(std::size_t ahead = 0);
+  int peek(std::size_t ahead = 0) {
+    if (look_pos_ == look_.size()) {
+      const std::string_view buffered = file_.ahead();
+      if (ahead < buffered.size()) return static_cast<unsigned char>(buffered[ahead]);
+    }
+    return peek_slow(ahead);
+  }
   /// Takes the next character, or returns `end_of_file`.
   int get();
   /// Takes the next `count` characters (which `peek` has shown).
@@ -47,6 +54,7 @@ class SourceCursor {
   [[nodiscard]] int before_last() const { return before_last_; }
 
  private:
+  int peek_slow(std::size_t ahead);
   void count(unsigned char c) {
     if (c == '\n') {
       ++line_;

@@ -199,7 +199,7 @@ void StatementLexer::start_statement() {
   finished_ = false;
   words_ = 0;
   first_words_ = {};
-  trigger_ = routine_ = copy_ = copy_from_stdin_ = last_word_end_ = false;
+  trigger_ = routine_ = copy_ = copy_from_stdin_ = last_word_end_ = shape_known_ = false;
   begin_depth_ = 0;
 }
 
@@ -245,7 +245,7 @@ Token StatementLexer::take() {
 }
 
 void StatementLexer::skip_statement() {
-  if (!finished_) peek(3);  // the first words decide how the rest is read
+  if (!finished_ && !shape_known_) peek(3);  // the first words decide how the rest is read
   if (!finished_ && (trigger_ || routine_ || copy_)) {
     while (!peek().at_end()) advance();
   }
@@ -521,7 +521,9 @@ void StatementLexer::read_number(Token& token) {
 }
 
 void StatementLexer::note_word(const std::string& word) {
-  if (words_ >= 4 && !trigger_ && !routine_ && !copy_) {
+  // Only CREATE and COPY statements can end otherwise than at their first delimiter.
+  const bool shaped = words_ == 0 || first_words_[0] == create_word || first_words_[0] == copy_word;
+  if (!shaped || (words_ >= 4 && !trigger_ && !routine_ && !copy_)) {
     ++words_;
     return;
   }
@@ -537,6 +539,9 @@ void StatementLexer::note_word(const std::string& word) {
     routine_ = rules_.atomic_bodies && n >= 2 && w[0] == create_word &&
                (routine(w[1]) || (n >= 4 && w[1] == or_word && w[2] == replace_word && routine(w[3])));
     copy_ = rules_.copy_data && w[0] == copy_word;
+    // Only CREATE OR REPLACE and CREATE TEMP wait for a later word to tell.
+    shape_known_ = w[0] != create_word || n >= 4 ||
+                   (n >= 2 && w[1] != or_word && !temporary) || (n >= 3 && w[1] != or_word);
   }
   ++words_;
   if (routine_) {

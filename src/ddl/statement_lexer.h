@@ -16,7 +16,8 @@ namespace tablewright::ddl {
 /// statements end at the delimiter (";", or what a MariaDB "DELIMITER" line sets) outside
 /// strings, quoted names, comments and bodies; psql backslash lines, sqlite3 dot lines and
 /// DELIMITER lines between statements are passed over, and so are the data lines that follow
-/// COPY ... FROM stdin. Inside a SQLite CREATE TRIGGER only a ";" right after END ends the
+/// COPY ... FROM stdin. MariaDB's /*!...*/ and /*M!...*/ are comments like any other.
+/// Inside a SQLite CREATE TRIGGER only a ";" right after END ends the
 /// statement; inside a PostgreSQL CREATE FUNCTION or PROCEDURE a ";" between BEGIN (or CASE)
 /// and its END does not. Places are 1-based lines and columns counted in characters of UTF-8.
 class StatementLexer {
@@ -87,6 +88,7 @@ class StatementLexer {
   // What the first words of the statement make of it.
   int words_ = 0;
   std::array<int, 4> first_words_{};
+  bool shape_known_ = false;  // the words read so far decide how the statement ends
   bool trigger_ = false;
   bool routine_ = false;
   int begin_depth_ = 0;

@@ -213,9 +213,10 @@ void classify_postgresql(const TypeSpelling& type, Column& column) {
 // SQLite knows the common names as the others do, and any other name by its affinity.
 void classify_sqlite(const TypeSpelling& type, Column& column) {
   const std::string& base = type.base;
-  if (one_of(base, {"int", "integer"})) {
-    set_integer(column, 64, false);
-  } else if (const int bits = integer_bits(base)) {
+  // INT and INTEGER are the 64-bit rowid type; any other name that holds INT is an integer too
+  int bits = one_of(base, {"int", "integer"}) ? 64 : integer_bits(base);
+  if (bits == 0 && base.find("int") != std::string::npos) bits = 64;
+  if (bits != 0) {
     set_integer(column, bits, false);
   } else if (one_of(base, {"bool", "boolean"})) {
     column.type_class = TypeClass::boolean;
@@ -226,8 +227,6 @@ void classify_sqlite(const TypeSpelling& type, Column& column) {
   } else if (is_char(base) || is_varchar(base)) {
     set_string(column, argument(type, 0, 0), false);
   } else if (classify_temporal(type, column)) {
-  } else if (base.find("int") != std::string::npos) {
-    set_integer(column, 64, false);
   } else if (base.find("char") != std::string::npos || base.find("clob") != std::string::npos ||
              base.find("text") != std::string::npos) {
     set_string(column, 0, false);

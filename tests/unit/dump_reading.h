@@ -90,10 +90,14 @@ inline std::vector<std::string> columns_of(ddl::Dialect dialect, const std::stri
   return describe(*table);
 }
 
-/// The message that listing `text` ends with, or "" when it reads.
+/// The message that listing `text` and reading each table it lists end with, or "" when all reads.
 inline std::string failure_of(ddl::Dialect dialect, const std::string& text) {
   try {
-    listed(dialect, text);
+    const auto file = TextReader::from_text(text);
+    ddl::DumpReader reader(*file, dialect, "dump.sql");
+    std::vector<std::string> names;
+    reader.list_tables([&](const std::string& name) { names.push_back(name); });
+    for (const std::string& name : names) reader.find_table(name);
   } catch (const FatalError& error) {
     return error.status() == exit_failure ? error.what() : "wrong status";
   }
