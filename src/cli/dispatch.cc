@@ -1,19 +1,36 @@
 #include "cli/dispatch.h"
 
 #include "cli/command_line.h"
+#include "cli/dialect_option.h"
+#include "dialect_mode/dialect_delete.h"
+#include "dialect_mode/dialect_insert.h"
+#include "dialect_mode/dialect_update.h"
 #include "generators/delete.h"
 #include "generators/insert.h"
 #include "generators/update.h"
 #include "platform/fatal_error.h"
 
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tablewright {
 namespace {
 
+int dispatch_dialect(const CommandLine& line, Console& console) {
+  switch (line.call_function) {
+    case 'i':
+      return dialect_insert_query(line.settings, console);
+    case 'u':
+      return dialect_update_query(line.settings, console);
+    default:
+      return dialect_delete_query(line.settings, console);
+  }
+}
+
 int dispatch(const CommandLine& line, Console& console) {
+  if (!line.settings.dialect.empty()) return dispatch_dialect(line, console);
   switch (line.call_function) {
     case 'i':
       return insert_query(line.settings, console);
@@ -43,8 +60,11 @@ int report(const FatalError& error, Console& console) {
 
 int run(int argc, const char* const* argv, Console& console) {
   try {
-    const std::vector<std::string> arguments(argv, argv + argc);
-    const int status = dispatch(parse_command_line(arguments), console);
+    std::vector<std::string> arguments(argv, argv + argc);
+    const std::optional<std::string> dialect = take_dialect_option(arguments);
+    CommandLine line = parse_command_line(arguments);
+    if (dialect) line.settings.dialect = *dialect;
+    const int status = dispatch(line, console);
     console.flush();
     return status;
   } catch (const FatalError& error) {
