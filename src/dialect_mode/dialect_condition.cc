@@ -5,18 +5,6 @@
 namespace tablewright {
 namespace {
 
-// The column as a condition sees it: every value it can hold may be looked for, NULL too,
-// and there is no default to fall back on.
-ddl::Column as_condition(const ddl::Column& column) {
-  ddl::Column looked_for = column;
-  looked_for.nullable = true;
-  looked_for.has_default = false;
-  looked_for.server_filled = false;
-  looked_for.identity_always = false;
-  looked_for.generated = false;
-  return looked_for;
-}
-
 dialects::Value ask_condition_value(Console& console, const dialects::SqlDialect& dialect,
                                     const ddl::Column& column) {
   const std::string datatype =
@@ -25,11 +13,7 @@ dialects::Value ask_condition_value(Console& console, const dialects::SqlDialect
       "\nNow type in the information that is unique in that column (datatype " + datatype + "): ";
   for (;;) {
     const std::string answer = console.ask_line(prompt);
-    if (answer.empty()) {
-      console.print("\nType the value those rows hold: '' for an empty string, \\N for NULL.\n");
-      continue;
-    }
-    dialects::Checked checked = dialects::check_answer(dialect, column, answer);
+    dialects::Checked checked = dialects::check_condition(dialect, column, answer);
     if (checked.value) return std::move(*checked.value);
     console.print("\n" + checked.reason + "\n");
   }
@@ -39,8 +23,7 @@ dialects::Value ask_condition_value(Console& console, const dialects::SqlDialect
 
 std::string ask_dialect_condition(Console& console, const dialects::SqlDialect& dialect,
                                   const ddl::Table& table, const std::string& first_prompt) {
-  const ddl::Column column =
-      as_condition(ask_column(console, table, first_prompt, ColumnUse::condition));
+  const ddl::Column& column = ask_column(console, table, first_prompt, ColumnUse::condition);
   const dialects::Value value = ask_condition_value(console, dialect, column);
   return "WHERE " + dialects::condition(dialect, column, value);
 }
