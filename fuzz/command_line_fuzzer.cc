@@ -1,6 +1,7 @@
 // Arbitrary argument lists, split at NUL bytes (the first piece is the program's name), through
 // the option scan and the position rule. A command line is either used, with a mode and file
-// names taken by position from the end, or refused with the usage screen and status 1.
+// names taken by position from the end, or refused with the usage screen and status 1; only
+// --help or --version as the one argument asks for the help or the version instead.
 
 #include "cli/command_line.h"
 #include "platform/fatal_error.h"
@@ -32,6 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t argc = arguments.size();
   try {
     const tablewright::CommandLine line = tablewright::parse_command_line(arguments);
+    if (line.request != tablewright::Request::statements) {
+      const auto asked = line.request == tablewright::Request::help ? "--help" : "--version";
+      require(argc == 2 && arguments[1] == asked);
+      return 0;
+    }
     require(argc >= 3 && argc <= 6);
     require(line.call_function == 'i' || line.call_function == 'u' || line.call_function == 'd');
     const tablewright::RunSettings& settings = line.settings;

@@ -91,6 +91,15 @@ void show_usage(std::string_view progname, std::string_view before) {
 CommandLine parse_command_line(const std::vector<std::string>& arguments) {
   const std::string_view progname = arguments.empty() ? "" : std::string_view(arguments[0]);
   CommandLine line;
+  // Only as the one argument, so that no longer command line changes its meaning.
+  if (arguments.size() == 2 && arguments[1] == "--help") {
+    line.request = Request::help;
+    return line;
+  }
+  if (arguments.size() == 2 && arguments[1] == "--version") {
+    line.request = Request::version;
+    return line;
+  }
   if (arguments.size() < 3 || arguments.size() > 6) show_usage(progname);
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     scan_short_options(arguments[i], line, progname);

@@ -2,6 +2,7 @@
 
 #include "cli/command_line.h"
 #include "cli/dialect_option.h"
+#include "cli/help.h"
 #include "dialect_mode/dialect_delete.h"
 #include "dialect_mode/dialect_insert.h"
 #include "dialect_mode/dialect_update.h"
@@ -13,6 +14,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tablewright {
@@ -29,7 +31,15 @@ int dispatch_dialect(const CommandLine& line, Console& console) {
   }
 }
 
-int dispatch(const CommandLine& line, Console& console) {
+int dispatch(const CommandLine& line, std::string_view progname, Console& console) {
+  if (line.request == Request::help) {
+    console.print(help_text(progname));
+    return exit_done;
+  }
+  if (line.request == Request::version) {
+    console.print(version_text());
+    return exit_done;
+  }
   if (!line.settings.dialect.empty()) return dispatch_dialect(line, console);
   switch (line.call_function) {
     case 'i':
@@ -64,7 +74,7 @@ int run(int argc, const char* const* argv, Console& console) {
     const std::optional<std::string> dialect = take_dialect_option(arguments);
     CommandLine line = parse_command_line(arguments);
     if (dialect) line.settings.dialect = *dialect;
-    const int status = dispatch(line, console);
+    const int status = dispatch(line, arguments.empty() ? "" : arguments[0], console);
     console.flush();
     return status;
   } catch (const FatalError& error) {

@@ -2,6 +2,7 @@
 
 #include "ddl/table_model.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,12 @@ struct Checked {
   std::string reason;          ///< one line without a line feed, when refused
 };
 
+/// How many binary digits a bit column takes.
+struct BitLength {
+  std::size_t limit = 0;  ///< the most digits, 0 when there is no limit
+  bool exact = false;     ///< the digits must be exactly `limit`, not fewer
+};
+
 /// How one server writes names and values: the one place that knows a dialect's literals.
 class SqlDialect {
  public:
@@ -41,6 +48,24 @@ class SqlDialect {
   [[nodiscard]] virtual std::string binary_literal(std::string_view bytes) const = 0;
   /// Whether a DEFAULT value is written as the keyword DEFAULT (false: the column is left out).
   [[nodiscard]] virtual bool writes_default_keyword() const = 0;
+
+  /// The literal for a truth value.
+  [[nodiscard]] virtual std::string boolean_literal(bool value) const = 0;
+  /// The literal for a bit string of the binary digits `digits` (at least one).
+  [[nodiscard]] virtual std::string bit_literal(std::string_view digits) const = 0;
+  /// How many binary digits `column` (of the bit class) takes.
+  [[nodiscard]] virtual BitLength bit_length(const ddl::Column& column) const = 0;
+  /// Whether a single-precision column holds 4-byte floats (false: the server keeps doubles).
+  [[nodiscard]] virtual bool keeps_single_precision() const = 0;
+  /// Whether a time of day may be 24:00:00, the end of the day.
+  [[nodiscard]] virtual bool takes_end_of_day() const = 0;
+  /// Digits of fractional seconds that a time or timestamp `column` keeps without rounding.
+  [[nodiscard]] virtual int second_digits(const ddl::Column& column) const = 0;
+  /// The column side of an equality condition on `column`.
+  [[nodiscard]] virtual std::string compared_column(const ddl::Column& column) const;
+  /// The value side of an equality condition: `literal` made to compare as `column` stores it.
+  [[nodiscard]] virtual std::string compared_value(const ddl::Column& column,
+                                                   const std::string& literal) const;
 };
 
 /// The dialect named `name` on the command line ("mariadb", "mysql", "postgresql", "postgres",
@@ -52,6 +77,16 @@ std::unique_ptr<SqlDialect> make_dialect(std::string_view name);
 /// NULL, else refused. "\N": NULL. "''": the empty string. A GENERATED ALWAYS identity column
 /// takes only the empty answer.
 Checked check_answer(const SqlDialect& dialect, const ddl::Column& column, std::string_view answer);
+
+/// Checks `answer` as the value a condition on `column` compares with. As `check_answer`, but an
+/// empty answer is refused (there is nothing to compare with), "\N" is NULL whether or not the
+/// column takes it, and generated and identity columns can be compared too.
+Checked check_condition(const SqlDialect& dialect, const ddl::Column& column,
+                        std::string_view answer);
+
+/// The WHERE comparison of `column` with `value` (a literal or NULL, as `check_condition` gives):
+/// `"col" = literal`, or `"col" IS NULL`. Throws std::invalid_argument for a DEFAULT value.
+std::string condition(const SqlDialect& dialect, const ddl::Column& column, const Value& value);
 
 /// What an empty answer gives for `column`, for the value prompt: "DEFAULT", "NULL", or empty
 /// when an empty answer is refused.

@@ -34,6 +34,8 @@ class Case:
     stdin: Text = ""
     files: dict = field(default_factory=dict)
     stdout: Optional[Text] = None  # None: not compared
+    # With stdout None: takes standard output and returns the problems it finds there.
+    stdout_check: Optional[Callable[[bytes], list]] = None
     stderr: Text = ""
     status: int = 0
     files_after: dict = field(default_factory=dict)
@@ -72,6 +74,8 @@ def run_case(binary: str, case: Case) -> list:
         problems = []
         if case.stdout is not None and done.stdout != as_bytes(case.stdout):
             problems.append(difference("standard output", as_bytes(case.stdout), done.stdout))
+        if case.stdout_check:
+            problems += case.stdout_check(done.stdout)
         if done.stderr != as_bytes(case.stderr):
             problems.append(difference("standard error", as_bytes(case.stderr), done.stderr))
         if done.returncode != case.status:

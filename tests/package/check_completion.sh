@@ -22,11 +22,12 @@ mkdir schemas
 
 failures=0
 # expect NAME EXPECTED WORD...: completes the last WORD; EXPECTED holds one offer per line.
+# With CWORD set, completes the word at that index instead.
 expect() {
   local name=$1 expected=$2
   shift 2
   COMP_WORDS=("$@")
-  COMP_CWORD=$(($# - 1))
+  COMP_CWORD=${CWORD:-$(($# - 1))}
   COMP_LINE="$*"
   COMP_POINT=${#COMP_LINE}
   COMPREPLY=()
@@ -45,11 +46,15 @@ expect() {
 }
 
 long_options=$'--insert-query\n--update-query\n--delete-query\n--append-file\n--print-stdout'
+alone=$'\n--help\n--version'
 
 expect "a long option from its start" "--insert-query" tablewright --ins
-expect "every long option after two dashes" "$long_options" tablewright --
-expect "every option in both forms after one dash" $'-i\n-u\n-d\n-a\n-p\n'"$long_options" \
+expect "every long option after two dashes" "$long_options$alone" tablewright --
+expect "every option in both forms after one dash" $'-i\n-u\n-d\n-a\n-p\n'"$long_options$alone" \
   tablewright -
+expect "--help as the one argument" "--help" tablewright --he
+expect "no --help or --version after another argument" "$long_options" tablewright -i --
+CWORD=1 expect "no --help or --version before another argument" "" tablewright --he shop.sql
 expect "an option after other arguments" "--print-stdout" tablewright -i shop.sql --pr
 expect "an unknown option offers nothing" "" tablewright --x
 expect "file names, a blank kept inside one name" $'shop.sql\nshop notes.txt' tablewright -i sho

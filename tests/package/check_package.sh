@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a built build directory, lists its contents, unpacks it into a
-# temporary directory and runs the unpacked program on the packaged example schema with scripted
-# answers, comparing what it prints and writes byte for byte.
+# Builds the Debian package from a built build directory, lists its contents, has lintian judge
+# it, unpacks it into a temporary directory and runs the unpacked program on the packaged
+# example schema with scripted answers, comparing what it prints and writes byte for byte.
 set -euo pipefail
 
 build=$(cd "${1:?usage: check_package.sh BUILD_DIRECTORY}" && pwd)
@@ -39,16 +39,28 @@ dpkg-deb -c "$deb" | tee "$work/contents"
 awk '$1 ~ /^-/ {print $6}' "$work/contents" | LC_ALL=C sort >"$work/files"
 printf '%s\n' ./usr/bin/tablewright \
   ./usr/share/bash-completion/completions/tablewright \
+  ./usr/share/doc/tablewright/changelog.gz \
+  ./usr/share/doc/tablewright/copyright \
   ./usr/share/doc/tablewright/examples/shop.sql \
-  ./usr/share/man/man1/tablewright.1 | LC_ALL=C sort >"$work/expected_files"
+  ./usr/share/man/man1/tablewright.1.gz | LC_ALL=C sort >"$work/expected_files"
 same_bytes "files in the package" "$work/expected_files" "$work/files"
 grep -q '^-rwxr-xr-x .* \./usr/bin/tablewright$' "$work/contents" || fail "program not executable"
 
 version=$(dpkg-deb -f "$deb" Version)
 [[ $(dpkg-deb -f "$deb" Package) == tablewright ]] || fail "package name"
-[[ $(dpkg-deb -f "$deb" Maintainer) == "Tablewright maintainers" ]] || fail "maintainer"
+[[ $(dpkg-deb -f "$deb" Maintainer) == "Tablewright developers <maintainers@tablewright.org>" ]] ||
+  fail "maintainer"
 [[ $(dpkg-deb -f "$deb" Depends) == *libc6* ]] || fail "no dependency on libc6"
 echo "ok   metadata of version $version"
+
+# Any error fails the check. No warning is left at lintian 2.116; the notes (I:) that stay are
+# spelling-error-in-binary and typo-in-manual-page for "reserverd", which is the program's own
+# message, kept as it is written; hardening-no-bindnow and hardening-no-fortify-functions, as
+# the build takes no distribution hardening flags; and binary-has-unneeded-section for the
+# compiler's .comment section, which stripping leaves.
+command -v lintian >/dev/null || fail "lintian not found (scripts/setup.sh installs it)"
+lintian --fail-on error --display-info --pedantic "$deb" || fail "lintian"
+echo "ok   lintian"
 
 dpkg-deb -x "$deb" "$work/root"
 program=$work/root/usr/bin/tablewright
@@ -57,8 +69,15 @@ cmp "$work/root/usr/share/doc/tablewright/examples/shop.sql" "$source_dir/exampl
 bash -c 'source "$1" && complete -p tablewright' _ \
   "$work/root/usr/share/bash-completion/completions/tablewright" >/dev/null ||
   fail "packaged completion does not register"
-"$source_dir/tests/package/check_manual.sh" "$work/root/usr/share/man/man1/tablewright.1" ||
-  fail "packaged manual page"
+gzip -dc "$work/root/usr/share/man/man1/tablewright.1.gz" >"$work/tablewright.1" ||
+  fail "packaged manual page is not gzip"
+"$source_dir/tests/package/check_manual.sh" "$work/tablewright.1" || fail "packaged manual page"
+# The copyright file carries the licence text of LICENSE, with the field's indent and its
+# " ." for an empty line.
+sed -n '/^License: Expat$/,$p' "$work/root/usr/share/doc/tablewright/copyright" |
+  tail -n +2 | sed 's/^ //; s/^\.$//' >"$work/licence"
+sed -n '/^Permission/,$p' "$source_dir/LICENSE" >"$work/expected_licence"
+same_bytes "licence text in the copyright file" "$work/expected_licence" "$work/licence"
 echo "ok   unpacked"
 
 mkdir "$work/run"

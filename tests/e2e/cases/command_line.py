@@ -1,8 +1,9 @@
-"""The command line: the usage screen, options, and which arguments name the two files."""
+"""The command line: the usage screen, options, which arguments name the two files, and the
+help and version texts."""
 
 from dialogue import HEADER, UPDATE_HEADER, USAGE
 from frame import OLD, RUNS, SCHEMA
-from harness import Case, crlf
+from harness import VERSION, Case, crlf
 
 INSERT = RUNS["insert"]
 
@@ -106,6 +107,15 @@ def rejection_cases():
         ("no mode, options only", ["-a", "--print-stdout", "s.sql", "o.sql"], False),
         ("no mode: a digit ends the word before the i", ["-5i", "s.sql", "o.sql"], False),
         ("no mode: a dash ends the word before the i", ["-a-i", "s.sql", "o.sql"], False),
+        # --help and --version are known only as the one argument.
+        ("--help after a mode", ["-i", "--help", "s.sql", "o.sql"], True),
+        ("--help before the file names", ["--help", "s.sql", "o.sql"], True),
+        ("--version with one more argument", ["--version", "s.sql"], True),
+        ("--help twice", ["--help", "--help"], True),
+        ("-h alone", ["-h"], False),
+        ("--help with a value alone", ["--help=x"], False),
+        ("--Version alone", ["--Version"], False),
+        ("--help cut short, alone", ["--hel"], False),
     ]
     return [Case(f"usage: {name}", args=args, files={"s.sql": SCHEMA}, stdin="t\n5\ny\n",
                  stdout=("FLAG 2\n" if flag else "") + USAGE, status=1,
@@ -113,7 +123,41 @@ def rejection_cases():
             for name, args, flag in table]
 
 
-CASES = position_cases() + mode_cases() + rejection_cases() + [
-    Case("usage on a standard output that cannot be written", args=[], stdout_path="/dev/full",
-         stderr="\nCouldn't write to standard output\n", status=2),
-]
+# Every option, as the help lists it: the short and the long form, or the long form alone.
+HELP_OPTIONS = ["-i, --insert-query", "-u, --update-query", "-d, --delete-query",
+                "-a, --append-file", "-p, --print-stdout", "    --help", "    --version"]
+
+
+def help_problems(stdout):
+    """What is wrong with a help text: a missing part, or a line that will not fit a terminal."""
+    text = stdout.decode("ascii", "replace")
+    lines = text.split("\n")
+    problems = [] if text.endswith("\n") else ["the help does not end with a line feed"]
+    if not text.startswith("Usage: tablewright {-i|-u|-d} "):
+        problems.append("the help does not begin with the usage line")
+    problems += [f"option not listed: {option.strip()}" for option in HELP_OPTIONS
+                 if not any(line.startswith(f"  {option} ") for line in lines)]
+    problems += [f"exit status {status} not explained" for status in "012"
+                 if not any(line.startswith(f"  {status}  ") for line in lines)]
+    for part in ("taken from the end", "man tablewright"):
+        if part not in text:
+            problems.append(f"the help does not say {part!r}")
+    problems += [f"line wider than 79 columns or not plain ASCII: {line!r}" for line in lines
+                 if len(line) > 79 or not line.isascii() or not line.isprintable()]
+    return problems
+
+
+def about_cases():
+    return [
+        Case("--help alone: the help on standard output, status 0", args=["--help"],
+             files={"s.sql": SCHEMA}, stdin="t\n5\ny\n", stdout_check=help_problems,
+             files_after={"s.sql": SCHEMA}),
+        Case("--version alone: the name and version, status 0", args=["--version"],
+             stdin="t\n5\ny\n", stdout=f"tablewright {VERSION}\n"),
+    ] + [Case(f"{args[0] if args else 'usage'} on a standard output that cannot be written",
+              args=args, stdout_path="/dev/full", stderr="\nCouldn't write to standard output\n",
+              status=2)
+         for args in ([], ["--help"], ["--version"])]
+
+
+CASES = position_cases() + mode_cases() + rejection_cases() + about_cases()

@@ -1,0 +1,66 @@
+#include "dialects/checked_value.h"
+
+#include "dialects/utf8_text.h"
+
+#include <utility>
+
+namespace tablewright::dialects {
+namespace {
+
+bool is_blank(char ch) { return ch == ' ' || ch == '\t'; }
+
+char lower_ascii(char ch) {
+  return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
+const char* class_name(ddl::TypeClass type_class) {
+  switch (type_class) {
+    case ddl::TypeClass::integer: return "integer";
+    case ddl::TypeClass::decimal: return "decimal";
+    case ddl::TypeClass::approximate: return "float";
+    case ddl::TypeClass::boolean: return "boolean";
+    case ddl::TypeClass::bit: return "bit";
+    case ddl::TypeClass::string: return "text";
+    case ddl::TypeClass::enumeration: return "enum";
+    case ddl::TypeClass::date: return "date";
+    case ddl::TypeClass::time: return "time";
+    case ddl::TypeClass::timestamp: return "timestamp";
+    case ddl::TypeClass::binary: return "binary";
+    case ddl::TypeClass::other: return "value";
+  }
+  return "value";
+}
+
+}  // namespace
+
+Checked taken(std::string sql) { return Checked{Value{Value::Kind::literal, std::move(sql)}, {}}; }
+
+Checked refused(std::string reason) { return Checked{std::nullopt, std::move(reason)}; }
+
+std::string type_name(const ddl::Column& column) {
+  if (!column.declared_type.empty()) return one_line(column.declared_type);
+  return class_name(column.type_class);
+}
+
+std::string_view without_blanks(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool equal_ignoring_case(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (lower_ascii(text[i]) != lower_ascii(word[i])) return false;
+  }
+  return true;
+}
+
+bool contains_ignoring_case(std::string_view text, std::string_view word) {
+  for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+    if (equal_ignoring_case(text.substr(at, word.size()), word)) return true;
+  }
+  return false;
+}
+
+}  // namespace tablewright::dialects

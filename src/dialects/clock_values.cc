@@ -1,0 +1,174 @@
+#include "dialects/clock_values.h"
+
+#include "dialects/checked_value.h"
+#include "dialects/utf8_text.h"
+
+#include <string>
+
+namespace tablewright::dialects {
+namespace {
+
+bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// The value of the `count` digits at `at`, or -1 when they are not all digits.
+int digits_value(std::string_view text, std::size_t at, std::size_t count) {
+  if (text.size() < at + count) return -1;
+  int value = 0;
+  for (std::size_t i = at; i < at + count; ++i) {
+    if (!is_digit(text[i])) return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int days_in_month(int year, int month) {
+  constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && is_leap_year(year) ? 29 : days[month - 1];
+}
+
+enum class Verdict { fits, bad_form, bad_value, too_precise };
+
+// YYYY-MM-DD, exactly ten characters.
+Verdict read_date(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return Verdict::bad_form;
+  const int year = digits_value(text, 0, 4);
+  const int month = digits_value(text, 5, 2);
+  const int day = digits_value(text, 8, 2);
+  if (year < 0 || month < 0 || day < 0) return Verdict::bad_form;
+  if (year < 1 || month < 1 || month > 12 || day < 1 || day > days_in_month(year, month)) {
+    return Verdict::bad_value;
+  }
+  return Verdict::fits;
+}
+
+// Z, +HH or +HH:MM (or with a minus), up to 15:59 either way.
+bool is_zone(std::string_view text) {
+  if (text == "Z") return true;
+  if (text.empty() || (text[0] != '+' && text[0] != '-')) return false;
+  if (text.size() != 3 && text.size() != 6) return false;
+  const int hours = digits_value(text, 1, 2);
+  if (hours < 0 || hours > 15) return false;
+  if (text.size() == 3) return true;
+  const int minutes = digits_value(text, 4, 2);
+  return text[3] == ':' && minutes >= 0 && minutes <= 59;
+}
+
+struct TimeRules {
+  int second_digits = 6;    // fractional digits the column keeps
+  bool end_of_day = false;  // 24:00:00 is a time of day
+  bool zone = false;        // a zone may follow
+};
+
+// Where the zone starts in a time: at Z, + or - after the clock; the size when there is none.
+std::size_t zone_start(std::string_view text) {
+  const std::size_t at = text.find_first_of("Z+-");
+  return at == std::string_view::npos ? text.size() : at;
+}
+
+// HH:MM[:SS[.fraction]] and the zone, as `rules` allow.
+Verdict read_time(std::string_view text, const TimeRules& rules) {
+  const std::size_t zone_at = zone_start(text);
+  const std::string_view zone = text.substr(zone_at);
+  const std::string_view clock = text.substr(0, zone_at);
+  if (!zone.empty() && (!rules.zone || !is_zone(zone))) return Verdict::bad_form;
+  if (clock.size() < 5 || clock[2] != ':') return Verdict::bad_form;
+  const int hours = digits_value(clock, 0, 2);
+  const int minutes = digits_value(clock, 3, 2);
+  int seconds = 0;
+  std::string_view fraction;
+  if (clock.size() > 5) {
+    if (clock.size() < 8 || clock[5] != ':') return Verdict::bad_form;
+    seconds = digits_value(clock, 6, 2);
+    if (clock.size() > 8) {
+      if (clock[8] != '.' || clock.size() == 9) return Verdict::bad_form;
+      fraction = clock.substr(9);
+    }
+  }
+  if (hours < 0 || minutes < 0 || seconds < 0) return Verdict::bad_form;
+  for (const char ch : fraction) {
+    if (!is_digit(ch)) return Verdict::bad_form;
+  }
+  if (fraction.size() > 6) return Verdict::bad_form;
+  if (fraction.size() > static_cast<std::size_t>(rules.second_digits)) return Verdict::too_precise;
+  const bool end_of_day = hours == 24 && minutes == 0 && seconds == 0 &&
+                          fraction.find_first_not_of('0') == std::string_view::npos;
+  if (end_of_day) return rules.end_of_day ? Verdict::fits : Verdict::bad_value;
+  if (hours > 23 || minutes > 59 || seconds > 59) return Verdict::bad_value;
+  return Verdict::fits;
+}
+
+std::string time_form(const TimeRules& rules) {
+  std::string form = "HH:MM, HH:MM:SS";
+  if (rules.second_digits > 0)
+    form += " or HH:MM:SS." + std::string(static_cast<std::size_t>(rules.second_digits), 'f');
+  if (rules.zone) form += ", then optionally a zone Z, +HH or +HH:MM";
+  return form;
+}
+
+std::string time_range(const TimeRules& rules) {
+  std::string range = "00:00 to 23:59:59";
+  if (rules.second_digits > 0)
+    range += "." + std::string(static_cast<std::size_t>(rules.second_digits), '9');
+  if (rules.end_of_day) range += ", or 24:00:00";
+  return range;
+}
+
+TimeRules time_rules(const SqlDialect& dialect, const ddl::Column& column, bool end_of_day) {
+  return TimeRules{dialect.second_digits(column), end_of_day, column.with_time_zone};
+}
+
+Checked refused_time(std::string_view text, const ddl::Column& column, const TimeRules& rules,
+                     Verdict verdict) {
+  if (verdict == Verdict::bad_form) {
+    return refused('"' + shown(text) + "\" is not a time of day: type " + time_form(rules));
+  }
+  if (verdict == Verdict::too_precise) {
+    return refused(shown(text) + " has more fractional digits than " + type_name(column) +
+                   " keeps: at most " + std::to_string(rules.second_digits) +
+                   " (nothing is rounded)");
+  }
+  return refused(shown(text) + " is not a time of day that " + type_name(column) +
+                 " keeps: " + time_range(rules));
+}
+
+}  // namespace
+
+Checked check_date(const SqlDialect& dialect, const ddl::Column& column, std::string_view text) {
+  switch (read_date(text)) {
+    case Verdict::fits: return taken(dialect.string_literal(text));
+    case Verdict::bad_form:
+      return refused('"' + shown(text) + "\" is not a date: type YYYY-MM-DD, as 2024-02-29");
+    case Verdict::bad_value:
+    case Verdict::too_precise: break;
+  }
+  return refused(shown(text) + " is not a date of the calendar for " + type_name(column) +
+                 ": years 0001 to 9999, months 01 to 12, days the month has");
+}
+
+Checked check_time(const SqlDialect& dialect, const ddl::Column& column, std::string_view text) {
+  const TimeRules rules = time_rules(dialect, column, dialect.takes_end_of_day());
+  const Verdict verdict = read_time(text, rules);
+  if (verdict != Verdict::fits) return refused_time(text, column, rules, verdict);
+  return taken(dialect.string_literal(text));
+}
+
+Checked check_timestamp(const SqlDialect& dialect, const ddl::Column& column,
+                        std::string_view text) {
+  // A timestamp of 24:00 would be read back as the next day, not as typed.
+  const TimeRules rules = time_rules(dialect, column, false);
+  const bool separated = text.size() > 10 && (text[10] == ' ' || text[10] == 'T');
+  const Verdict date = read_date(text.substr(0, 10));
+  const Verdict time = separated ? read_time(text.substr(11), rules) : Verdict::bad_form;
+  if (!separated || date == Verdict::bad_form || time == Verdict::bad_form) {
+    return refused('"' + shown(text) +
+                   "\" is not a timestamp: type YYYY-MM-DD, a space or T, then " +
+                   time_form(rules));
+  }
+  if (date == Verdict::bad_value) return check_date(dialect, column, text.substr(0, 10));
+  if (time != Verdict::fits) return refused_time(text.substr(11), column, rules, time);
+  return taken(dialect.string_literal(text));
+}
+
+}  // namespace tablewright::dialects
