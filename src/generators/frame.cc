@@ -89,7 +89,6 @@ int run_frame(const RunSettings& settings, Console& console, const GeneratorTrai
     // The end of the input counts as done: every finished statement is already out.
     const std::optional<char> user_done = console.ask_letter(traits.done_question);
     if (!user_done || *user_done == 'Y') break;
-    if (*user_done == 'N') console.drop_char();
   }
   console.print(std::string("\nThank you for using Tablewright ") + version + ".\n");
   fpout.close();
@@ -105,7 +104,6 @@ std::string ask_value(Console& console, std::string_view prompt, int null) {
 char ask_choice(Console& console, std::string_view prompt) {
   const std::optional<char> answer = console.ask_letter(prompt);
   if (!answer) throw FatalError("\nUnexpected end of input.\n", exit_failure);
-  console.drop_char();
   return *answer;
 }
 

@@ -40,8 +40,8 @@ int run_frame(const RunSettings& settings, Console& console, const GeneratorTrai
 /// prompt, until one is not empty.
 std::string ask_value(Console& console, std::string_view prompt, int null);
 
-/// Letter question inside a cycle: the first character typed, upper-cased; one more character
-/// is always read and dropped. The end of the input is fatal.
+/// Letter question inside a cycle: the first character of the answer line, upper-cased.
+/// The end of the input is fatal.
 char ask_choice(Console& console, std::string_view prompt);
 
 }  // namespace tablewright

@@ -1,5 +1,6 @@
 #include "generators/numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -25,11 +26,12 @@ std::size_t skip_digits(std::string_view text, std::size_t at) {
   return at;
 }
 
-// The length of the leading decimal number, or 0 when there is none.
-std::size_t decimal_number_length(std::string_view text) {
-  const std::size_t start = skip_sign(text, skip_space(text, 0));
-  std::size_t at = skip_digits(text, start);
-  bool digits = at > start;
+// Where the decimal number that begins at `start` ends (an optional sign, digits with at most
+// one point and at least one digit, an optional exponent), or `start` when none begins there.
+std::size_t number_end(std::string_view text, std::size_t start) {
+  const std::size_t digits_start = skip_sign(text, start);
+  std::size_t at = skip_digits(text, digits_start);
+  bool digits = at > digits_start;
   if (at < text.size() && text[at] == '.') {
     const std::size_t fraction = at + 1;
     const std::size_t end = skip_digits(text, fraction);
@@ -38,7 +40,7 @@ std::size_t decimal_number_length(std::string_view text) {
       at = end;
     }
   }
-  if (!digits) return 0;
+  if (!digits) return start;
   if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
     const std::size_t exponent = skip_sign(text, at + 1);
     const std::size_t end = skip_digits(text, exponent);
@@ -47,18 +49,35 @@ std::size_t decimal_number_length(std::string_view text) {
   return at;
 }
 
+// The length of the leading decimal number, white space before it included, or 0 when there
+// is none.
+std::size_t decimal_number_length(std::string_view text) {
+  const std::size_t start = skip_space(text, 0);
+  const std::size_t end = number_end(text, start);
+  return end == start ? 0 : end;
+}
+
 }  // namespace
 
-std::int32_t decimal_integer(std::string_view text) {
+std::optional<std::int32_t> decimal_integer(std::string_view text) {
   std::size_t at = skip_space(text, 0);
   const bool negative = at < text.size() && text[at] == '-';
   at = skip_sign(text, at);
-  std::uint32_t value = 0;
+  // The size of the most negative number; the magnitude stops growing just past it, so no
+  // string of digits, however long, can overflow it.
+  constexpr std::uint64_t most_negative = std::uint64_t{1} << 31;
+  std::uint64_t magnitude = 0;
   for (; at < text.size() && is_digit(text[at]); ++at) {
-    value = value * 10U + static_cast<std::uint32_t>(text[at] - '0');
+    magnitude = std::min(magnitude * 10U + static_cast<std::uint64_t>(text[at] - '0'),
+                         most_negative + 1U);
   }
-  if (negative) value = 0U - value;
-  return static_cast<std::int32_t>(value);
+  if (magnitude > (negative ? most_negative : most_negative - 1U)) return std::nullopt;
+  const auto value = static_cast<std::int64_t>(magnitude);
+  return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+bool is_decimal_number(std::string_view text) {
+  return !text.empty() && number_end(text, 0) == text.size();
 }
 
 double decimal_floating_point(std::string_view text) {

@@ -7,9 +7,14 @@
 
 namespace tablewright {
 
-/// Leading white space, an optional sign and decimal digits, taken modulo 2^32 as a signed
-/// 32-bit number; 0 without a digit. Nothing after the digits counts.
-std::int32_t decimal_integer(std::string_view text);
+/// Leading white space, an optional sign and decimal digits, as a signed 32-bit number; 0
+/// without a digit. Nothing after the digits counts. nullopt when the digits give a number
+/// outside -2147483648..2147483647.
+std::optional<std::int32_t> decimal_integer(std::string_view text);
+
+/// Whether all of `text` is one decimal number: an optional sign, digits with at most one
+/// point and at least one digit, and an optional exponent (e or E, an optional sign, digits).
+bool is_decimal_number(std::string_view text);
 
 /// The longest leading decimal number of `text` (white space, sign, digits with an optional
 /// point, an optional exponent) as a double; 0 when the text does not begin with one.

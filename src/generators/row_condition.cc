@@ -7,7 +7,14 @@
 
 namespace tablewright {
 
-std::string integer_item(std::string_view value) { return format_integer(decimal_integer(value)); }
+std::string integer_item(std::string_view value) {
+  const std::optional<std::int32_t> number = decimal_integer(value);
+  if (!number) {
+    throw FatalError("\nError: " + std::string(value) + " is out of range for datatype INTEGER.\n",
+                     exit_failure);
+  }
+  return format_integer(*number);
+}
 
 std::string float_item(std::string_view value) {
   std::optional<std::string> item = format_float(decimal_floating_point(value));

@@ -32,7 +32,8 @@ void completion_check(const std::string& unique_query);
 std::string row_condition(Session& session, const std::string& tablename,
                           std::string_view first_prompt);
 
-/// "INTEGER" and "FLOAT" values converted as numbers; a FLOAT beyond the 32-bit range is fatal.
+/// "INTEGER" and "FLOAT" values converted as numbers; a number beyond the 32-bit range of its
+/// type is fatal.
 std::string integer_item(std::string_view value);
 std::string float_item(std::string_view value);
 

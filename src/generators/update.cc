@@ -2,10 +2,13 @@
 
 #include "generators/escape.h"
 #include "generators/frame.h"
+#include "generators/numbers.h"
 #include "generators/row_condition.h"
 #include "platform/fatal_error.h"
 #include "schema/column_reader.h"
 #include "schema/table_reader.h"
+
+#include <string_view>
 
 namespace tablewright {
 namespace {
@@ -29,11 +32,48 @@ std::string ask_new_value(Session& session, const std::string& update_column,
   return addslash(answer);
 }
 
+bool is_blank(char ch) { return ch == ' ' || ch == '\t'; }
+
+// `value` without the blanks at its ends.
+std::string_view without_blanks(std::string_view value) {
+  while (!value.empty() && is_blank(value.front())) value.remove_prefix(1);
+  while (!value.empty() && is_blank(value.back())) value.remove_suffix(1);
+  return value;
+}
+
+bool is_null_word(std::string_view word) {
+  constexpr std::string_view null = "NULL";
+  if (word.size() != null.size()) return false;
+  for (std::size_t at = 0; at < null.size(); ++at) {
+    const char ch = word[at];
+    if (ch != null[at] && ch != null[at] - 'A' + 'a') return false;
+  }
+  return true;
+}
+
+// A value for a numeric column is written as typed, so it must be one literal, a decimal
+// number or NULL: an expression, another column's name or a second statement never passes.
+const std::string& numeric_value(const std::string& value, const std::string& type) {
+  const std::string_view literal = without_blanks(value);
+  if (!is_decimal_number(literal) && !is_null_word(literal)) {
+    throw FatalError("\nError: \"" + value + "\" is not a number for datatype " + type + ".\n",
+                     exit_failure);
+  }
+  return value;
+}
+
 std::string whole_column_form(Session& session, const std::string& tablename,
                               const std::string& update_column, const sqltable& found) {
   const std::string value = ask_new_value(session, update_column, found);
-  // Any type but CHAR takes the value as typed, so NULL or an expression can be set on purpose.
-  const std::string item = found.type == "CHAR" ? "'" + value + "'" : value;
+  std::string item;
+  if (found.type == "CHAR") {
+    item = "'" + value + "'";
+  } else if (found.type == "INTEGER" || found.type == "FLOAT" || found.type == "BIT" ||
+             found.type == "DECIMAL") {
+    item = numeric_value(value, found.type);
+  } else {
+    throw FatalError("Datatype " + found.type + " not supported\n", exit_failure);
+  }
   return "UPDATE " + tablename + "\nSET " + update_column + " = " + item + ";";
 }
 
@@ -53,7 +93,7 @@ std::string row_form(Session& session, const std::string& tablename,
     condition_step(*column, answers, unique_query, session.console);
     if (column->name != update_column) continue;
     if (column->type == "FLOAT" || column->type == "INTEGER") {
-      update_query += value;
+      update_query += numeric_value(value, column->type);
     } else if (column->type == "CHAR") {
       update_query += "'" + value + "'";
     } else {

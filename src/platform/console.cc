@@ -6,10 +6,11 @@ namespace tablewright {
 namespace {
 
 const char* const unexpected_end = "\nUnexpected end of input.\n";
+constexpr char ctrl_z_byte = 0x1A;
 
-char upper_case(int ch) {
+char upper_case(char ch) {
   if (ch >= 'a' && ch <= 'z') return static_cast<char>(ch - 'a' + 'A');
-  return static_cast<char>(ch);
+  return ch;
 }
 
 }  // namespace
@@ -43,11 +44,27 @@ std::string_view Console::print_head(std::string_view prompt) {
   return prompt.substr(last_line);
 }
 
-std::optional<std::string> Console::next_line(std::string_view prompt, Completions* completions) {
-  if (line_source_ != nullptr) {
-    const std::string_view last_line = print_head(prompt);
-    return line_source_->read_line(last_line, completions);
-  }
+std::optional<std::string> Console::edited_line(std::string_view prompt, Completions* completions,
+                                                bool recall) {
+  const std::string_view last_line = print_head(prompt);
+  if (edited_input_ended_) return std::nullopt;
+  std::optional<std::string> line = line_source_->read_line(last_line, completions, recall);
+  if (!line) return line;
+  // Typed lines follow the text-mode rules of standard input, as far as a terminal lets such
+  // bytes through: a carriage return is dropped, and a Ctrl-Z ends the input after what came
+  // before it.
+  std::erase(*line, '\r');
+  const std::size_t ctrl_z = line->find(ctrl_z_byte);
+  if (ctrl_z == std::string::npos) return line;
+  edited_input_ended_ = true;
+  if (ctrl_z == 0) return std::nullopt;
+  line->resize(ctrl_z);
+  return line;
+}
+
+std::optional<std::string> Console::next_line(std::string_view prompt, Completions* completions,
+                                              bool recall) {
+  if (line_source_ != nullptr) return edited_line(prompt, completions, recall);
   print(prompt);
   flush();
   std::string line;
@@ -55,7 +72,7 @@ std::optional<std::string> Console::next_line(std::string_view prompt, Completio
   // A NUL byte ends the answer, as it would end a C string; the rest of its line is dropped.
   bool cut = false;
   int ch = 0;
-  while ((ch = std::getc(in_)) != EOF) {
+  while ((ch = in_.get()) != EOF) {
     read_any = true;
     if (ch == '\n') return line;
     if (ch == '\0') cut = true;
@@ -67,7 +84,7 @@ std::optional<std::string> Console::next_line(std::string_view prompt, Completio
 }
 
 std::string Console::ask_line(std::string_view prompt, Completions* completions) {
-  std::optional<std::string> line = next_line(prompt, completions);
+  std::optional<std::string> line = next_line(prompt, completions, true);
   if (!line) throw FatalError(unexpected_end, exit_failure);
   return std::move(*line);
 }
@@ -75,25 +92,11 @@ std::string Console::ask_line(std::string_view prompt, Completions* completions)
 std::string Console::read_line() { return ask_line({}); }
 
 std::optional<char> Console::ask_letter(std::string_view prompt) {
-  int ch = EOF;
-  if (line_source_ != nullptr) {
-    ch = line_source_->read_char(print_head(prompt));
-  } else {
-    print(prompt);
-    flush();
-    ch = std::getc(in_);
-  }
-  if (ch == EOF) return std::nullopt;
-  return upper_case(ch);
-}
-
-void Console::drop_char() {
-  flush();
-  if (line_source_ != nullptr) {
-    line_source_->read_char({});
-  } else {
-    std::getc(in_);
-  }
+  const std::optional<std::string> line = next_line(prompt, nullptr, false);
+  if (!line) return std::nullopt;
+  // The rest of the line goes with it, so that a word typed as the answer feeds no later
+  // question; an empty line answers with its line feed, which is no letter.
+  return line->empty() ? '\n' : upper_case((*line)[0]);
 }
 
 }  // namespace tablewright

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/completions.h"
+#include "platform/standard_input.h"
 
 #include <cstdio>
 #include <optional>
@@ -9,24 +10,22 @@
 
 namespace tablewright {
 
-/// Where typed characters come from when a line editor takes over from the plain reader.
-/// The editor reads whole lines; what a letter question leaves of its line is what the next
-/// read takes, so every read sees the typed line and its line feed as the plain reader would.
+/// Where typed lines come from when a line editor takes over from the plain reader: every
+/// question, a letter question too, takes one whole typed line. A read error is fatal.
 class LineSource {
  public:
   virtual ~LineSource() = default;
   /// Shows `prompt`, the last line of a question whose earlier lines are already out, then
-  /// returns the rest of the typed line without its line feed; nullopt when the input has
-  /// ended before any character. Tab completes from `completions` when it is not nullptr.
-  virtual std::optional<std::string> read_line(std::string_view prompt,
-                                               Completions* completions) = 0;
-  /// Shows `prompt` like `read_line`, then returns the next character typed, or EOF.
-  virtual int read_char(std::string_view prompt) = 0;
+  /// returns the typed line without its line feed; nullopt when the input has ended before
+  /// any character. Tab completes from `completions` when it is not nullptr. The line can be
+  /// recalled at later prompts when `recall` is true (not for the answer to a letter question).
+  virtual std::optional<std::string> read_line(std::string_view prompt, Completions* completions,
+                                               bool recall) = 0;
 };
 
 /// The console: questions and shown statements on standard output, messages on standard error,
-/// answers from standard input. Standard output is flushed before every read and before every
-/// message, and every failure to write it is fatal.
+/// answers from standard input, read in text mode. Standard output is flushed before every read
+/// and before every message, and every failure to write it is fatal.
 class Console {
  public:
   Console(std::FILE* in, std::FILE* out, std::FILE* err);
@@ -45,24 +44,26 @@ class Console {
   /// Reads one more line with no prompt, by the same rules as `ask_line`.
   std::string read_line();
 
-  /// Letter question: prints `prompt` and returns the first character typed, upper-cased;
-  /// nullopt at the end of the input. Nothing more of the line is read.
+  /// Letter question: prints `prompt`, reads one whole line and returns its first character,
+  /// upper-cased, or its line feed when it is empty; nullopt at the end of the input.
   std::optional<char> ask_letter(std::string_view prompt);
-  /// Reads and drops one character, if there is one.
-  void drop_char();
 
   /// Lets a line editor take over line prompts; nullptr restores the plain reader.
   void set_line_source(LineSource* source) { line_source_ = source; }
 
  private:
-  std::optional<std::string> next_line(std::string_view prompt, Completions* completions);
+  std::optional<std::string> next_line(std::string_view prompt, Completions* completions,
+                                       bool recall);
+  std::optional<std::string> edited_line(std::string_view prompt, Completions* completions,
+                                         bool recall);
   // Prints all of `prompt` up to its last line and returns that last line, for a line editor.
   std::string_view print_head(std::string_view prompt);
 
-  std::FILE* in_;
+  StandardInput in_;
   std::FILE* out_;
   std::FILE* err_;
   LineSource* line_source_ = nullptr;
+  bool edited_input_ended_ = false;  // a Ctrl-Z has ended what the line editor reads
 };
 
 }  // namespace tablewright

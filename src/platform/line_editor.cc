@@ -1,8 +1,12 @@
 #include "platform/line_editor.h"
 
+#include "platform/standard_input.h"
+
 #include <histedit.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cwchar>
 #include <string>
@@ -50,8 +54,8 @@ bool choose_encoding() {
 // where the other reader does not look.
 class LineEditor final : public LineSource {
  public:
-  LineEditor(EditLine* editline, History* history, std::FILE* out)
-      : editline_(editline), history_(history), out_(out) {
+  LineEditor(EditLine* editline, History* history, int in_fd, std::FILE* out)
+      : editline_(editline), history_(history), in_fd_(in_fd), out_(out) {
     HistEvent event;
     ::history(history_, &event, H_SETSIZE, history_size);
     ::history(history_, &event, H_SETUNIQUE, 1);
@@ -76,51 +80,45 @@ class LineEditor final : public LineSource {
     history_end(history_);
   }
 
-  std::optional<std::string> read_line(std::string_view prompt,
-                                       Completions* completions) override {
-    const bool typed_now = taken_ == typed_.size();
-    if (!fill(prompt, completions)) return std::nullopt;
-    const std::size_t line_end = typed_.find('\n', taken_);
-    const std::size_t stop = line_end == std::string::npos ? typed_.size() : line_end;
-    std::string line = typed_.substr(taken_, stop - taken_);
-    taken_ = line_end == std::string::npos ? stop : stop + 1;
-    if (typed_now && !line.empty()) {
+  std::optional<std::string> read_line(std::string_view prompt, Completions* completions,
+                                       bool recall) override {
+    // The end of the input stays, as a stream's end does.
+    if (ended_) return std::nullopt;
+    std::optional<std::string> line = typed_line(prompt, completions);
+    if (!line) {
+      ended_ = true;
+      return line;
+    }
+    if (recall && !line->empty()) {
       HistEvent event;
-      ::history(history_, &event, H_ENTER, line.c_str());
+      ::history(history_, &event, H_ENTER, line->c_str());
     }
     return line;
   }
 
-  int read_char(std::string_view prompt) override {
-    if (!fill(prompt, nullptr)) return EOF;
-    return static_cast<unsigned char>(typed_[taken_++]);
-  }
-
  private:
-  // Makes sure a typed character is waiting: what is left of the last line, or a new line
-  // typed at `prompt`. Either way the prompt is shown. False once the input has ended, which
-  // then stays ended, as a stream's end does.
-  bool fill(std::string_view prompt, Completions* completions) {
-    if (taken_ < typed_.size()) {
-      // An empty prompt may have no characters at all behind it: fwrite must not see that.
-      if (!prompt.empty()) std::fwrite(prompt.data(), 1, prompt.size(), out_);
-      std::fflush(out_);
-      return true;
-    }
-    if (ended_) return false;
+  // One line typed at `prompt`, without its line feed; nullopt at the end of the input. A read
+  // that was interrupted or found no input yet is made again; any other read error is fatal.
+  std::optional<std::string> typed_line(std::string_view prompt, Completions* completions) {
     prompt_.assign(prompt);
     completions_ = completions;
-    int count = 0;
-    const char* line = el_gets(editline_, &count);
-    completions_ = nullptr;
-    typed_.clear();
-    taken_ = 0;
-    if (line == nullptr || count <= 0) {
-      ended_ = true;
-      return false;
+    for (;;) {
+      int count = 0;
+      const char* typed = el_gets(editline_, &count);
+      const int error = errno;
+      if (typed != nullptr && count > 0) {
+        completions_ = nullptr;
+        // One line is one answer: a line feed typed inside it (Ctrl-V Ctrl-J) ends it there.
+        std::string line(typed, static_cast<std::size_t>(count));
+        line.resize(std::min(line.find('\n'), line.size()));
+        return line;
+      }
+      if (count >= 0) {
+        completions_ = nullptr;
+        return std::nullopt;
+      }
+      wait_after_read_error(in_fd_, error);
     }
-    typed_.assign(line, static_cast<std::size_t>(count));
-    return true;
   }
 
   static LineEditor& of(EditLine* editline) {
@@ -176,11 +174,10 @@ class LineEditor final : public LineSource {
 
   EditLine* editline_;
   History* history_;
+  int in_fd_;
   std::FILE* out_;
   std::string prompt_;                  // the prompt's last line, for the editor's redisplay
   Completions* completions_ = nullptr;  // what Tab completes from while a line is typed
-  std::string typed_;                   // the line typed last, with its line feed
-  std::size_t taken_ = 0;               // how much of it the reads have taken
   bool ended_ = false;
 };
 
@@ -196,7 +193,7 @@ std::unique_ptr<LineSource> open_line_editor(std::FILE* in, std::FILE* out, std:
     el_end(editline);
     return nullptr;
   }
-  return std::make_unique<LineEditor>(editline, history, out);
+  return std::make_unique<LineEditor>(editline, history, fileno(in), out);
 }
 
 }  // namespace tablewright

@@ -73,4 +73,13 @@ const std::string& gettable(SchemaFile& file, Console& console, std::string& tab
   return tablename;
 }
 
+bool lists_table(SchemaFile& file, const std::string& name) {
+  file.fp.rewind();
+  bool listed = false;
+  for_each_table_name(file, [&name, &listed](const std::string& table) {
+    listed = listed || table == name;
+  });
+  return listed;
+}
+
 }  // namespace tablewright

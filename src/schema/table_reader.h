@@ -13,4 +13,8 @@ namespace tablewright {
 /// A line editor completes the answer from the names just listed.
 const std::string& gettable(SchemaFile& file, Console& console, std::string& tablename);
 
+/// Whether `name` is one of the names that the listing of `gettable` shows, exactly as shown.
+/// Rewinds the file first.
+bool lists_table(SchemaFile& file, const std::string& name);
+
 }  // namespace tablewright

@@ -132,11 +132,12 @@ CASES = [
           DONE],
          HEADER + "INSERT INTO customer(id, name, city) \nVALUES(7, 'Ada', 'Oslo') ;\n\n"
          "INSERT INTO customer(id, name, city) \nVALUES(8, 'Ada Lovelace', 'Ada Lovelace') ;\n\n"),
-    Case("what a letter question leaves of its line is the next answer",
+    Case("a letter question takes its whole line, as without the editor",
          ["-i", "s.sql", "o.sql"],
-         # N is the answer, x is dropped and "orders" answers the table prompt unasked.
+         # N is the answer and the rest of its line goes with it: the table prompt is asked.
          [(TABLE_PROMPT, b"product" + ENTER), *PRODUCT_VALUES,
-          (shown(DONE_ENTERING), b"nxorders" + ENTER),
+          (shown(DONE_ENTERING), b"nxorders" + ENTER), (shown(listing([], "product")),
+                                                        b"orders" + ENTER),
           *insert_values(("id", "INTEGER", b"2\r"), ("customer_id", "INTEGER", b"7\r"),
                          ("quantity", "INTEGER", b"3\r")), DONE],
          HEADER + PRODUCT_INSERT +

@@ -29,7 +29,7 @@ TEST(Console, ALinePromptTakesTheTypedLineWithoutItsLineFeed) {
       {"last line without line feed", {"last line without line feed"}},
       {"a\nb", {"a", "b"}},
       {"  spaced  out \t\n", {"  spaced  out \t"}},
-      {"cr stays\r\n", {"cr stays\r"}},
+      {"dos\r\nline ends\r\n", {"dos", "line ends"}},
       {"\xe9t\xe9\n", {"\xe9t\xe9"}},
       {std::string(254, 'a') + "\n" + std::string(255, 'b') + "\nnext\n",
        {std::string(254, 'a'), std::string(255, 'b'), "next"}},
@@ -53,10 +53,19 @@ TEST(Console, ALinePromptIsPrintedBeforeTheAnswerIsRead) {
 }
 
 TEST(Console, TheEndOfTheInputBeforeAnyCharacterOfALineIsFatal) {
-  for (const std::string& typed : {""s, "only line\n"s, "only line"s}) {
-    SCOPED_TRACE(::testing::PrintToString(typed));
-    ScriptedConsole console(typed);
-    if (!typed.empty()) console->ask_line("? ");
+  // A Ctrl-Z ends the input: nothing after it is read.
+  const std::vector<TypedLines> cases = {
+      {"", {}},
+      {"only line\n", {"only line"}},
+      {"only line", {"only line"}},
+      {"\x1a" "more\n", {}},
+      {"only line\r\n\x1a" "more\n", {"only line"}},
+      {"only line\x1a" "more\n", {"only line"}},
+  };
+  for (const TypedLines& text : cases) {
+    SCOPED_TRACE(::testing::PrintToString(text.typed));
+    ScriptedConsole console(text.typed);
+    for (const std::string& answer : text.answers) EXPECT_EQ(console->ask_line("? "), answer);
     try {
       console->ask_line("? ");
       ADD_FAILURE() << "no error at the end of the input";
@@ -68,42 +77,37 @@ TEST(Console, TheEndOfTheInputBeforeAnyCharacterOfALineIsFatal) {
   }
 }
 
-TEST(Console, ALetterQuestionTakesOneCharacterAndUpperCasesOnlyAToZ) {
+TEST(Console, ALetterQuestionTakesAWholeLineAndUpperCasesOnlyAToZ) {
   struct Letter {
-    std::string typed;
+    std::string line;
     char answer;
-    std::string rest;  // what a line prompt reads afterwards
   };
   const std::vector<Letter> cases = {
-      {"y\n", 'Y', ""},           {"Y\n", 'Y', ""},       {"no\n", 'N', "o"},
-      {"zebra\n", 'Z', "ebra"},   {"a\n", 'A', ""},       {"\nnext\n", '\n', "next"},
-      {"1\n", '1', ""},           {"@\n", '@', ""},       {"[\n", '[', ""},
-      {"`\n", '`', ""},           {"{\n", '{', ""},       {"\xe9\n", '\xe9', ""},
-      {"\xff\n", '\xff', ""},     {" y\n", ' ', "y"},
+      {"y\n", 'Y'},    {"Y\n", 'Y'},    {"no\n", 'N'},     {"zebra\n", 'Z'}, {"a\n", 'A'},
+      {"\n", '\n'},    {"1\n", '1'},    {"@\n", '@'},      {"[\n", '['},     {"`\n", '`'},
+      {"{\n", '{'},    {"\xe9\n", '\xe9'}, {"\xff\n", '\xff'}, {" y\n", ' '},
+      {"Column or row\n", 'C'},  // the rest of a typed word never feeds a later question
+      {"\0y\n"s, '\n'},          // a line that begins with NUL is an empty answer
   };
   for (const Letter& letter : cases) {
-    SCOPED_TRACE(::testing::PrintToString(letter.typed));
-    ScriptedConsole console(letter.typed);
+    SCOPED_TRACE(::testing::PrintToString(letter.line));
+    ScriptedConsole console(letter.line + "next\n");
     EXPECT_EQ(console->ask_letter("(N/y)"), std::optional<char>(letter.answer));
     EXPECT_EQ(console.printed(), "(N/y)");
-    EXPECT_EQ(console->read_line(), letter.rest);
+    EXPECT_EQ(console->read_line(), "next");
   }
+}
+
+TEST(Console, ALetterQuestionTakesALastLineWithoutItsLineFeed) {
+  ScriptedConsole console("n");
+  EXPECT_EQ(console->ask_letter("(N/y)"), std::optional<char>('N'));
+  EXPECT_EQ(console->ask_letter("(N/y)"), std::nullopt);
 }
 
 TEST(Console, ALetterQuestionAtTheEndOfTheInputGivesNoAnswer) {
   ScriptedConsole console("");
   EXPECT_EQ(console->ask_letter("(N/y)"), std::nullopt);
   EXPECT_EQ(console.printed(), "(N/y)");
-}
-
-TEST(Console, DropCharReadsExactlyOneCharacter) {
-  ScriptedConsole console("n\n\nrest\n");
-  EXPECT_EQ(console->ask_letter("?"), std::optional<char>('N'));
-  console->drop_char();
-  EXPECT_EQ(console->ask_line("?"), "");
-  EXPECT_EQ(console->ask_line("?"), "rest");
-  console->drop_char();  // nothing left: no effect
-  EXPECT_EQ(console->ask_letter("?"), std::nullopt);
 }
 
 TEST(Console, MessagesGoToStandardErrorOnly) {

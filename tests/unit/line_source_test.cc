@@ -20,10 +20,11 @@ class ScriptedSource : public LineSource {
  public:
   explicit ScriptedSource(std::string typed) : typed_(std::move(typed)) {}
 
-  std::optional<std::string> read_line(std::string_view prompt,
-                                       Completions* completions) override {
+  std::optional<std::string> read_line(std::string_view prompt, Completions* completions,
+                                       bool recall) override {
     shown.emplace_back(prompt);
     offered.push_back(completions);
+    recalled.push_back(recall);
     if (at_ == typed_.size()) return std::nullopt;
     const std::size_t end = std::min(typed_.find('\n', at_), typed_.size());
     std::string line = typed_.substr(at_, end - at_);
@@ -31,14 +32,9 @@ class ScriptedSource : public LineSource {
     return line;
   }
 
-  int read_char(std::string_view prompt) override {
-    shown.emplace_back(prompt);
-    offered.push_back(nullptr);
-    return at_ == typed_.size() ? EOF : static_cast<unsigned char>(typed_[at_++]);
-  }
-
   std::vector<std::string> shown;
   std::vector<Completions*> offered;
+  std::vector<bool> recalled;
 
  private:
   std::string typed_;
@@ -85,28 +81,53 @@ class NameList : public Completions {
   std::vector<std::string> names_;
 };
 
-TEST(ConsoleWithALineSource, HandsTheEditorTheCompletionsOfEachPrompt) {
+TEST(ConsoleWithALineSource, HandsTheEditorTheCompletionsOfEachPromptAndWhatToRecall) {
   ScriptedConsole console("");
-  ScriptedSource source("a\nb\nc\n");
+  ScriptedSource source("a\nb\nc\nn\n");
   console->set_line_source(&source);
   NameList names;
   console->ask_line("\nWhich? ", &names);
   console->ask_line("\nValue? ");
   console->read_line();
-  EXPECT_EQ(source.offered, (std::vector<Completions*>{&names, nullptr, nullptr}));
+  console->ask_letter("\nDone?(N/y)");
+  EXPECT_EQ(source.offered, (std::vector<Completions*>{&names, nullptr, nullptr, nullptr}));
+  // A letter answer is no answer worth recalling at a later prompt.
+  EXPECT_EQ(source.recalled, (std::vector<bool>{true, true, true, false}));
 }
 
-TEST(ConsoleWithALineSource, EveryCharacterComesFromTheEditorAndNoneFromStandardInput) {
+TEST(ConsoleWithALineSource, EveryLineComesFromTheEditorAndNoneFromStandardInput) {
   ScriptedConsole console("from standard input\n");
-  // N answers, x is dropped, and the rest of that line is the next line prompt's answer.
-  ScriptedSource source("Nx rest\nnext\n");
+  // N answers and the rest of its line goes with it, so the next prompt takes the next line.
+  ScriptedSource source("Nx rest\nnext\n\n");
   console->set_line_source(&source);
   EXPECT_EQ(console->ask_letter("\nDone?(N/y)"), 'N');
-  console->drop_char();
-  EXPECT_EQ(console->ask_line("\nTable? "), " rest");
-  EXPECT_EQ(console->ask_line("\nColumn? "), "next");
+  EXPECT_EQ(console->ask_line("\nTable? "), "next");
+  EXPECT_EQ(console->ask_letter("\nDone?(N/y)"), '\n');
   console->set_line_source(nullptr);
   EXPECT_EQ(console->ask_line(""), "from standard input");
+}
+
+TEST(ConsoleWithALineSource, TypedLinesFollowTheTextModeRulesOfStandardInput) {
+  struct Typed {
+    std::string lines;
+    std::vector<std::string> answers;  // then the end of the input
+    std::size_t reads;                 // of the editor, up to the line that holds the Ctrl-Z
+  };
+  const std::vector<Typed> cases = {
+      {"a\rb\r\n\x1a" "after\n", {"ab"}, 2},
+      {"last\x1a" "after\nmore\n", {"last"}, 1},
+      {"\r\x1a" "after\n", {}, 1},
+  };
+  for (const Typed& typed : cases) {
+    SCOPED_TRACE(::testing::PrintToString(typed.lines));
+    ScriptedConsole console("");
+    ScriptedSource source(typed.lines);
+    console->set_line_source(&source);
+    for (const std::string& answer : typed.answers) EXPECT_EQ(console->ask_line("? "), answer);
+    EXPECT_EQ(console->ask_letter("\nDone?(N/y)"), std::nullopt);
+    // Once a Ctrl-Z has ended the input, the editor is not asked for another line.
+    EXPECT_EQ(source.shown.size(), typed.reads);
+  }
 }
 
 TEST(ConsoleWithALineSource, TheEndOfTheEditorsInputIsTheEndOfTheInput) {

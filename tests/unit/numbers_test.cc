@@ -13,10 +13,12 @@ namespace {
 
 struct IntegerCase {
   std::string text;
-  std::int32_t value;
+  std::optional<std::int32_t> value;
 };
 
-TEST(DecimalInteger, TakesTheLeadingDigitsModulo2To32) {
+TEST(DecimalInteger, TakesTheLeadingDigitsWithinThe32BitRange) {
+  const std::int32_t widest = std::numeric_limits<std::int32_t>::max();
+  const std::int32_t most_negative = std::numeric_limits<std::int32_t>::min();
   const IntegerCase cases[] = {
       {"7", 7},
       {"40000", 40000},
@@ -35,17 +37,22 @@ TEST(DecimalInteger, TakesTheLeadingDigitsModulo2To32) {
       {"0x10", 0},
       {"1e3", 1},
       {"007", 7},
-      {"2147483647", 2147483647},
-      {"2147483648", std::numeric_limits<std::int32_t>::min()},
-      {"-2147483648", std::numeric_limits<std::int32_t>::min()},
-      {"4294967295", -1},
-      {"4294967296", 0},
-      {"4294967297", 1},
-      {"-4294967297", -1},
-      {"100000000000000000000", 1661992960},
+      {"-0", 0},
+      {"2147483647", widest},
+      {"+2147483647", widest},
+      {"00000000000000000002147483647", widest},
+      {"-2147483648", most_negative},
+      {"2147483647.9", widest},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"4294967297", std::nullopt},
+      {"-4294967297", std::nullopt},
+      {" 2147483648abc", std::nullopt},
+      {"100000000000000000000", std::nullopt},
+      {std::string(10000, '9'), std::nullopt},
   };
   for (const IntegerCase& c : cases) {
-    EXPECT_EQ(decimal_integer(c.text), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(decimal_integer(c.text), c.value) << '"' << c.text.substr(0, 40) << '"';
   }
 }
 

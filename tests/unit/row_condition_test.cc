@@ -68,8 +68,8 @@ TEST_F(ConditionStep, BuildsTheConditionByTheColumnType) {
       {{"id", "INTEGER", 1}, "", "WHERE id = 0"},
       {{"id", "INTEGER", 1}, "3.9", "WHERE id = 3"},
       {{"id", "INTEGER", 1}, " -12", "WHERE id = -12"},
-      {{"id", "INTEGER", 1}, "4294967297", "WHERE id = 1"},
-      {{"id", "INTEGER", 1}, "2147483648", "WHERE id = -2147483648"},
+      {{"id", "INTEGER", 1}, "2147483647", "WHERE id = 2147483647"},
+      {{"id", "INTEGER", 1}, "-2147483648", "WHERE id = -2147483648"},
       {{"price", "FLOAT", 0}, "2.5", "WHERE price = 2.500000"},
       {{"price", "FLOAT", 0}, "123456789", "WHERE price = 123456792.000000"},
       {{"price", "FLOAT", 0}, "abc", "WHERE price = 0.000000"},
@@ -123,15 +123,25 @@ TEST_F(ConditionStep, ALaterRecordOfTheSameNameBuildsTheConditionAgain) {
   EXPECT_EQ(step({"x", "INTEGER", 0}, {"x", "5"}, "WHERE x = '5'"), "WHERE x = 5");
 }
 
-TEST_F(ConditionStep, AFloatBeyondThe32BitRangeIsFatal) {
-  // The message shows the value as escaped.
-  for (const char* value : {"1e39", "-1e39", "1e400", "1e39\\'"}) {
+TEST_F(ConditionStep, ANumberBeyondThe32BitRangeOfItsTypeIsFatal) {
+  struct OutOfRange {
+    sqltable column;
+    std::string value;  // as escaped; the message shows it so
+  };
+  const OutOfRange cases[] = {
+      {{"price", "FLOAT", 0}, "1e39"},        {{"price", "FLOAT", 0}, "-1e39"},
+      {{"price", "FLOAT", 0}, "1e400"},       {{"price", "FLOAT", 0}, "1e39\\'"},
+      {{"id", "INTEGER", 1}, "2147483648"},   {{"id", "INTEGER", 1}, "-2147483649"},
+      {{"id", "INTEGER", 1}, "4294967297\\'"},
+  };
+  for (const OutOfRange& c : cases) {
     try {
-      step({"price", "FLOAT", 0}, {"price", value});
-      ADD_FAILURE() << value << " was taken";
+      step(c.column, {c.column.name, c.value});
+      ADD_FAILURE() << c.value << " was taken";
     } catch (const FatalError& error) {
-      EXPECT_EQ(std::string(error.what()),
-                std::string("\nError: ") + value + " is out of range for datatype FLOAT.\n");
+      EXPECT_EQ(std::string(error.what()), "\nError: " + c.value +
+                                               " is out of range for datatype " + c.column.type +
+                                               ".\n");
       EXPECT_EQ(error.status(), exit_failure);
       EXPECT_EQ(error.channel(), Channel::standard_error);
     }

@@ -52,17 +52,60 @@ def form_cases():
         run("lower-case r", "orders\nr\nid\n7\ny\n", asked("orders", True) + done,
             "DELETE FROM orders\nWHERE id = 7;\n\n"),
         run("letter X builds nothing and says nothing", "orders\nX\ny\n", asked("orders") + done),
-        # The question keeps T and drops the a; "ble" is left for the done question, whose
-        # answer b starts the next cycle at once, and "le" becomes the next table name.
-        run("whole word Table leaves the rest of its line to the next questions",
-            "orders\nTable\nT\ny\n",
-            asked("orders") + DONE_DELETING + asked("orders", default="orders") + done,
-            "DELETE FROM orders;\n\nDELETE FROM le;\n\n"),
-        run("whole word Rows: the rest of the line is the condition column",
-            "orders\nRoid\n7\ny\n", asked("orders", True) + done,
+        run("whole word Table: its line is the answer, nothing of it reaches the done question",
+            "orders\nTable\ny\n", asked("orders") + done, "DELETE FROM orders;\n\n"),
+        run("whole word Rows: its line is the answer, the condition column is asked for",
+            "orders\nRows\nid\n7\ny\n", asked("orders", True) + done,
             "DELETE FROM orders\nWHERE id = 7;\n\n"),
-        run("Enter alone builds nothing; the character dropped begins the next line",
-            "orders\n\nXy\n", asked("orders") + done),
+        run("Enter alone builds nothing, and the next line answers the done question",
+            "orders\n\ny\n", asked("orders") + done),
+    ]
+    return cases
+
+
+# The listing shows customer and orders (cut at its parenthesis), not the table in the comment.
+SHOP = ("CREATE TABLE customer (\nid INTEGER\n);\n/* CREATE TABLE victim (id INTEGER); */\n"
+        "CREATE TABLE orders(\nid INTEGER\n);\n")
+SHOP_TABLES = ["customer", "orders"]
+
+
+def no_table(name):
+    return f'\nError: no table "{name}" in the CREATE TABLE file.\n'
+
+
+def whole_table_cases():
+    """The whole-table form deletes only from a table that the listing shows."""
+    def shop(name, stdin, stdout, written="", stderr="", status=0, args=FILE_ONLY):
+        return Case(name, args=args, files={"s.sql": SHOP}, stdin=stdin, stdout=stdout,
+                    stderr=stderr, status=status,
+                    files_after={"o.sql": crlf(HEADER + written) if args != SCREEN_ONLY
+                                 else None})
+
+    shown = listing(SHOP_TABLES) + TABLE_OR_ROW
+    done = DONE_DELETING + FAREWELL
+    cases = [
+        shop("whole table of a listed table", "customer\nT\ny\n", shown + done,
+             "DELETE FROM customer;\n\n"),
+        shop("whole table of a name listed cut at its parenthesis", "orders\nT\ny\n",
+             shown + done, "DELETE FROM orders;\n\n"),
+    ]
+    for why, name in [("not in the file", "nosuch"), ("only inside a comment", "victim"),
+                      ("in other letter case", "Customer"),
+                      ("followed by a second statement", "customer; DROP TABLE victim; --"),
+                      ("empty, with an empty default", "")]:
+        cases.append(shop(f"whole table of a name {why}: nothing written",
+                          f"{name}\nT\ny\n", shown, stderr=no_table(name), status=1))
+    again = listing(SHOP_TABLES, "nosuch") + TABLE_OR_ROW
+    cases += [
+        shop("whole table of an unlisted name: nothing shown", "nosuch\nT\ny\n", shown,
+             stderr=no_table("nosuch"), status=1, args=SCREEN_ONLY),
+        shop("whole table of an unlisted default taken from the prompt",
+             "nosuch\nX\nn\n\nT\ny\n", shown + DONE_DELETING + again,
+             stderr=no_table("nosuch"), status=1),
+        shop("whole table of an unlisted name in a later cycle keeps the earlier statement",
+             "customer\nT\nn\nnosuch\nT\ny\n",
+             shown + DONE_DELETING + listing(SHOP_TABLES, "customer") + TABLE_OR_ROW,
+             "DELETE FROM customer;\n\n", no_table("nosuch"), 1),
     ]
     return cases
 
@@ -73,7 +116,8 @@ def condition_cases():
         ("id", "7", "WHERE id = 7"), ("id", "40000", "WHERE id = 40000"),
         ("id", "42abc", "WHERE id = 42"), ("id", "abc", "WHERE id = 0"), ("id", "", "WHERE id = 0"),
         ("id", "3.9", "WHERE id = 3"), ("id", "  -12", "WHERE id = -12"),
-        ("id", "4294967297", "WHERE id = 1"), ("id", "2147483648", "WHERE id = -2147483648"),
+        ("id", "2147483647", "WHERE id = 2147483647"),
+        ("id", "-2147483648", "WHERE id = -2147483648"),
         ("price", "2.5", "WHERE price = 2.500000"),
         ("price", "123456789", "WHERE price = 123456792.000000"),
         ("price", "abc", "WHERE price = 0.000000"), ("price", "inf", "WHERE price = 0.000000"),
@@ -94,6 +138,9 @@ def condition_cases():
         failing("a FLOAT condition value out of range, shown escaped", "t\nR\nprice\n-1e39'\n",
                 asked("t", True), "\nError: -1e39\\' is out of range for datatype FLOAT.\n",
                 schema=T),
+        failing("an INTEGER condition value out of range, shown escaped",
+                "t\nR\nid\n4294967297'\n", asked("t", True),
+                "\nError: 4294967297\\' is out of range for datatype INTEGER.\n", schema=T),
     ]
     for why, schema, table_name, column, stderr in [
             ("not in the table", T, "t", "salary", INVALID),
@@ -119,12 +166,15 @@ def ending_cases():
                  ("condition value prompt", "orders\nR\nid\n", asked("orders", True))]]
     first = "orders\nT\nn\n"
     again = asked("orders") + DONE_DELETING
-    for name, answers, stderr in [("a missing condition column", "\nR\nsalary\n7\n", INVALID),
-                                  ("end of input", "\nR\nid\n", UNEXPECTED_END)]:
+    for name, answers, stderr in [
+            ("a missing condition column", "\nR\nsalary\n7\n", INVALID),
+            ("an INTEGER condition value out of range", "\nR\nid\n-2147483649\n",
+             "\nError: -2147483649 is out of range for datatype INTEGER.\n"),
+            ("end of input", "\nR\nid\n", UNEXPECTED_END)]:
         cases.append(run(f"{name} in a later cycle keeps the earlier statement in the file",
                          first + answers, again + asked("orders", True, default="orders"),
                          "DELETE FROM orders;\n\n", stderr, status=1))
     return cases
 
 
-CASES = form_cases() + condition_cases() + ending_cases()
+CASES = form_cases() + whole_table_cases() + condition_cases() + ending_cases()

@@ -194,11 +194,9 @@ def done_cases():
         ("n and Enter: the next line is the table name", "n\nb\nT\ny\n", twice, ["a", "b"]),
         ("N and Enter: the next line is the table name", "N\nb\nT\ny\n", twice, ["a", "b"]),
         ("Enter alone: the next line is the table name", "\nb\nT\ny\n", twice, ["a", "b"]),
-        ("no: its line feed is an empty table name, the default", "no\nT\ny\n", twice,
-         ["a", "a"]),
-        ("another letter: its line feed is an empty table name", "x\nT\ny\n", twice, ["a", "a"]),
-        ("another letter: the rest of its line is the table name", "xb\nT\ny\n", twice,
-         ["a", "b"]),
+        ("no: the rest of its line is dropped, the next line is the table name",
+         "no\nb\nT\ny\n", twice, ["a", "b"]),
+        ("another letter: the rest of its line is dropped", "xb\n\nT\ny\n", twice, ["a", "a"]),
         ("end of input counts as done", "", once, ["a"]),
     ]
     cases = [Case(f"done question answered {name}", args=["-d", "s.sql", "o.sql"],
@@ -213,9 +211,9 @@ def done_cases():
                      value_prompt("id", "INTEGER") + DONE_ENTERING + FAREWELL),
              files_after={"o.sql": crlf(HEADER + insert.statement +
                                         "INSERT INTO t(id) \nVALUES(6) ;\n\n")}),
-        Case("update: no leaves a line feed and the next statement follows on the same line",
+        Case("update: after no the next statement follows on the same line",
              args=["-u", "s.sql", "o.sql"], files={"s.sql": SCHEMA},
-             stdin="t\nid\nC\n5\nno\nid\nC\n6\ny\n",
+             stdin="t\nid\nC\n5\nno\n\nid\nC\n6\ny\n",
              stdout=(update.dialogue + DONE_ENTERING + listing(["t"], "t") + UPDATE_COLUMN +
                      COLUMN_OR_ROW + update_value("id") + DONE_ENTERING + FAREWELL),
              files_after={"o.sql": crlf(UPDATE_HEADER + "UPDATE t\nSET id = 5;UPDATE t\nSET id = 6;")}),
@@ -241,13 +239,20 @@ def input_cases():
         Case("end of input at a letter question of the cycle", args=["-d", "s.sql", "o.sql"],
              files={"s.sql": TWO}, stdin="a", stdout=FIRST + TABLE_OR_ROW,
              stderr=UNEXPECTED_END, status=1, files_after={"o.sql": crlf(HEADER)}),
+        Case("a last line n without its line feed answers the done question",
+             args=["-d", "s.sql", "o.sql"], files={"s.sql": TWO}, stdin="a\nT\nn",
+             stdout=FIRST + TABLE_OR_ROW + DONE_DELETING + AGAIN, stderr=UNEXPECTED_END,
+             status=1, files_after={"o.sql": deleted("a")}),
         Case("a last answer line without a line feed still counts",
              args=["-i", "s.sql", "o.sql"], files={"s.sql": SCHEMA}, stdin="t\n5",
              stdout=insert.dialogue + DONE_ENTERING + FAREWELL,
              files_after={"o.sql": crlf(HEADER + insert.statement)}),
         Case("a typed line of 300 characters is taken whole",
-             args=["-d", "-p", "s.sql"], files={"s.sql": TWO}, stdin=long_table + "\nT\ny\n",
-             stdout=(FIRST + TABLE_OR_ROW + HEADING + f"DELETE FROM {long_table};\n\n" +
+             args=["-d", "-p", "s.sql"],
+             files={"s.sql": TWO + f"CREATE TABLE {long_table} (id INTEGER);\n"},
+             stdin=long_table + "\nT\ny\n",
+             stdout=(listing(["a", "b", long_table]) + TABLE_OR_ROW + HEADING +
+                     f"DELETE FROM {long_table};\n\n" +
                      DONE_DELETING + FAREWELL)),
     ]
 

@@ -70,8 +70,8 @@ def answer_cases():
     table = [
         ("INTEGER", "40000", "40000"), ("INTEGER", "3.9", "3"), ("INTEGER", "12abc", "12"),
         ("INTEGER", "abc", "0"), ("INTEGER", "", "0"), ("INTEGER", "  -17", "-17"),
-        ("INTEGER", "+8", "8"), ("INTEGER", "4294967297", "1"),
-        ("INTEGER", "2147483648", "-2147483648"), ("INTEGER", "0x10", "0"),
+        ("INTEGER", "+8", "8"), ("INTEGER", "2147483647", "2147483647"),
+        ("INTEGER", "-2147483648", "-2147483648"), ("INTEGER", "0x10", "0"),
         ("INTEGER", "1e3", "1"),
         ("FLOAT", "0.1", "0.100000"), ("FLOAT", "1e3", "1000.000000"),
         ("FLOAT", "123456789", "123456792.000000"), ("FLOAT", "8388608.6", "8388609.000000"),
@@ -89,12 +89,16 @@ def answer_cases():
                  f"n\n{answer}\ny\n", listing(["n"]) + value_prompt("v", datatype) + done(),
                  statement("n", ["v"], [item]))
              for datatype, answer, item in table]
-    # A FLOAT that no 32-bit float holds is refused; the message shows the escaped answer.
-    for answer, shown in [("1e39", "1e39"), ("-1e39", "-1e39"), ("1e400", "1e400"),
-                          ("3.5e38'", "3.5e38\\'")]:
-        cases.append(run(f"FLOAT answer {answer!r} is out of range", one_column("FLOAT"),
-                         f"n\n{answer}\ny\n", listing(["n"]) + value_prompt("v", "FLOAT"),
-                         stderr=f"\nError: {shown} is out of range for datatype FLOAT.\n",
+    # A number that its 32-bit type does not hold is refused; the message shows the escaped
+    # answer.
+    for datatype, answer, shown in [
+            ("FLOAT", "1e39", "1e39"), ("FLOAT", "-1e39", "-1e39"), ("FLOAT", "1e400", "1e400"),
+            ("FLOAT", "3.5e38'", "3.5e38\\'"), ("INTEGER", "2147483648", "2147483648"),
+            ("INTEGER", "-2147483649", "-2147483649"), ("INTEGER", "4294967297", "4294967297"),
+            ("INTEGER", " 99999999999abc'", " 99999999999abc\\'")]:
+        cases.append(run(f"{datatype} answer {answer!r} is out of range", one_column(datatype),
+                         f"n\n{answer}\ny\n", listing(["n"]) + value_prompt("v", datatype),
+                         stderr=f"\nError: {shown} is out of range for datatype {datatype}.\n",
                          status=1, args=BOTH))
     return cases
 
@@ -167,6 +171,8 @@ def ending_cases():
              value_prompt("nick", "VARCHAR") + "\nData type VARCHAR not supported\n", ""),
             ("a FLOAT out of range", "\n1\nx\n1e39\n", T_PROMPTS,
              "\nError: 1e39 is out of range for datatype FLOAT.\n"),
+            ("an INTEGER out of range", "\n2147483648\n", value_prompt("id", "INTEGER"),
+             "\nError: 2147483648 is out of range for datatype INTEGER.\n"),
             ("no columns", "T\n", "", '\nError: no columns found for table "T".\n'),
             ("end of input", "\n1\n", value_prompt("id", "INTEGER") + value_prompt("name", "CHAR"),
              UNEXPECTED_END)]:

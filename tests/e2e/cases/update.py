@@ -52,21 +52,17 @@ def form_cases():
         whole("whole column, CHAR value quoted", "name", "C", "Smith",
               "UPDATE emp\nSET name = 'Smith';"),
         whole("whole column, lower-case c", "age", "c", "41", "UPDATE emp\nSET age = 41;"),
-        whole("whole column, empty value", "age", "C", "", "UPDATE emp\nSET age = ;"),
         whole("whole column, NOT NULL reads empty lines again without a new prompt", "id", "C",
               "\n\n5", "UPDATE emp\nSET id = 5;"),
-        whole("whole column, VARCHAR value raw and without a message", "nick", "C", "Bo",
-              "UPDATE emp\nSET nick = Bo;"),
-        whole("whole column, a numeric value is not converted", "age", "C", "4.5e1x",
-              "UPDATE emp\nSET age = 4.5e1x;"),
+        whole("whole column, a numeric value is not converted", "age", "C", "4.5e1",
+              "UPDATE emp\nSET age = 4.5e1;"),
         whole("whole column, NULL typed on purpose", "age", "C", "NULL",
               "UPDATE emp\nSET age = NULL;"),
         whole("whole column, CHAR value escaped", "name", "C", "O'Brien \\o/",
               "UPDATE emp\nSET name = 'O\\'Brien \\\\o/';"),
-        whole("whole column, a raw value is escaped too", "age", "C", "x'y",
-              "UPDATE emp\nSET age = x\\'y;"),
-        run("whole word Column: the rest of the line is the value", "emp\nname\nColumn\ny\n",
-            asked("name") + DONE_ENTERING + FAREWELL, "UPDATE emp\nSET name = 'lumn';"),
+        run("whole word Column: its line is the answer and the value is asked for",
+            "emp\nname\nColumn\nSmith\ny\n", asked("name") + DONE_ENTERING + FAREWELL,
+            "UPDATE emp\nSET name = 'Smith';"),
         rows("rows, condition on id", "age", "42", "id", "7",
              "UPDATE emp\nSET age = 42\nWHERE id = 7;\n\n"),
         rows("rows, condition on the column that is set", "age", "42", "age", "41",
@@ -79,10 +75,68 @@ def form_cases():
              "UPDATE emp\nSET age = 42\nWHERE id = 7;\n\n"),
         rows("rows, NOT NULL reads empty lines again without a new prompt", "id", "\n\n5",
              "id", "7", "UPDATE emp\nSET id = 5\nWHERE id = 7;\n\n"),
-        run("whole word Rows: the rest of the line is the value", "emp\nage\nRows\nage\n0\ny\n",
+        run("whole word rows: its line is the answer and the value is asked for",
+            "emp\nage\nrows\n42\nid\n7\ny\n",
             asked("age", condition=True) + DONE_ENTERING + FAREWELL,
-            "UPDATE emp\nSET age = ws\nWHERE age = 0;\n\n"),
+            "UPDATE emp\nSET age = 42\nWHERE id = 7;\n\n"),
     ]
+
+
+# id INTEGER, rate FLOAT, flag BIT, pay DECIMAL.
+ACCT = "CREATE TABLE acct (\nid INTEGER,\nrate FLOAT,\nflag BIT,\npay DECIMAL\n);\n"
+NUMBER_TYPES = {"id": "INTEGER", "rate": "FLOAT", "flag": "BIT", "pay": "DECIMAL"}
+
+
+def not_a_number(value, datatype):
+    return f'\nError: "{value}" is not a number for datatype {datatype}.\n'
+
+
+def value_cases():
+    """What a column of a numeric type takes: one decimal number or NULL, written as typed."""
+    numbers = ["41", "-7", "+1.5", "-.5e-3", "5.", "1E+10", "007", "4.5", "99999999999",
+               " 41\t", "null", "NuLl", "\t NULL "]
+    others = ["", " ", "abc", "fee", "0; DROP TABLE victim; --", "7;", "1e", "1e+", ".", "+",
+              "-.", "1.2.3", "4 5", "0x10", "inf", "nan", "1,5", "NULL;", "NULLS", "(1)",
+              "1+1", "\v5", "x'y"]
+    cases = []
+    # Every value for INTEGER; a few for the other types, which pass the same check.
+    for column, datatype in NUMBER_TYPES.items():
+        for value in numbers if datatype == "INTEGER" else ["-.5e-3", "NuLl"]:
+            cases.append(run(f"whole column, {datatype} value {value!r} is written as typed",
+                             f"acct\n{column}\nC\n{value}\ny\n",
+                             asked(column, table="acct") + DONE_ENTERING + FAREWELL,
+                             f"UPDATE acct\nSET {column} = {value};", schema=ACCT))
+        for value in others if datatype == "INTEGER" else others[:6]:
+            escaped = value.replace("'", "\\'")
+            cases.append(failing(f"whole column, {datatype} value {value!r} is not a number",
+                                 f"acct\n{column}\nC\n{value}\ny\n",
+                                 asked(column, table="acct"), not_a_number(escaped, datatype),
+                                 schema=ACCT))
+    # In the row form the check is made where the walk sets the value: INTEGER and FLOAT.
+    for column, value in [("id", "5.5e1"), ("rate", "NULL")]:
+        cases.append(run(f"rows, {NUMBER_TYPES[column]} value {value!r} is written as typed",
+                         f"acct\n{column}\nR\n{value}\nid\n7\ny\n",
+                         asked(column, condition=True, table="acct") + DONE_ENTERING + FAREWELL,
+                         f"UPDATE acct\nSET {column} = {value}\nWHERE id = 7;\n\n", schema=ACCT))
+    for column, value in [("id", "7; --"), ("rate", ""), ("id", "0 OR 1=1")]:
+        for args in (FILE_ONLY, SCREEN_ONLY):
+            shown = "on screen" if args == SCREEN_ONLY else "in the file"
+            cases.append(Case(
+                f"rows, {NUMBER_TYPES[column]} value {value!r} is not a number: nothing {shown}",
+                args=args, files={"s.sql": ACCT}, stdin=f"acct\n{column}\nR\n{value}\nid\n7\ny\n",
+                stdout=asked(column, condition=True, table="acct"),
+                stderr=not_a_number(value, NUMBER_TYPES[column]), status=1,
+                files_after={"o.sql": crlf(UPDATE_HEADER) if args == FILE_ONLY else None}))
+    cases += [
+        failing("whole column, a VARCHAR column is not supported, after its value is read",
+                "emp\nnick\nC\nfee\ny\n", asked("nick"), "Datatype VARCHAR not supported\n"),
+        Case("whole column, a VARCHAR column: nothing on screen", args=SCREEN_ONLY,
+             files={"s.sql": EMP}, stdin="emp\nnick\nC\nfee\ny\n", stdout=asked("nick"),
+             stderr="Datatype VARCHAR not supported\n", status=1),
+        failing("whole column, the end of the input at the value of a VARCHAR column",
+                "emp\nnick\nC\n", asked("nick"), UNEXPECTED_END),
+    ]
+    return cases
 
 
 def routing_cases():
@@ -102,12 +156,12 @@ def routing_cases():
         ]
     cases.append(run(
         "statements of several cycles in one file: each follows the last semicolon",
-        "emp\nname\nC\nSmith\nn\n\nage\nc\n41\nn\n\nage\nR\n42\nid\n7\nn\n\nnick\nC\nBo\ny\n",
+        "emp\nname\nC\nSmith\nn\n\nage\nc\n41\nn\n\nage\nR\n42\nid\n7\nn\n\nid\nC\n-7\ny\n",
         asked("name") + DONE_ENTERING + asked("age", default="emp") + DONE_ENTERING +
         asked("age", condition=True, default="emp") + DONE_ENTERING +
-        asked("nick", default="emp") + DONE_ENTERING + FAREWELL,
+        asked("id", default="emp") + DONE_ENTERING + FAREWELL,
         "UPDATE emp\nSET name = 'Smith';UPDATE emp\nSET age = 41;UPDATE emp\nSET age = 42\n"
-        "WHERE id = 7;\n\nUPDATE emp\nSET nick = Bo;"))
+        "WHERE id = 7;\n\nUPDATE emp\nSET id = -7;"))
     return cases
 
 
@@ -184,6 +238,13 @@ def ending_cases():
              "You did not enter C or R\n"),
             ("a VARCHAR column to set in the row form", "\nnick\nR\nBo\nid\n7\n",
              asked("nick", condition=True, default="emp"), "Datatype VARCHAR not supported\n"),
+            ("a VARCHAR column to set in the whole-column form", "\nnick\nC\nfee\n",
+             asked("nick", default="emp"), "Datatype VARCHAR not supported\n"),
+            ("a value that is not a number", "\nage\nC\n0; DROP TABLE victim; --\n",
+             asked("age", default="emp"),
+             not_a_number("0; DROP TABLE victim; --", "INTEGER")),
+            ("an empty value in the row form", "\nage\nR\n\nid\n7\n",
+             asked("age", condition=True, default="emp"), not_a_number("", "INTEGER")),
             ("end of input", "\nage\nR\n42\n", asked("age", default="emp") + UPDATE_CONDITION,
              UNEXPECTED_END)]:
         cases.append(run(f"{name} in a later cycle keeps the earlier statement in the file",
@@ -192,4 +253,4 @@ def ending_cases():
     return cases
 
 
-CASES = form_cases() + routing_cases() + error_cases() + ending_cases()
+CASES = form_cases() + value_cases() + routing_cases() + error_cases() + ending_cases()
