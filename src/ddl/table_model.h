@@ -35,13 +35,17 @@ struct Column {
   int precision = 0;             ///< decimal: digits in all; 0 when the type sets no limit
   int scale = 0;                 ///< decimal: digits after the point
   bool single_precision = false; ///< approximate: 4-byte float rather than double
-  std::size_t length_limit = 0;  ///< string: characters; bit: bits; 0 when there is no limit
-  bool fixed_length = false;     ///< string: CHAR(n), padded by the server
+  std::size_t length_limit = 0;  ///< string: characters; bit: bits; binary: bytes; 0 when there is no limit
+  bool limit_in_bytes = false;   ///< string: the limit counts bytes of UTF-8, not characters (MariaDB TEXT family)
+  bool fixed_length = false;     ///< string: CHAR(n), padded by the server; bit: BIT(n) takes exactly n bits; binary: BINARY(n)
   bool with_time_zone = false;   ///< time, timestamp
   std::vector<std::string> members;  ///< enumeration: the allowed values, in declared order
+  std::string user_type;         ///< PostgreSQL: a type that is not built in, as stored ("public." left out)
   bool nullable = true;          ///< takes NULL
+  bool primary_key = false;      ///< part of the table's primary key
   bool has_default = false;      ///< has a DEFAULT of its own
   bool server_filled = false;    ///< filled by the server when no value is given: auto-increment, serial, identity
+  bool identity = false;         ///< GENERATED ... AS IDENTITY
   bool identity_always = false;  ///< GENERATED ALWAYS AS IDENTITY: the server refuses a typed value
   bool generated = false;        ///< computed from other columns: never asked for, never set
 };

@@ -1,0 +1,253 @@
+#include "ddl/alter_table_applier.h"
+
+#include "ddl/column_definition.h"
+#include "ddl/parse_support.h"
+#include "ddl/type_classifier.h"
+
+#include <algorithm>
+
+namespace tablewright::ddl {
+namespace {
+
+using Columns = std::vector<Column>;
+
+Columns::iterator find_column(Table& table, std::string_view name, const DialectRules& rules) {
+  return std::find_if(table.columns.begin(), table.columns.end(),
+                      [&](const Column& column) { return same_column(column.name, name, rules); });
+}
+
+void skip_words(StatementLexer& in, std::initializer_list<std::string_view> words) {
+  for (const std::string_view word : words) {
+    if (!in.peek().is(word)) return;
+    in.advance();
+  }
+}
+
+// Takes IF EXISTS or IF NOT EXISTS where it stands.
+void skip_if_exists(StatementLexer& in) {
+  if (!in.peek().is("IF")) return;
+  in.advance();
+  skip_words(in, {"NOT"});
+  skip_words(in, {"EXISTS"});
+}
+
+// Puts `definition` into the table: in place of `replaced` when that is a column, else at the
+// end; FIRST and AFTER move it.
+void place_column(Table& table, ColumnDefinition definition, Columns::iterator replaced,
+                  const DialectRules& rules) {
+  Columns& columns = table.columns;
+  Column column = std::move(definition.column);
+  if (replaced != columns.end()) {
+    // the key is the table's: a redefined column stays in it
+    column.primary_key = column.primary_key || replaced->primary_key;
+    if (column.primary_key && rules.primary_key_not_null) column.nullable = false;
+    if (!definition.first && definition.after.empty()) {
+      *replaced = std::move(column);
+      return;
+    }
+    columns.erase(replaced);
+  }
+  if (definition.first) {
+    columns.insert(columns.begin(), std::move(column));
+    return;
+  }
+  auto after = definition.after.empty() ? columns.end() : find_column(table, definition.after, rules);
+  if (after != columns.end()) ++after;
+  columns.insert(after, std::move(column));
+}
+
+void add_column(StatementLexer& in, Table& table) {
+  const DialectRules& rules = in.rules();
+  ColumnDefinition definition = read_column_definition(in);
+  if (find_column(table, definition.column.name, rules) != table.columns.end()) return;
+  place_column(table, std::move(definition), table.columns.end(), rules);
+}
+
+void change_type(StatementLexer& in, Column& column) {
+  column.declared_type.clear();
+  const TypeSpelling type = read_type(in, column.declared_type);
+  classify_type(type, in.rules().dialect, column);
+}
+
+void set_identity(StatementLexer& in, Column& column) {
+  const bool always = in.peek().is("ALWAYS");
+  skip_words(in, {"ALWAYS"});
+  skip_words(in, {"BY", "DEFAULT"});
+  column.identity_always = always;
+}
+
+// ALTER [COLUMN] c ...: the actions on one column.
+void alter_column(StatementLexer& in, Table& table) {
+  const DialectRules& rules = in.rules();
+  in.advance();
+  skip_words(in, {"COLUMN"});
+  const std::string name = read_name(in, "a column name after ALTER");
+  const auto found = find_column(table, name, rules);
+  if (found == table.columns.end()) return;
+  Column& column = *found;
+  const Token& verb = in.peek();
+  const Token& what = in.peek(1);
+  if (verb.is("SET") && what.is("DEFAULT")) {
+    in.advance();
+    in.advance();
+    column.has_default = true;
+    if (read_expression(in, "an expression after SET DEFAULT") && rules.dialect == Dialect::postgresql) {
+      column.server_filled = true;
+    }
+  } else if (verb.is("DROP") && what.is("DEFAULT")) {
+    column.has_default = false;
+    // a PostgreSQL column is filled by the server through its default, or as an identity
+    if (rules.dialect == Dialect::postgresql && !column.identity) column.server_filled = false;
+  } else if ((verb.is("SET") || verb.is("DROP")) && what.is("NOT") && in.peek(2).is("NULL")) {
+    column.nullable = verb.is("DROP");
+  } else if (verb.is("ADD") && what.is("GENERATED")) {
+    in.advance();
+    in.advance();
+    set_identity(in, column);
+    column.identity = true;
+    column.server_filled = true;
+    column.nullable = false;
+  } else if (verb.is("SET") && what.is("GENERATED")) {
+    in.advance();
+    in.advance();
+    set_identity(in, column);
+  } else if (verb.is("DROP") && what.is("IDENTITY")) {
+    column.identity = column.identity_always = column.server_filled = false;
+  } else if (verb.is("DROP") && what.is("EXPRESSION")) {
+    column.generated = false;
+  } else if (verb.is("TYPE") || (verb.is("SET") && what.is("DATA") && in.peek(2).is("TYPE"))) {
+    skip_words(in, {"SET", "DATA"});
+    in.advance();
+    change_type(in, column);
+  }
+}
+
+void add(StatementLexer& in, Table& table) {
+  const DialectRules& rules = in.rules();
+  in.advance();
+  if (in.peek().is("COLUMN")) {
+    in.advance();
+    skip_if_exists(in);
+    add_column(in, table);
+  } else if (in.peek().is('(')) {
+    in.advance();
+    while (!in.peek().is(')') && !in.peek().at_end()) {
+      add_column(in, table);
+      if (in.peek().is(',')) in.advance();
+    }
+  } else if (at_table_constraint(in)) {
+    if (in.peek().is("CONSTRAINT")) {
+      in.advance();
+      if (!in.peek().is("PRIMARY")) in.advance();
+    }
+    if (!in.peek().is("PRIMARY")) return;
+    while (!at_element_end(in) && !in.peek().is('(')) in.advance();
+    if (!in.peek().is('(')) return;
+    in.advance();
+    while (!in.peek().is(')') && !in.peek().at_end()) {
+      if (is_name(in.peek(), rules)) {
+        const auto found = find_column(table, read_name(in, "a column name"), rules);
+        if (found != table.columns.end()) {
+          found->primary_key = true;
+          if (rules.primary_key_not_null) found->nullable = false;
+        }
+      }
+      skip_to_element_end(in);
+      if (in.peek().is(',')) in.advance();
+    }
+  } else if (!in.peek().is("PARTITION")) {
+    skip_if_exists(in);
+    add_column(in, table);
+  }
+}
+
+void drop(StatementLexer& in, Table& table) {
+  in.advance();
+  const Token& token = in.peek();
+  if (token.kind == Token::Kind::word && !token.is("COLUMN") && !token.is("IF") &&
+      (at_table_constraint(in) || token.is("PARTITION") || token.is("SYSTEM") ||
+       token.is("PERIOD"))) {
+    return;  // constraints, keys, indexes: nothing the dialogue asks
+  }
+  skip_words(in, {"COLUMN"});
+  skip_if_exists(in);
+  const std::string name = read_name(in, "a column name after DROP");
+  const auto found = find_column(table, name, in.rules());
+  if (found != table.columns.end()) table.columns.erase(found);
+}
+
+void rename(StatementLexer& in, Table& table) {
+  in.advance();
+  const Token& token = in.peek();
+  if (token.is("TO") || token.is("AS") || token.is("INDEX") || token.is("KEY") ||
+      token.is("CONSTRAINT")) {
+    return;  // the table's own name and its keys stay as the listing shows them
+  }
+  skip_words(in, {"COLUMN"});
+  const std::string from = read_name(in, "a column name after RENAME");
+  if (!in.peek().is("TO")) in.fail(in.peek(), "TO after the column name");
+  in.advance();
+  std::string to = read_name(in, "the new column name after TO");
+  const auto found = find_column(table, from, in.rules());
+  if (found != table.columns.end()) found->name = std::move(to);
+}
+
+// MariaDB MODIFY [COLUMN] definition, CHANGE [COLUMN] old definition.
+void redefine(StatementLexer& in, Table& table, bool renames) {
+  in.advance();
+  skip_words(in, {"COLUMN"});
+  skip_if_exists(in);
+  std::string old_name;
+  if (renames) old_name = read_name(in, "a column name after CHANGE");
+  ColumnDefinition definition = read_column_definition(in);
+  if (!renames) old_name = definition.column.name;
+  const auto found = find_column(table, old_name, in.rules());
+  if (found != table.columns.end()) place_column(table, std::move(definition), found, in.rules());
+}
+
+void apply_action(StatementLexer& in, Table& table) {
+  const bool mariadb = in.rules().dialect == Dialect::mariadb;
+  const Token& token = in.peek();
+  if (token.is("ALTER")) {
+    alter_column(in, table);
+  } else if (token.is("ADD")) {
+    add(in, table);
+  } else if (token.is("DROP")) {
+    drop(in, table);
+  } else if (token.is("RENAME")) {
+    rename(in, table);
+  } else if (mariadb && token.is("MODIFY")) {
+    redefine(in, table, false);
+  } else if (mariadb && token.is("CHANGE")) {
+    redefine(in, table, true);
+  }
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> read_alter_table_target(StatementLexer& in) {
+  if (!in.peek().is("ALTER")) return std::nullopt;
+  in.advance();
+  skip_words(in, {"ONLINE"});
+  skip_words(in, {"IGNORE"});
+  if (!in.peek().is("TABLE")) return std::nullopt;
+  in.advance();
+  skip_if_exists(in);
+  skip_words(in, {"ONLY"});
+  std::vector<std::string> name = read_qualified_name(in, "a table name after ALTER TABLE");
+  if (in.peek().is('*')) in.advance();
+  return name;
+}
+
+void apply_alter_table(StatementLexer& in, Table& table) {
+  for (;;) {
+    apply_action(in, table);
+    // what is left of the action: USING ..., CASCADE, options of its own
+    while (in.peek().is(')')) in.advance();
+    skip_to_element_end(in);
+    if (in.peek().at_end()) return;
+    in.advance();
+  }
+}
+
+}  // namespace tablewright::ddl

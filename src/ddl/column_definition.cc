@@ -1,0 +1,301 @@
+#include "ddl/column_definition.h"
+
+#include "ddl/parse_support.h"
+
+#include <initializer_list>
+
+namespace tablewright::ddl {
+namespace {
+
+bool is_any(const Token& token, std::initializer_list<std::string_view> words) {
+  if (token.kind != Token::Kind::word) return false;
+  for (const std::string_view word : words) {
+    if (equals_ignoring_case(token.text, word)) return true;
+  }
+  return false;
+}
+
+// Whether the lexer stands at a word that begins a column option, so that no type word and no
+// expression goes on there. `in_type`: SERIAL then is "SERIAL DEFAULT VALUE", not the type.
+bool at_column_option(StatementLexer& in, bool type_begun) {
+  const Token& token = in.peek();
+  if (token.kind != Token::Kind::word) return false;
+  if (is_any(token, {"CONSTRAINT", "NOT", "NULL", "DEFAULT", "PRIMARY", "UNIQUE", "CHECK",
+                     "REFERENCES", "COLLATE", "GENERATED", "AS", "AUTO_INCREMENT",
+                     "AUTOINCREMENT", "COMMENT", "ON", "INVISIBLE", "VISIBLE", "KEY", "CHARSET",
+                     "COLUMN_FORMAT", "STORAGE", "COMPRESSION", "COMPRESSED", "ENGINE_ATTRIBUTE",
+                     "REF_SYSTEM_ID", "DEFERRABLE", "INITIALLY", "FIRST", "AFTER"})) {
+    return true;
+  }
+  if (token.is("CHARACTER")) return in.peek(1).is("SET");
+  if (token.is("WITH") || token.is("WITHOUT")) return in.peek(1).is("SYSTEM");
+  if (token.is("SERIAL")) return type_begun && in.peek(1).is("DEFAULT");
+  return false;
+}
+
+void append_written(std::string& declared, const Token& token) {
+  if (!declared.empty() && token.space_before) declared += ' ';
+  declared += written(token);
+}
+
+// Takes a parenthesised argument list of a type: numbers, strings, words, one per element.
+void read_type_arguments(StatementLexer& in, TypeSpelling& type, std::string& declared) {
+  append_written(declared, in.peek());
+  in.advance();
+  int depth = 1;
+  bool element_begun = false;
+  while (depth > 0) {
+    const Token& token = in.peek();
+    if (token.at_end()) in.fail(token, ") to end the type's arguments");
+    if (token.is('(')) ++depth;
+    if (token.is(')')) --depth;
+    if (depth == 1 && token.is(',')) {
+      element_begun = false;
+    } else if (depth == 1 && !element_begun && !token.is('(') && !token.is(')')) {
+      type.arguments.push_back(token.text);
+      element_begun = true;
+    }
+    append_written(declared, token);
+    in.advance();
+  }
+}
+
+void read_type_word(StatementLexer& in, TypeSpelling& type, std::string& declared,
+                    std::vector<std::string>& parts) {
+  const Token& token = in.peek();
+  const bool mariadb = in.rules().dialect == Dialect::mariadb;
+  const bool begun = !type.base.empty();
+  if (token.kind == Token::Kind::word && mariadb &&
+      (is_any(token, {"UNSIGNED", "SIGNED", "ZEROFILL"}) ||
+       (begun && is_any(token, {"BINARY", "ASCII", "UNICODE", "BYTE"})))) {
+    if (!token.is("SIGNED") && (token.is("UNSIGNED") || token.is("ZEROFILL"))) type.is_unsigned = true;
+  } else if ((token.is("WITH") || token.is("WITHOUT")) && in.peek(1).is("TIME")) {
+    type.with_time_zone = token.is("WITH");
+    for (int i = 0; i < 3; ++i) {
+      if (i == 2 && !in.peek().is("ZONE")) in.fail(in.peek(), "ZONE after TIME");
+      append_written(declared, in.peek());
+      in.advance();
+    }
+    return;
+  } else if (token.is("ARRAY") && in.rules().dialect == Dialect::postgresql) {
+    type.array = true;
+  } else {
+    if (begun) type.base += ' ';
+    type.base += ascii_lower(token.text);
+    parts.push_back(token.kind == Token::Kind::word && in.rules().folds_to_lower
+                        ? ascii_lower(token.text)
+                        : token.text);
+  }
+  append_written(declared, token);
+  in.advance();
+}
+
+void read_references(StatementLexer& in) {
+  in.advance();
+  read_qualified_name(in, "the table after REFERENCES");
+  if (in.peek().is('(')) skip_group(in);
+  for (;;) {
+    const Token& token = in.peek();
+    if (token.is("ON") && is_any(in.peek(1), {"DELETE", "UPDATE"})) {
+      in.advance();
+      in.advance();
+      if (in.peek().is("SET") || in.peek().is("NO")) in.advance();
+      in.advance();
+      if (in.peek().is('(')) skip_group(in);
+    } else if (token.is("MATCH") || token.is("INITIALLY")) {
+      in.advance();
+      in.advance();
+    } else if (token.is("DEFERRABLE")) {
+      in.advance();
+    } else if (token.is("NOT") && in.peek(1).is("DEFERRABLE")) {
+      in.advance();
+      in.advance();
+    } else {
+      return;
+    }
+  }
+}
+
+void read_generated(StatementLexer& in, Column& column) {
+  in.advance();
+  bool always = false;
+  if (in.peek().is("ALWAYS")) {
+    always = true;
+    in.advance();
+  } else if (in.peek().is("BY") && in.peek(1).is("DEFAULT")) {
+    in.advance();
+    in.advance();
+  } else {
+    in.fail(in.peek(), "ALWAYS or BY DEFAULT after GENERATED");
+  }
+  if (!in.peek().is("AS")) in.fail(in.peek(), "AS after GENERATED " + std::string(always ? "ALWAYS" : "BY DEFAULT"));
+  in.advance();
+  if (in.peek().is("IDENTITY")) {
+    in.advance();
+    if (in.peek().is('(')) skip_group(in);
+    column.identity = true;
+    column.identity_always = always;
+    column.server_filled = true;
+    column.nullable = false;
+    return;
+  }
+  if (!in.peek().is('(')) in.fail(in.peek(), "( or IDENTITY after GENERATED ... AS");
+  skip_group(in);
+  column.generated = true;
+}
+
+void read_computed(StatementLexer& in, Column& column) {
+  in.advance();
+  if (!in.peek().is('(')) in.fail(in.peek(), "( after AS");
+  skip_group(in);
+  column.generated = true;
+}
+
+// Takes one column option, or one token it does not know.
+void read_column_option(StatementLexer& in, ColumnDefinition& definition) {
+  Column& column = definition.column;
+  const Token& token = in.peek();
+  if (token.is("CONSTRAINT")) {
+    in.advance();
+    if (is_name(in.peek(), in.rules()) && !at_column_option(in, true)) in.advance();
+  } else if (token.is("NOT")) {
+    in.advance();
+    if (in.peek().is("NULL")) {
+      column.nullable = false;
+      in.advance();
+    }
+  } else if (token.is("NULL")) {
+    column.nullable = true;
+    in.advance();
+  } else if (token.is("DEFAULT")) {
+    in.advance();
+    column.has_default = true;
+    if (read_expression(in, "an expression after DEFAULT") &&
+        in.rules().dialect == Dialect::postgresql) {
+      column.server_filled = true;
+    }
+  } else if (token.is("PRIMARY") || token.is("KEY")) {
+    if (token.is("PRIMARY") && in.peek(1).is("KEY")) in.advance();
+    in.advance();
+    column.primary_key = true;
+    if (in.peek().is("DESC")) definition.descending_key = true;
+    if (in.peek().is("ASC") || in.peek().is("DESC")) in.advance();
+  } else if (token.is("CHECK")) {
+    in.advance();
+    if (!in.peek().is('(')) in.fail(in.peek(), "( after CHECK");
+    skip_group(in);
+  } else if (token.is("REFERENCES")) {
+    read_references(in);
+  } else if (token.is("COLLATE")) {
+    in.advance();
+    read_qualified_name(in, "a collation after COLLATE");
+  } else if (token.is("CHARACTER") || token.is("CHARSET")) {
+    if (token.is("CHARACTER")) in.advance();
+    in.advance();
+    if (in.peek().is('=')) in.advance();
+    read_name(in, "a character set");
+  } else if (token.is("GENERATED")) {
+    read_generated(in, column);
+  } else if (token.is("AS")) {
+    read_computed(in, column);
+  } else if (token.is("AUTO_INCREMENT") || token.is("AUTOINCREMENT")) {
+    column.server_filled = true;
+    in.advance();
+  } else if (token.is("ON") && in.peek(1).is("UPDATE")) {
+    in.advance();
+    in.advance();
+    read_expression(in, "an expression after ON UPDATE");
+  } else if (token.is("SERIAL") && in.peek(1).is("DEFAULT") && in.peek(2).is("VALUE")) {
+    for (int i = 0; i < 3; ++i) in.advance();
+    column.server_filled = true;
+    column.nullable = false;
+  } else if (token.is("FIRST")) {
+    definition.first = true;
+    in.advance();
+  } else if (token.is("AFTER")) {
+    in.advance();
+    definition.after = read_name(in, "a column name after AFTER");
+  } else if (token.is('(')) {
+    skip_group(in);
+  } else {
+    in.advance();  // STORED, VIRTUAL, PERSISTENT, UNIQUE, INVISIBLE, COMMENT '...', ON CONFLICT x...
+  }
+}
+
+}  // namespace
+
+bool at_table_constraint(StatementLexer& in) {
+  const Token& token = in.peek();
+  if (token.kind != Token::Kind::word) return false;
+  if (is_any(token, {"CONSTRAINT", "PRIMARY", "UNIQUE", "CHECK", "FOREIGN", "LIKE"})) return true;
+  switch (in.rules().dialect) {
+    case Dialect::mariadb:
+      if (token.is("PERIOD")) return in.peek(1).is("FOR");
+      return is_any(token, {"KEY", "INDEX", "FULLTEXT", "SPATIAL"});
+    case Dialect::postgresql: return token.is("EXCLUDE");
+    case Dialect::sqlite: break;
+  }
+  return false;
+}
+
+TypeSpelling read_type(StatementLexer& in, std::string& declared) {
+  TypeSpelling type;
+  std::vector<std::string> parts;
+  bool single_name = true;  // only one name so far, qualified or not: perhaps a user type
+  for (;;) {
+    const Token& token = in.peek();
+    if (at_element_end(in) || at_column_option(in, !type.base.empty())) break;
+    if (token.is('(')) {
+      read_type_arguments(in, type, declared);
+      single_name = false;
+    } else if (token.is('[')) {
+      type.array = true;
+      while (!in.peek().is(']') && !in.peek().at_end()) {
+        append_written(declared, in.peek());
+        in.advance();
+      }
+      if (in.peek().at_end()) in.fail(in.peek(), "] to end the array bounds");
+      append_written(declared, in.peek());
+      in.advance();
+    } else if (token.is('.')) {
+      // what came before was the schema of a type name
+      type.base.clear();
+      append_written(declared, token);
+      in.advance();
+    } else if (token.kind == Token::Kind::word || token.kind == Token::Kind::name) {
+      if (!parts.empty() && !declared.empty() && declared.back() != '.') single_name = false;
+      read_type_word(in, type, declared, parts);
+    } else {
+      append_written(declared, token);
+      in.advance();
+    }
+  }
+  if (single_name && !parts.empty()) type.user_type = joined_name(parts, in.rules());
+  return type;
+}
+
+bool read_expression(StatementLexer& in, std::string_view what) {
+  if (at_element_end(in)) in.fail(in.peek(), what);
+  const bool sequence = in.peek().is("nextval") && in.peek(1).is('(');
+  do {
+    if (in.peek().is('(')) {
+      skip_group(in);
+    } else {
+      in.advance();
+    }
+  } while (!at_element_end(in) && !at_column_option(in, false));
+  return sequence;
+}
+
+ColumnDefinition read_column_definition(StatementLexer& in) {
+  ColumnDefinition definition;
+  Column& column = definition.column;
+  column.name = read_name(in, "a column name or a table constraint");
+  const TypeSpelling type = read_type(in, column.declared_type);
+  classify_type(type, in.rules().dialect, column);
+  while (!at_element_end(in)) read_column_option(in, definition);
+  if (column.primary_key && in.rules().primary_key_not_null) column.nullable = false;
+  return definition;
+}
+
+}  // namespace tablewright::ddl

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ddl/statement_lexer.h"
+#include "ddl/table_model.h"
+#include "ddl/type_classifier.h"
+
+#include <string>
+
+namespace tablewright::ddl {
+
+/// One column definition as CREATE TABLE and ALTER TABLE ... ADD/MODIFY/CHANGE write it.
+struct ColumnDefinition {
+  Column column;
+  bool descending_key = false;  ///< PRIMARY KEY DESC (SQLite: then no alias of the rowid)
+  bool first = false;           ///< FIRST: put it before every other column
+  std::string after;            ///< AFTER name: put it behind that column
+};
+
+/// Whether the lexer stands at a table constraint (PRIMARY KEY (...), UNIQUE, KEY, INDEX,
+/// FOREIGN KEY, CHECK, CONSTRAINT ..., EXCLUDE, LIKE ...) rather than at a column, in the
+/// dialect: only unquoted words count, and only the dialect's reserved ones.
+bool at_table_constraint(StatementLexer& in);
+
+/// Reads a column definition: its name, its type (possibly none, in SQLite) and its options,
+/// up to the "," or ")" or end that closes it, left untaken. Options it does not know are
+/// passed over; a DEFAULT without an expression, a GENERATED without ALWAYS or BY DEFAULT and
+/// AS, and a CHECK without "(" fail.
+ColumnDefinition read_column_definition(StatementLexer& in);
+
+/// Reads a column type up to the first column option, "," or ")": its spelling for the classifier
+/// and, in `declared`, its text as written with one space wherever the dump has white space.
+TypeSpelling read_type(StatementLexer& in, std::string& declared);
+
+/// Reads a DEFAULT or ON UPDATE expression up to the next column option, "," or ")"; fails
+/// with "expected `what`" when there is none. Returns whether it begins with nextval(.
+bool read_expression(StatementLexer& in, std::string_view what);
+
+}  // namespace tablewright::ddl

@@ -1,0 +1,113 @@
+#include "ddl/parse_support.h"
+
+namespace tablewright::ddl {
+
+bool is_name(const Token& token, const DialectRules& rules) {
+  switch (token.kind) {
+    case Token::Kind::word:
+    case Token::Kind::name: return true;
+    case Token::Kind::string: return rules.string_names && token.quote != '$';
+    default: return false;
+  }
+}
+
+std::string read_name(StatementLexer& in, std::string_view what) {
+  const Token& token = in.peek();
+  if (!is_name(token, in.rules())) in.fail(token, what);
+  std::string name = token.kind == Token::Kind::word && in.rules().folds_to_lower
+                         ? ascii_lower(token.text)
+                         : token.text;
+  in.advance();
+  return name;
+}
+
+std::vector<std::string> read_qualified_name(StatementLexer& in, std::string_view what) {
+  std::vector<std::string> parts;
+  parts.push_back(read_name(in, what));
+  while (in.peek().is('.')) {
+    in.advance();
+    parts.push_back(read_name(in, what));
+  }
+  return parts;
+}
+
+void skip_group(StatementLexer& in) {
+  int depth = 0;
+  do {
+    const Token& token = in.peek();
+    if (token.at_end()) in.fail(token, ") to end the group that is open");
+    if (token.is('(')) ++depth;
+    if (token.is(')')) --depth;
+    in.advance();
+  } while (depth > 0);
+}
+
+bool at_element_end(StatementLexer& in) {
+  const Token& token = in.peek();
+  return token.at_end() || token.is(',') || token.is(')');
+}
+
+void skip_to_element_end(StatementLexer& in) {
+  while (!at_element_end(in)) {
+    if (in.peek().is('(')) {
+      skip_group(in);
+    } else {
+      in.advance();
+    }
+  }
+}
+
+bool same_column(std::string_view a, std::string_view b, const DialectRules& rules) {
+  return rules.column_names_ignore_case ? equals_ignoring_case(a, b) : a == b;
+}
+
+namespace {
+
+// The schema and the name, with the dialect's default schema left out.
+std::pair<std::string_view, std::string_view> schema_and_name(const std::vector<std::string>& parts,
+                                                              const DialectRules& rules) {
+  std::string_view schema = parts.size() >= 2 ? std::string_view(parts[parts.size() - 2]) : "";
+  if (!rules.default_schema.empty() && schema == rules.default_schema) schema = "";
+  return {schema, parts.empty() ? std::string_view() : std::string_view(parts.back())};
+}
+
+}  // namespace
+
+bool same_table(const std::vector<std::string>& a, const std::vector<std::string>& b,
+                const DialectRules& rules) {
+  const auto [schema_a, name_a] = schema_and_name(a, rules);
+  const auto [schema_b, name_b] = schema_and_name(b, rules);
+  if (rules.table_names_ignore_case) {
+    return equals_ignoring_case(schema_a, schema_b) && equals_ignoring_case(name_a, name_b);
+  }
+  return schema_a == schema_b && name_a == name_b;
+}
+
+std::string joined_name(const std::vector<std::string>& parts, const DialectRules& rules) {
+  std::size_t first = 0;
+  if (parts.size() >= 2 && !rules.default_schema.empty() &&
+      parts[parts.size() - 2] == rules.default_schema) {
+    first = parts.size() - 1;
+  }
+  std::string joined;
+  for (std::size_t i = first; i < parts.size(); ++i) {
+    if (i > first) joined += '.';
+    joined += parts[i];
+  }
+  return joined;
+}
+
+std::string written(const Token& token) {
+  if (token.kind != Token::Kind::name && token.kind != Token::Kind::string) return token.text;
+  const char open = token.quote == '$' ? '\'' : token.quote;
+  const char close = open == '[' ? ']' : open;
+  std::string text(1, open);
+  for (const char c : token.text) {
+    text.push_back(c);
+    if (c == close && open != '[') text.push_back(c);
+  }
+  text.push_back(close);
+  return text;
+}
+
+}  // namespace tablewright::ddl

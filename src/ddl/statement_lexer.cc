@@ -1,0 +1,601 @@
+#include "ddl/statement_lexer.h"
+
+#include "platform/fatal_error.h"
+
+#include <utility>
+
+namespace tablewright::ddl {
+namespace {
+
+constexpr int end_of_file = SourceCursor::end_of_file;
+
+// The words that decide how a statement ends.
+enum Word : int {
+  other_word,
+  create_word,
+  or_word,
+  replace_word,
+  temp_word,
+  temporary_word,
+  trigger_word,
+  function_word,
+  procedure_word,
+  copy_word,
+  begin_word,
+  case_word,
+  end_word,
+  stdin_word,
+};
+
+int word_code(std::string_view word) {
+  static constexpr std::pair<std::string_view, int> words[] = {
+      {"CREATE", create_word},       {"OR", or_word},
+      {"REPLACE", replace_word},     {"TEMP", temp_word},
+      {"TEMPORARY", temporary_word}, {"TRIGGER", trigger_word},
+      {"FUNCTION", function_word},   {"PROCEDURE", procedure_word},
+      {"COPY", copy_word},           {"BEGIN", begin_word},
+      {"CASE", case_word},           {"END", end_word},
+      {"STDIN", stdin_word},
+  };
+  for (const auto& [text, code] : words) {
+    if (equals_ignoring_case(word, text)) return code;
+  }
+  return other_word;
+}
+
+bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+bool is_name_start(int c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+}
+bool is_name_char(int c) { return is_name_start(c) || is_digit(c) || c == '$'; }
+
+ByteSet complement(ByteSet set) {
+  for (bool& member : set) member = !member;
+  return set;
+}
+
+ByteSet name_chars() {
+  ByteSet set{};
+  for (int c = 0; c < 256; ++c) set[static_cast<std::size_t>(c)] = is_name_char(c);
+  return set;
+}
+
+const ByteSet& not_blank() {
+  static const ByteSet set = complement(byte_set(" \t\n\v\f\r"));
+  return set;
+}
+const ByteSet& not_name_char() {
+  static const ByteSet set = complement(name_chars());
+  return set;
+}
+const ByteSet& not_number_char() {
+  static const ByteSet set = [] {
+    ByteSet chars = name_chars();
+    chars['.'] = true;
+    return complement(chars);
+  }();
+  return set;
+}
+const ByteSet& line_end() {
+  static const ByteSet set = byte_set("\n");
+  return set;
+}
+
+// The set a quoted text is scanned with: its closing quote and, with escapes, the backslash.
+const ByteSet& quote_stop(int close, bool escapes) {
+  static const ByteSet single = byte_set("'");
+  static const ByteSet single_escaped = byte_set("'\\");
+  static const ByteSet dquote = byte_set("\"");
+  static const ByteSet dquote_escaped = byte_set("\"\\");
+  static const ByteSet backtick = byte_set("`");
+  static const ByteSet bracket = byte_set("]");
+  switch (close) {
+    case '\'': return escapes ? single_escaped : single;
+    case '"': return escapes ? dquote_escaped : dquote;
+    case '`': return backtick;
+    default: return bracket;
+  }
+}
+
+// What a backslash and `c` stand for in a string that takes escapes.
+void unescape(int c, std::string& kept) {
+  switch (c) {
+    case 'n': kept.push_back('\n'); break;
+    case 't': kept.push_back('\t'); break;
+    case 'r': kept.push_back('\r'); break;
+    case 'b': kept.push_back('\b'); break;
+    case '0': kept.push_back('\0'); break;
+    case 'Z': kept.push_back('\x1A'); break;
+    case '%':
+    case '_': kept.push_back('\\'); kept.push_back(static_cast<char>(c)); break;
+    default: kept.push_back(static_cast<char>(c)); break;
+  }
+}
+
+void append_utf8(unsigned long code, std::string& out) {
+  if (code < 0x80) {
+    out.push_back(static_cast<char>(code));
+  } else if (code < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else if (code < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  }
+}
+
+bool hex_digits(std::string_view text, std::size_t at, std::size_t count, unsigned long& code) {
+  if (at + count > text.size()) return false;
+  code = 0;
+  for (std::size_t i = at; i < at + count; ++i) {
+    const char c = text[i];
+    int digit = 0;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else return false;
+    code = code * 16 + static_cast<unsigned long>(digit);
+  }
+  return true;
+}
+
+// Undoes the \XXXX, \+XXXXXX and \\ escapes of a U&"..." name.
+std::string unicode_unescaped(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned long code = 0;
+    if (text[i] != '\\') {
+      out.push_back(text[i]);
+    } else if (i + 1 < text.size() && text[i + 1] == '\\') {
+      out.push_back('\\');
+      ++i;
+    } else if (i + 1 < text.size() && text[i + 1] == '+' && hex_digits(text, i + 2, 6, code)) {
+      append_utf8(code, out);
+      i += 7;
+    } else if (hex_digits(text, i + 1, 4, code)) {
+      append_utf8(code, out);
+      i += 4;
+    } else {
+      out.push_back('\\');
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+StatementLexer::StatementLexer(TextReader& file, const DialectRules& rules, std::string path)
+    : cursor_(file), rules_(rules), path_(std::move(path)) {
+  set_delimiter(";");
+}
+
+void StatementLexer::set_delimiter(std::string delimiter) {
+  delimiter_ = std::move(delimiter);
+  std::string stops = "'\"-/";
+  if (rules_.backtick_names) stops += '`';
+  if (rules_.bracket_names) stops += '[';
+  if (rules_.hash_comments) stops += '#';
+  if (rules_.dollar_quotes) stops += '$';
+  stops += delimiter_[0];
+  fast_stop_ = byte_set(stops);
+}
+
+void StatementLexer::rewind() {
+  cursor_.rewind();
+  set_delimiter(";");
+  head_ = count_ = 0;
+  finished_ = true;
+}
+
+void StatementLexer::start_statement() {
+  head_ = count_ = 0;
+  finished_ = false;
+  words_ = 0;
+  first_words_ = {};
+  trigger_ = routine_ = copy_ = copy_from_stdin_ = last_word_end_ = false;
+  begin_depth_ = 0;
+}
+
+bool StatementLexer::next_statement() {
+  if (!finished_) skip_statement();
+  head_ = count_ = 0;
+  skip_between_statements();
+  if (cursor_.peek() == end_of_file) return false;
+  start_statement();
+  return true;
+}
+
+const Token& StatementLexer::peek(std::size_t ahead) {
+  while (count_ <= ahead) {
+    if (count_ > 0) {
+      const Token& last = ring_[(head_ + count_ - 1) % ring_size];
+      if (last.at_end()) return last;
+    } else if (finished_) {
+      Token& end = ring_[head_];
+      end.kind = Token::Kind::end;
+      end.text.clear();
+      end.line = cursor_.line();
+      end.column = cursor_.column();
+      count_ = 1;
+      return end;
+    }
+    lex(ring_[(head_ + count_) % ring_size]);
+    ++count_;
+  }
+  return ring_[(head_ + ahead) % ring_size];
+}
+
+void StatementLexer::advance() {
+  if (peek().at_end()) return;
+  head_ = (head_ + 1) % ring_size;
+  --count_;
+}
+
+Token StatementLexer::take() {
+  Token token = peek();
+  advance();
+  return token;
+}
+
+void StatementLexer::skip_statement() {
+  if (!finished_) peek(3);  // the first words decide how the rest is read
+  if (!finished_ && (trigger_ || routine_ || copy_)) {
+    while (!peek().at_end()) advance();
+  }
+  head_ = count_ = 0;
+  if (!finished_) skip_fast();
+}
+
+void StatementLexer::fail(const Token& where, std::string_view what) const {
+  fail_at(where.line, where.column, what);
+}
+
+void StatementLexer::fail_at(int line, int column, std::string_view what) const {
+  throw FatalError(path_ + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                       ": expected " + std::string(what) + "\n",
+                   exit_failure);
+}
+
+bool StatementLexer::at_line_comment() {
+  const int c = cursor_.peek();
+  if (c == '#') return rules_.hash_comments;
+  if (c != '-' || cursor_.peek(1) != '-') return false;
+  if (!rules_.dash_comment_needs_blank) return true;
+  const int after = cursor_.peek(2);
+  return after == end_of_file || after <= ' ';
+}
+
+void StatementLexer::skip_block_comment() {
+  static const ByteSet stars = byte_set("*/");
+  const int line = cursor_.line();
+  const int column = cursor_.column();
+  cursor_.skip(2);
+  int depth = 1;
+  while (depth > 0) {
+    const int c = cursor_.scan_until(stars);
+    if (c == end_of_file) fail_at(line, column, "*/ to end the comment that begins here");
+    cursor_.get();
+    if (c == '*' && cursor_.peek() == '/') {
+      cursor_.get();
+      --depth;
+    } else if (c == '/' && cursor_.peek() == '*' && rules_.nested_comments) {
+      cursor_.get();
+      ++depth;
+    }
+  }
+}
+
+bool StatementLexer::skip_blanks_and_comments() {
+  bool skipped = false;
+  for (;;) {
+    const int c = cursor_.peek();
+    if (is_blank(c)) {
+      cursor_.scan_until(not_blank());
+    } else if (at_line_comment()) {
+      cursor_.scan_until(line_end());
+    } else if (c == '/' && cursor_.peek(1) == '*') {
+      skip_block_comment();
+    } else {
+      return skipped;
+    }
+    skipped = true;
+  }
+}
+
+void StatementLexer::skip_between_statements() {
+  for (;;) {
+    skip_blanks_and_comments();
+    if (cursor_.peek() == end_of_file) return;
+    if (skip_client_line()) continue;
+    if (!at_delimiter()) return;
+    cursor_.skip(delimiter_.size());  // an empty statement
+  }
+}
+
+bool StatementLexer::skip_client_line() {
+  const int c = cursor_.peek();
+  if ((c == '\\' && rules_.meta_command_lines) ||
+      (c == '.' && rules_.dot_command_lines && cursor_.last() == '\n')) {
+    cursor_.scan_until(line_end());
+    return true;
+  }
+  if (!rules_.delimiter_command) return false;
+  static constexpr std::string_view command = "delimiter";
+  for (std::size_t i = 0; i < command.size(); ++i) {
+    int letter = cursor_.peek(i);
+    if (letter >= 'A' && letter <= 'Z') letter = letter - 'A' + 'a';
+    if (letter != command[i]) return false;
+  }
+  const int after = cursor_.peek(command.size());
+  if (after != ' ' && after != '\t') return false;
+  read_delimiter_line();
+  return true;
+}
+
+void StatementLexer::read_delimiter_line() {
+  const int line = cursor_.line();
+  const int column = cursor_.column();
+  cursor_.skip(std::string_view("delimiter").size());
+  while (cursor_.peek() == ' ' || cursor_.peek() == '\t') cursor_.get();
+  std::string delimiter;
+  while (cursor_.peek() != end_of_file && !is_blank(cursor_.peek())) {
+    delimiter.push_back(static_cast<char>(cursor_.get()));
+  }
+  if (delimiter.empty()) fail_at(line, column, "a delimiter after DELIMITER");
+  cursor_.scan_until(line_end());
+  set_delimiter(std::move(delimiter));
+}
+
+bool StatementLexer::at_delimiter() {
+  for (std::size_t i = 0; i < delimiter_.size(); ++i) {
+    if (cursor_.peek(i) != static_cast<unsigned char>(delimiter_[i])) return false;
+  }
+  return true;
+}
+
+bool StatementLexer::delimiter_ends_statement() const {
+  if (delimiter_ != ";") return true;
+  if (trigger_ && !last_word_end_) return false;
+  return !(routine_ && begin_depth_ > 0);
+}
+
+void StatementLexer::end_statement(Token& token) {
+  token.kind = Token::Kind::end;
+  finished_ = true;
+  if (copy_from_stdin_) skip_copy_data();
+}
+
+void StatementLexer::lex(Token& token) {
+  token.space_before = skip_blanks_and_comments();
+  token.line = cursor_.line();
+  token.column = cursor_.column();
+  token.text.clear();
+  token.quote = 0;
+  const int c = cursor_.peek();
+  if (c == end_of_file) {
+    end_statement(token);
+    return;
+  }
+  if (at_delimiter() && delimiter_ends_statement()) {
+    cursor_.skip(delimiter_.size());
+    end_statement(token);
+    return;
+  }
+  last_word_end_ = false;
+  token.quote = static_cast<char>(c);
+  if (c == '\'') {
+    token.kind = Token::Kind::string;
+    read_quoted('\'', rules_.backslash_escapes, true, &token.text);
+  } else if (c == '"') {
+    token.kind = rules_.double_quote_names ? Token::Kind::name : Token::Kind::string;
+    read_quoted('"', rules_.backslash_escapes, true, &token.text);
+  } else if (c == '`' && rules_.backtick_names) {
+    token.kind = Token::Kind::name;
+    read_quoted('`', false, true, &token.text);
+  } else if (c == '[' && rules_.bracket_names) {
+    token.kind = Token::Kind::name;
+    read_quoted(']', false, false, &token.text);
+  } else if (c == '$' && dollar_tag(scratch_)) {
+    token.kind = Token::Kind::string;
+    read_dollar_body(scratch_, &token.text);
+  } else if (is_name_start(c)) {
+    token.quote = 0;
+    read_word(token);
+  } else if (is_digit(c) || (c == '.' && is_digit(cursor_.peek(1)))) {
+    token.quote = 0;
+    read_number(token);
+  } else {
+    token.quote = 0;
+    token.kind = Token::Kind::symbol;
+    token.text.push_back(static_cast<char>(cursor_.get()));
+  }
+}
+
+void StatementLexer::read_quoted(int close, bool escapes, bool doubled, std::string* kept) {
+  const int line = cursor_.line();
+  const int column = cursor_.column();
+  const bool string = close == '\'' || (close == '"' && !rules_.double_quote_names);
+  const ByteSet& stop = quote_stop(close, escapes);
+  cursor_.get();
+  for (;;) {
+    const int c = cursor_.scan_until(stop, kept);
+    if (c == end_of_file) {
+      fail_at(line, column, std::string(1, static_cast<char>(close)) + " to end the " +
+                                (string ? "string" : "name") + " that begins here");
+    }
+    cursor_.get();
+    if (c == '\\') {
+      const int escaped = cursor_.get();
+      if (escaped == end_of_file) continue;  // the next scan meets the end and says so
+      if (kept != nullptr) unescape(escaped, *kept);
+    } else if (doubled && cursor_.peek() == close) {
+      cursor_.get();
+      if (kept != nullptr) kept->push_back(static_cast<char>(close));
+    } else {
+      return;
+    }
+  }
+}
+
+bool StatementLexer::dollar_tag(std::string& tag) {
+  // A "$" inside a name or after a digit is no quote: a$b, $1.
+  if (!rules_.dollar_quotes || is_name_char(cursor_.last())) return false;
+  tag.clear();
+  std::size_t at = 1;
+  int c = cursor_.peek(at);
+  if (c == '$') return true;
+  if (!is_name_start(c)) return false;
+  while (is_name_char(c) && c != '$') {
+    tag.push_back(static_cast<char>(c));
+    c = cursor_.peek(++at);
+  }
+  return c == '$';
+}
+
+void StatementLexer::read_dollar_body(const std::string& tag, std::string* kept) {
+  static const ByteSet dollar = byte_set("$");
+  const int line = cursor_.line();
+  const int column = cursor_.column();
+  cursor_.skip(tag.size() + 2);
+  for (;;) {
+    if (cursor_.scan_until(dollar, kept) == end_of_file) {
+      fail_at(line, column, "$" + tag + "$ to end the body that begins here");
+    }
+    bool closes = cursor_.peek(tag.size() + 1) == '$';
+    for (std::size_t i = 0; closes && i < tag.size(); ++i) {
+      closes = cursor_.peek(i + 1) == static_cast<unsigned char>(tag[i]);
+    }
+    if (closes) {
+      cursor_.skip(tag.size() + 2);
+      return;
+    }
+    cursor_.get();
+    if (kept != nullptr) kept->push_back('$');
+  }
+}
+
+void StatementLexer::read_word(Token& token) {
+  token.kind = Token::Kind::word;
+  cursor_.scan_until(not_name_char(), &token.text);
+  const bool one_letter = token.text.size() == 1;
+  if (one_letter && rules_.escape_string_prefix && (token.text[0] == 'E' || token.text[0] == 'e') &&
+      cursor_.peek() == '\'') {
+    token.kind = Token::Kind::string;
+    token.quote = '\'';
+    token.text.clear();
+    read_quoted('\'', true, true, &token.text);
+    return;
+  }
+  if (one_letter && rules_.unicode_escape_names && (token.text[0] == 'U' || token.text[0] == 'u') &&
+      cursor_.peek() == '&' && cursor_.peek(1) == '"') {
+    cursor_.get();
+    token.kind = Token::Kind::name;
+    token.quote = '"';
+    token.text.clear();
+    read_quoted('"', false, true, &token.text);
+    token.text = unicode_unescaped(token.text);
+    return;
+  }
+  note_word(token.text);
+}
+
+void StatementLexer::read_number(Token& token) {
+  token.kind = Token::Kind::number;
+  for (;;) {
+    cursor_.scan_until(not_number_char(), &token.text);
+    const char last = token.text.back();
+    const int sign = cursor_.peek();
+    if ((last != 'e' && last != 'E') || (sign != '+' && sign != '-') ||
+        !is_digit(cursor_.peek(1))) {
+      return;
+    }
+    token.text.push_back(static_cast<char>(cursor_.get()));
+  }
+}
+
+void StatementLexer::note_word(const std::string& word) {
+  if (words_ >= 4 && !trigger_ && !routine_ && !copy_) {
+    ++words_;
+    return;
+  }
+  const int code = word_code(word);
+  if (words_ < 4) {
+    first_words_[static_cast<std::size_t>(words_)] = code;
+    const int n = words_ + 1;
+    const auto& w = first_words_;
+    const bool temporary = w[1] == temp_word || w[1] == temporary_word;
+    trigger_ = rules_.trigger_bodies && n >= 2 && w[0] == create_word &&
+               (w[1] == trigger_word || (n >= 3 && temporary && w[2] == trigger_word));
+    const auto routine = [](int word) { return word == function_word || word == procedure_word; };
+    routine_ = rules_.atomic_bodies && n >= 2 && w[0] == create_word &&
+               (routine(w[1]) || (n >= 4 && w[1] == or_word && w[2] == replace_word && routine(w[3])));
+    copy_ = rules_.copy_data && w[0] == copy_word;
+  }
+  ++words_;
+  if (routine_) {
+    if (code == begin_word || code == case_word) ++begin_depth_;
+    else if (code == end_word && begin_depth_ > 0) --begin_depth_;
+  }
+  if (copy_ && code == stdin_word) copy_from_stdin_ = true;
+  last_word_end_ = code == end_word;
+}
+
+void StatementLexer::skip_fast() {
+  for (;;) {
+    const int c = cursor_.scan_until(fast_stop_);
+    if (c == end_of_file) {
+      finished_ = true;
+      return;
+    }
+    if (c == static_cast<unsigned char>(delimiter_[0]) && at_delimiter()) {
+      cursor_.skip(delimiter_.size());
+      finished_ = true;
+      return;
+    }
+    if (c == '\'') {
+      const int before = cursor_.last();
+      const bool escape_prefix = rules_.escape_string_prefix && (before == 'E' || before == 'e') &&
+                                 !is_name_char(cursor_.before_last());
+      read_quoted('\'', rules_.backslash_escapes || escape_prefix, true, nullptr);
+    } else if (c == '"') {
+      read_quoted('"', rules_.backslash_escapes, true, nullptr);
+    } else if (c == '`' && rules_.backtick_names) {
+      read_quoted('`', false, true, nullptr);
+    } else if (c == '[' && rules_.bracket_names) {
+      read_quoted(']', false, false, nullptr);
+    } else if (c == '$' && dollar_tag(scratch_)) {
+      read_dollar_body(scratch_, nullptr);
+    } else if (at_line_comment()) {
+      cursor_.scan_until(line_end());
+    } else if (c == '/' && cursor_.peek(1) == '*') {
+      skip_block_comment();
+    } else {
+      cursor_.get();
+    }
+  }
+}
+
+void StatementLexer::skip_copy_data() {
+  cursor_.scan_until(line_end());  // the rest of the COPY line
+  cursor_.get();
+  for (;;) {
+    const int c = cursor_.peek();
+    if (c == end_of_file) return;
+    if (c == '\\' && cursor_.peek(1) == '.' &&
+        (cursor_.peek(2) == '\n' || cursor_.peek(2) == end_of_file)) {
+      cursor_.skip(3);
+      return;
+    }
+    cursor_.scan_until(line_end());
+    cursor_.get();
+  }
+}
+
+}  // namespace tablewright::ddl

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "ddl/dialect_rules.h"
+#include "ddl/source_cursor.h"
+#include "ddl/token.h"
+#include "platform/text_file.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tablewright::ddl {
+
+/// Splits a dump into statements and a statement into tokens, as the dialect's own client does:
+/// statements end at the delimiter (";", or what a MariaDB "DELIMITER" line sets) outside
+/// strings, quoted names, comments and bodies; psql backslash lines, sqlite3 dot lines and
+/// DELIMITER lines between statements are passed over, and so are the data lines that follow
+/// COPY ... FROM stdin. Inside a SQLite CREATE TRIGGER only a ";" right after END ends the
+/// statement; inside a PostgreSQL CREATE FUNCTION or PROCEDURE a ";" between BEGIN (or CASE)
+/// and its END does not. Places are 1-based lines and columns counted in characters of UTF-8.
+class StatementLexer {
+ public:
+  /// Reads `file` in the ways of `rules`; `path` names the file in messages.
+  StatementLexer(TextReader& file, const DialectRules& rules, std::string path);
+
+  /// Goes back to the start of the file, with the delimiter ";" again.
+  void rewind();
+
+  /// Passes over what is left of the current statement and whatever stands before the next
+  /// one; false at the end of the file. The next statement's first token is then `peek()`.
+  bool next_statement();
+
+  /// The token `ahead` places after the current one (at most 7); past the end of the
+  /// statement, its end token.
+  const Token& peek(std::size_t ahead = 0);
+  /// Takes the current token; the end token stays.
+  void advance();
+  /// Takes the current token and returns a copy of it.
+  Token take();
+  /// Takes the rest of the statement unread, fast.
+  void skip_statement();
+
+  /// Ends the run: "FILE:LINE:COLUMN: expected WHAT" at `where`.
+  [[noreturn]] void fail(const Token& where, std::string_view what) const;
+  /// Ends the run: "FILE:LINE:COLUMN: expected WHAT".
+  [[noreturn]] void fail_at(int line, int column, std::string_view what) const;
+
+  /// The rules the dump is read by.
+  [[nodiscard]] const DialectRules& rules() const { return rules_; }
+
+ private:
+  static constexpr std::size_t ring_size = 8;
+
+  void start_statement();
+  void lex(Token& token);
+  bool skip_blanks_and_comments();
+  bool at_line_comment();
+  void skip_block_comment();
+  void skip_between_statements();
+  bool skip_client_line();
+  void read_delimiter_line();
+  [[nodiscard]] bool at_delimiter();
+  bool delimiter_ends_statement() const;
+  void end_statement(Token& token);
+  void read_quoted(int close, bool escapes, bool doubled, std::string* kept);
+  bool dollar_tag(std::string& tag);
+  void read_dollar_body(const std::string& tag, std::string* kept);
+  void read_word(Token& token);
+  void read_number(Token& token);
+  void note_word(const std::string& word);
+  void skip_fast();
+  void skip_copy_data();
+  void set_delimiter(std::string delimiter);
+
+  SourceCursor cursor_;
+  const DialectRules& rules_;
+  std::string path_;
+  std::string delimiter_ = ";";
+  ByteSet fast_stop_{};   // what the fast skip stops at: quotes, comment starts, delimiter
+  std::array<Token, ring_size> ring_;
+  std::size_t head_ = 0;
+  std::size_t count_ = 0;
+  bool finished_ = true;  // the current statement's end has been read
+  std::string scratch_;
+
+  // What the first words of the statement make of it.
+  int words_ = 0;
+  std::array<int, 4> first_words_{};
+  bool trigger_ = false;
+  bool routine_ = false;
+  int begin_depth_ = 0;
+  bool copy_ = false;
+  bool copy_from_stdin_ = false;
+  bool last_word_end_ = false;
+};
+
+}  // namespace tablewright::ddl

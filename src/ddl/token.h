@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tablewright::ddl {
+
+/// Whether `a` and `b` are the same text, ASCII letters compared without their case.
+inline bool equals_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    char y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+/// `text` with its ASCII letters in lower case.
+inline std::string ascii_lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+/// One token of a statement.
+struct Token {
+  enum class Kind {
+    word,    ///< an unquoted name or keyword, as written
+    name,    ///< a quoted name: `text` is what the quotes hold, escapes undone
+    string,  ///< a string literal: `text` is what the quotes hold, escapes undone
+    number,  ///< a number, as written
+    symbol,  ///< one character of punctuation or an operator
+    end,     ///< the end of the statement: its delimiter or the end of the file
+  };
+  Kind kind = Kind::end;
+  std::string text;
+  char quote = 0;             ///< name and string: the opening quote
+  bool space_before = false;  ///< white space or a comment stands right before it
+  int line = 0;               ///< where it begins
+  int column = 0;
+
+  /// Whether this is the unquoted word `keyword`, in any letter case.
+  [[nodiscard]] bool is(std::string_view keyword) const {
+    return kind == Kind::word && equals_ignoring_case(text, keyword);
+  }
+  /// Whether this is the punctuation `c`.
+  [[nodiscard]] bool is(char c) const {
+    return kind == Kind::symbol && text.size() == 1 && text[0] == c;
+  }
+  /// Whether this ends the statement.
+  [[nodiscard]] bool at_end() const { return kind == Kind::end; }
+};
+
+}  // namespace tablewright::ddl

@@ -1,0 +1,274 @@
+#include "ddl/dump_reader.h"
+
+#include "dump_reading.h"
+#include "platform/text_file.h"
+#include "scratch_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <string>
+#include <vector>
+
+namespace tablewright {
+namespace {
+
+using ddl::Dialect;
+using testing::columns_of;
+using testing::listed;
+using Lines = std::vector<std::string>;
+
+std::string fixture(const std::string& name) {
+  std::ifstream file(std::string(TABLEWRIGHT_DDL_FIXTURES) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(file.good()) << name;
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+struct DumpedTable {
+  const char* name;
+  Lines columns;
+};
+
+struct Dump {
+  const char* file;
+  Dialect dialect;
+  std::vector<DumpedTable> tables;  // in file order
+};
+
+const Lines pg_order = {
+    "oid | integer | int32 | not-null filled identity key",
+    "cust | integer | int32 | null",
+    "m | public.mood | enum(sad,ok,happy) | null type=mood",
+    "d | double precision | double | null",
+    "bits | bit(4) | bit 4 fixed | null",
+    "v | bit varying(8) | bit 8 | null",
+    "j | jsonb | other | null",
+    "arr | integer[] | other | null",
+};
+
+const Lines pg_customer = {
+    "id | integer | int32 | not-null default filled key",
+    "Name | character varying(40) | string 40 | not-null",
+    "email | text | string | null",
+    "born | date | date | null",
+    "score | real | float | null default",
+    "balance | numeric(10,2) | decimal(10,2) | not-null default",
+    "active | boolean | boolean | null",
+    "created | timestamp with time zone | timestamp tz | null default",
+    "photo | bytea | binary | null",
+    "tiny | smallint | int16 | null",
+    "big | bigint | int64 | not-null filled identity-always",
+    "twice | integer | int32 | null generated",
+    "select | character(3) | string 3 fixed | null",
+    "mood_t | time without time zone | time | null",
+};
+
+const Lines my_customer = {
+    "id | int(10) unsigned | uint32 | not-null filled key",
+    "Name | varchar(40) | string 40 | not-null",
+    "email | text | string 65535 bytes | null default",
+    "born | date | date | null default",
+    "score | float | float | null default",
+    "balance | decimal(10,2) | decimal(10,2) | not-null default",
+    "active | tinyint(1) | int8 | null default",
+    "flag | tinyint(1) | int8 | null default",
+    "created | timestamp | timestamp | null default",
+    "photo | blob | binary 65535 | null default",
+    "tiny | tinyint(4) | int8 | null default",
+    "twice | int(11) | int32 | null generated",
+    "select | char(3) | string 3 fixed | null default",
+    "mood | enum('sad','ok','it''s') | enum(sad,ok,it's) | null default",
+    "d | double | double | null default",
+    "b | bit(4) | bit 4 | null default",
+    "m | mediumint(9) | int24 | null default",
+};
+
+const Lines lite_customer = {
+    "id | INTEGER | int64 | not-null filled key",
+    "Name | VARCHAR(40) | string 40 | not-null",
+    "e mail | TEXT | string | null default",
+    "born | DATE | date | null",
+    "score | REAL | double | null default",
+    "balance | NUMERIC(10,2) | decimal(10,2) | not-null default",
+    "active | BOOLEAN | boolean | null",
+    "photo | BLOB | binary | null",
+    "twice | INTEGER | int64 | null generated",
+    "select | CHAR(3) | string 3 | null",
+    "untyped |  | string | null",
+};
+
+const Lines lite_order = {
+    "oid | INTEGER | int64 | not-null key",
+    "cust | INTEGER | int64 | null",
+};
+
+// What the servers' own dump tools wrote, and the hand-written files they were made from.
+const std::vector<Dump> dumps = {
+    {"dump_pg.sql", Dialect::postgresql,
+     {{"other.thing", {"x | integer | int32 | null"}}, {"Order", pg_order}, {"customer", pg_customer}}},
+    {"corpus_pg.sql", Dialect::postgresql,
+     {{"customer",
+       {"id | serial | int32 | not-null default filled key",
+        "Name | varchar(40) | string 40 | not-null", "email | text | string | null",
+        "born | date | date | null", "score | real | float | null default",
+        "balance | numeric(10,2) | decimal(10,2) | not-null default",
+        "active | boolean | boolean | null",
+        "created | timestamp with time zone | timestamp tz | null default",
+        "photo | bytea | binary | null", "tiny | smallint | int16 | null",
+        "big | bigint | int64 | not-null filled identity-always",
+        "twice | integer | int32 | null generated", "select | char(3) | string 3 fixed | null",
+        "mood_t | time | time | null"}},
+      {"Order",
+       {pg_order[0], pg_order[1], "m | mood | enum(sad,ok,happy) | null type=mood", pg_order[3],
+        pg_order[4], pg_order[5], pg_order[6], pg_order[7]}},
+      {"other.thing", {"x | int | int32 | null"}}}},
+    {"dump_my.sql", Dialect::mariadb,
+     {{"Order",
+       {"oid | bigint(20) | int64 | not-null key", "cust | int(10) unsigned | uint32 | null default"}},
+      {"customer", my_customer}}},
+    {"corpus_my.sql", Dialect::mariadb,
+     {{"customer",
+       {"id | int unsigned | uint32 | not-null filled key", my_customer[1],
+        "email | text | string 65535 bytes | null", my_customer[3], my_customer[4],
+        "balance | decimal(10,2) | decimal(10,2) | not-null default", "active | tinyint(1) | int8 | null",
+        "flag | boolean | boolean | null", my_customer[8], "photo | blob | binary 65535 | null",
+        "tiny | tinyint | int8 | null", "twice | int | int32 | null generated",
+        "select | char(3) | string 3 fixed | null", my_customer[13], "d | double | double | null",
+        "b | bit(4) | bit 4 | null", "m | mediumint | int24 | null"}},
+      {"Order", {"oid | bigint | int64 | not-null key", "cust | int unsigned | uint32 | null"}}}},
+    {"dump_lite.sql", Dialect::sqlite, {{"customer", lite_customer}, {"Order", lite_order}}},
+    {"corpus_lite.sql", Dialect::sqlite, {{"customer", lite_customer}, {"Order", lite_order}}},
+};
+
+TEST(DumpReader, ReadsWhatTheServersDumpedAndTheFilesTheyWereMadeFrom) {
+  for (const Dump& dump : dumps) {
+    SCOPED_TRACE(dump.file);
+    const std::string text = fixture(dump.file);
+    Lines names;
+    for (const DumpedTable& table : dump.tables) names.emplace_back(table.name);
+    EXPECT_EQ(listed(dump.dialect, text), names);
+    for (const DumpedTable& table : dump.tables) {
+      SCOPED_TRACE(table.name);
+      EXPECT_EQ(columns_of(dump.dialect, text, table.name), table.columns);
+    }
+  }
+}
+
+TEST(DumpReader, ReadsTheSameThroughAPipeAndInChunksOfAnySize) {
+  testing::ScratchDirectory dir;
+  const std::string text = fixture("dump_pg.sql");
+  const std::string path = dir.write("dump.sql", text);
+  const std::string fifo = dir.path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << text; });
+  const auto piped = TextReader::open(fifo);
+  writer.join();
+  ASSERT_NE(piped, nullptr);
+  const auto read_customer = [](TextReader& file) {
+    ddl::DumpReader reader(file, Dialect::postgresql, "dump.sql");
+    Lines names;
+    reader.list_tables([&](const std::string& name) { names.push_back(name); });
+    EXPECT_EQ(names, (Lines{"other.thing", "Order", "customer"}));
+    const auto table = reader.find_table("customer");
+    return table ? testing::describe(*table) : Lines{"none"};
+  };
+  EXPECT_EQ(read_customer(*piped), pg_customer);
+  for (const std::size_t chunk : {1, 2, 3, 5, 64, 1000}) {
+    SCOPED_TRACE(chunk);
+    const auto file = TextReader::open(path, chunk);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(read_customer(*file), pg_customer);
+  }
+}
+
+struct Altered {
+  Dialect dialect;
+  std::string dump;
+  Lines columns;  // of table t
+};
+
+TEST(DumpReader, AppliesEveryLaterAlterTableToTheTableFound) {
+  const std::vector<Altered> cases = {
+      // pg_dump's way: defaults, identities and keys come after the table
+      {Dialect::postgresql,
+       "CREATE TABLE public.t (id integer NOT NULL, n integer, s text);\n"
+       "ALTER TABLE public.t OWNER TO postgres;\n"
+       "ALTER TABLE ONLY public.t ALTER COLUMN id SET DEFAULT nextval('public.t_id_seq'::regclass);\n"
+       "ALTER TABLE public.t ALTER COLUMN n ADD GENERATED ALWAYS AS IDENTITY (\n"
+       "    SEQUENCE NAME public.t_n_seq START WITH 1\n);\n"
+       "ALTER TABLE ONLY public.t\n    ADD CONSTRAINT t_pkey PRIMARY KEY (s);\n",
+       {"id | integer | int32 | not-null default filled", "n | integer | int32 | not-null filled identity-always",
+        "s | text | string | not-null key"}},
+      {Dialect::postgresql,
+       "CREATE TABLE t (a int DEFAULT 1, b int NOT NULL, c text, d int, e serial,"
+       " f int GENERATED ALWAYS AS (a) STORED, g int GENERATED BY DEFAULT AS IDENTITY);\n"
+       "ALTER TABLE IF EXISTS ONLY t ALTER COLUMN a DROP DEFAULT, ALTER b DROP NOT NULL,\n"
+       "  ALTER COLUMN c SET NOT NULL, ALTER COLUMN c SET DATA TYPE varchar(9) USING c::varchar,\n"
+       "  ALTER d TYPE numeric(5,1), ALTER COLUMN e DROP DEFAULT;\n"
+       "ALTER TABLE t ALTER COLUMN f DROP EXPRESSION, ALTER COLUMN g SET GENERATED ALWAYS;\n"
+       "ALTER TABLE t RENAME COLUMN a TO \"A\", ADD COLUMN IF NOT EXISTS h date NOT NULL;\n"
+       "ALTER TABLE t DROP COLUMN IF EXISTS d CASCADE, RENAME TO u;\n",
+       {"A | int | int32 | null", "b | int | int32 | null", "c | varchar(9) | string 9 | not-null",
+        "e | serial | int32 | not-null", "f | int | int32 | null",
+        "g | int | int32 | not-null filled identity-always", "h | date | date | not-null"}},
+      // an ALTER of another table, or before the table, changes nothing
+      {Dialect::postgresql,
+       "ALTER TABLE t ALTER COLUMN a SET NOT NULL;\nCREATE TABLE other.t (a int);\n"
+       "CREATE TABLE t (a int);\nALTER TABLE other.t ALTER COLUMN a SET DEFAULT 1;\n"
+       "ALTER TABLE public.t ALTER COLUMN a SET DEFAULT 2;\n",
+       {"a | int | int32 | null default"}},
+      {Dialect::mariadb,
+       "CREATE TABLE t (a int, b int, c int);\n"
+       "ALTER TABLE t ADD COLUMN x int FIRST, ADD y int AFTER a, ADD (z1 int, z2 text), ADD INDEX i (a),\n"
+       "  MODIFY COLUMN b bigint unsigned NOT NULL, CHANGE c `C` varchar(3) DEFAULT 'x' AFTER x,\n"
+       "  ALTER COLUMN a SET DEFAULT 4, DROP PRIMARY KEY, DROP FOREIGN KEY f, DROP z1,\n"
+       "  ADD PRIMARY KEY (a);\n",
+       {"x | int | int32 | null", "C | varchar(3) | string 3 | null default",
+        "a | int | int32 | not-null default key", "y | int | int32 | null",
+        "b | bigint unsigned | uint64 | not-null", "z2 | text | string 65535 bytes | null"}},
+      // column names in MariaDB and SQLite match whatever their case; table names in SQLite too
+      {Dialect::mariadb, "CREATE TABLE t (Abc int);\nALTER TABLE t ALTER COLUMN aBC SET DEFAULT 1;\n",
+       {"Abc | int | int32 | null default"}},
+      {Dialect::sqlite,
+       "CREATE TABLE t (a INTEGER, b TEXT);\nALTER TABLE T ADD COLUMN c REAL DEFAULT 1;\n"
+       "ALTER TABLE main.t RENAME COLUMN B TO bb;\nALTER TABLE t DROP COLUMN a;\n",
+       {"bb | TEXT | string | null", "c | REAL | double | null default"}},
+      // a second table of the same name ends what belongs to the first
+      {Dialect::sqlite,
+       "CREATE TABLE t (a INT);\nCREATE TABLE t (b INT);\nALTER TABLE t ADD c INT;\n",
+       {"a | INT | int64 | null"}},
+  };
+  for (const Altered& test : cases) {
+    SCOPED_TRACE(test.dump);
+    EXPECT_EQ(columns_of(test.dialect, test.dump, "t"), test.columns);
+  }
+}
+
+TEST(DumpReader, FindsNoTableThatIsNotListed) {
+  const std::string dump =
+      "CREATE TABLE sqlite_sequence(name,seq);\nCREATE VIEW t AS SELECT 1;\n"
+      "CREATE TABLE u AS SELECT 1 AS x;\nCREATE TABLE a (x);\n";
+  EXPECT_EQ(listed(Dialect::sqlite, dump), Lines{"a"});
+  for (const char* name : {"sqlite_sequence", "t", "u", "A", ""}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(columns_of(Dialect::sqlite, dump, name), Lines{"none"});
+  }
+}
+
+TEST(DumpReader, GivesAnEnumTypeItsMembersWhereverItWasCreated) {
+  const std::string dump =
+      "CREATE TYPE public.\"Mood\" AS ENUM ('a', 'b''c');\nCREATE TYPE s.m AS ENUM ('x');\n"
+      "CREATE TYPE pair AS (x int, y int);\nCREATE DOMAIN d AS int;\n"
+      "CREATE TABLE t (a \"Mood\", b s.m, c public.\"Mood\"[], d d, e pair, f \"mood\");\n";
+  EXPECT_EQ(columns_of(Dialect::postgresql, dump, "t"),
+            (Lines{"a | \"Mood\" | enum(a,b'c) | null type=Mood", "b | s.m | enum(x) | null type=s.m",
+                   "c | public.\"Mood\"[] | other | null", "d | d | string | null type=d",
+                   "e | pair | string | null type=pair", "f | \"mood\" | string | null type=mood"}));
+}
+
+}  // namespace
+}  // namespace tablewright

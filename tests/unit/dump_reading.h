@@ -1,0 +1,103 @@
+#pragma once
+
+// Runs of the dump reader over text, and text forms of its table model, so that tests compare
+// whole tables at a glance.
+
+#include "ddl/dump_reader.h"
+#include "ddl/table_model.h"
+#include "platform/fatal_error.h"
+#include "platform/text_file.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tablewright::testing {
+
+/// One column as "name | declared type | class | flags", e.g.
+/// "id | int(10) unsigned | uint32 | not-null filled key".
+inline std::string describe(const ddl::Column& column) {
+  using ddl::TypeClass;
+  std::string kind;
+  const std::string limit = column.length_limit == 0 ? "" : " " + std::to_string(column.length_limit);
+  switch (column.type_class) {
+    case TypeClass::integer:
+      kind = (column.is_unsigned ? "uint" : "int") + std::to_string(column.integer_bits);
+      break;
+    case TypeClass::decimal:
+      kind = "decimal(" + std::to_string(column.precision) + "," + std::to_string(column.scale) + ")";
+      if (column.is_unsigned) kind += " unsigned";
+      break;
+    case TypeClass::approximate:
+      kind = column.single_precision ? "float" : "double";
+      if (column.is_unsigned) kind += " unsigned";
+      break;
+    case TypeClass::boolean: kind = "boolean"; break;
+    case TypeClass::bit: kind = "bit" + limit; break;
+    case TypeClass::string:
+      kind = "string" + limit;
+      if (column.limit_in_bytes) kind += " bytes";
+      break;
+    case TypeClass::enumeration:
+      kind = "enum(";
+      for (std::size_t i = 0; i < column.members.size(); ++i) {
+        kind += (i > 0 ? "," : "") + column.members[i];
+      }
+      kind += ")";
+      break;
+    case TypeClass::date: kind = "date"; break;
+    case TypeClass::time: kind = "time"; break;
+    case TypeClass::timestamp: kind = "timestamp"; break;
+    case TypeClass::binary: kind = "binary" + limit; break;
+    case TypeClass::other: kind = "other"; break;
+  }
+  if (column.fixed_length) kind += " fixed";
+  if (column.with_time_zone) kind += " tz";
+  std::string flags = column.nullable ? "null" : "not-null";
+  if (column.has_default) flags += " default";
+  if (column.server_filled) flags += " filled";
+  if (column.identity) flags += column.identity_always ? " identity-always" : " identity";
+  if (column.generated) flags += " generated";
+  if (column.primary_key) flags += " key";
+  if (!column.user_type.empty()) flags += " type=" + column.user_type;
+  return column.name + " | " + column.declared_type + " | " + kind + " | " + flags;
+}
+
+/// Every column of `table`, one description each.
+inline std::vector<std::string> describe(const ddl::Table& table) {
+  std::vector<std::string> lines;
+  for (const ddl::Column& column : table.columns) lines.push_back(describe(column));
+  return lines;
+}
+
+/// The listing of `text` read as a dump of `dialect`.
+inline std::vector<std::string> listed(ddl::Dialect dialect, const std::string& text) {
+  const auto file = TextReader::from_text(text);
+  ddl::DumpReader reader(*file, dialect, "dump.sql");
+  std::vector<std::string> names;
+  reader.list_tables([&](const std::string& name) { names.push_back(name); });
+  return names;
+}
+
+/// The columns of the table listed as `name` in `text`, described; {"none"} when there is none.
+inline std::vector<std::string> columns_of(ddl::Dialect dialect, const std::string& text,
+                                           std::string_view name) {
+  const auto file = TextReader::from_text(text);
+  ddl::DumpReader reader(*file, dialect, "dump.sql");
+  const std::optional<ddl::Table> table = reader.find_table(name);
+  if (!table) return {"none"};
+  return describe(*table);
+}
+
+/// The message that listing `text` ends with, or "" when it reads.
+inline std::string failure_of(ddl::Dialect dialect, const std::string& text) {
+  try {
+    listed(dialect, text);
+  } catch (const FatalError& error) {
+    return error.status() == exit_failure ? error.what() : "wrong status";
+  }
+  return "";
+}
+
+}  // namespace tablewright::testing

@@ -1,0 +1,122 @@
+#include "ddl/statement_lexer.h"
+
+#include "dump_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tablewright {
+namespace {
+
+using ddl::Dialect;
+using testing::failure_of;
+using testing::listed;
+using Names = std::vector<std::string>;
+
+constexpr Dialect my = Dialect::mariadb;
+constexpr Dialect pg = Dialect::postgresql;
+constexpr Dialect lite = Dialect::sqlite;
+
+struct Skipped {
+  Dialect dialect;
+  std::string dump;
+  Names names;
+};
+
+// Every case hides "CREATE TABLE no..." where only a wrong split would find it.
+TEST(StatementLexer, PassesOverEveryOtherStatementWhole) {
+  const std::vector<Skipped> cases = {
+      {pg, "CREATE TABLE a (x int);\nCOPY public.a (x) FROM stdin;\n1;CREATE TABLE no1 (y int);\n'\\\n"
+           "\\.\nCREATE TABLE b (x int);\n",
+       {"a", "b"}},
+      {pg, "COPY a FROM stdin;\n\\.\nCOPY a TO stdout; CREATE TABLE b (x int);", {"b"}},
+      {pg, "CREATE FUNCTION f() RETURNS int AS $$ SELECT 1; CREATE TABLE no1 (x int); $$ LANGUAGE sql;\n"
+           "CREATE FUNCTION g() RETURNS int AS $body$ $$; CREATE TABLE no2 (x int); $body$;\n"
+           "CREATE FUNCTION h(int) RETURNS int AS 'select $1; CREATE TABLE no3 (x int);' LANGUAGE sql;\n"
+           "CREATE TABLE a$b (x int);",
+       {"a$b"}},
+      {pg, "CREATE FUNCTION f() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1; SELECT CASE WHEN true"
+           " THEN 1 END; CREATE TABLE no1 (x int); END;\nCREATE OR REPLACE PROCEDURE p() BEGIN ATOMIC"
+           " INSERT INTO a VALUES (1); END;\nCREATE TABLE c (x int);",
+       {"c"}},
+      {pg, "\\connect db\n\\restrict KEY CREATE TABLE no1 (x int);\nCREATE TABLE d (x int);\n\\unrestrict KEY\n",
+       {"d"}},
+      {pg, "SELECT E'it\\'s; CREATE TABLE no1 (x int);';\nSELECT 'a\\'; CREATE TABLE e (x int);\n"
+           "SELECT e'\\\\'; CREATE TABLE f (x int);",
+       {"e", "f"}},
+      {pg, "/* outer /* inner */ CREATE TABLE no1 (x int); */ CREATE TABLE g (x int);\n"
+           "SELECT 1--1; CREATE TABLE no2 (x int);\nCREATE INDEX \"i;x\" ON g (x); CREATE TABLE h (x int);",
+       {"g", "h"}},
+      {pg, "SELECT pg_catalog.set_config('search_path', '', false);\nSET client_encoding = 'UTF8';\n"
+           "CREATE TYPE m AS ENUM ('a;');\n;;\nCREATE TABLE i (x int)",
+       {"i"}},
+      {my, "/*M!999999\\- enable the sandbox mode */ \n/*!40101 SET NAMES utf8mb4 */;\n"
+           "/*!50001 CREATE TABLE no1 (x int) */;\nCREATE TABLE a (x int);",
+       {"a"}},
+      {my, "DELIMITER ;;\nCREATE PROCEDURE p() BEGIN SELECT 1; CREATE TABLE no1 (x int); END ;;\n"
+           "CREATE TABLE a (x int);;\ndelimiter //\nCREATE TABLE b (x int) //\nDELIMITER ;\n"
+           "CREATE TABLE c (x int);",
+       {"a", "b", "c"}},
+      {my, "# CREATE TABLE no1 (x int);\nSELECT 1--1; CREATE TABLE a (x int);\n"
+           "-- CREATE TABLE no2 (x int);\nINSERT INTO a VALUES ('it\\'s; CREATE TABLE no3 (x int);'),"
+           " (\"q\\\";\"), ('a''b;');\nCREATE TABLE b (x int);",
+       {"a", "b"}},
+      {lite, "CREATE TRIGGER tr AFTER INSERT ON a BEGIN UPDATE a SET x = 1; CREATE TABLE no1 (x); END;\n"
+             "CREATE TEMP TRIGGER t2 BEFORE DELETE ON a BEGIN SELECT 1; END;\nCREATE TABLE a (x);",
+       {"a"}},
+      {lite, "CREATE INDEX [i;] ON a(x);\nINSERT INTO a VALUES ('a\\'); CREATE TABLE b (x);\n"
+             ".mode insert\n.headers on\nCREATE TABLE c (x);\nCREATE VIEW v AS SELECT * FROM c\n"
+             "/* v(x) */;\nCREATE TABLE d (`a;b`);",
+       {"b", "c", "d"}},
+  };
+  for (const Skipped& test : cases) {
+    SCOPED_TRACE(test.dump);
+    EXPECT_EQ(listed(test.dialect, test.dump), test.names);
+  }
+}
+
+struct Failed {
+  Dialect dialect;
+  std::string dump;
+  std::string message;
+};
+
+TEST(StatementLexer, NamesTheLineAndColumnOfWhatItCannotRead) {
+  const std::vector<Failed> cases = {
+      {pg, "CREATE TABLE t (x int", "dump.sql:1:22: expected ) to end the column list\n"},
+      {pg, "CREATE TABLE (x int);", "dump.sql:1:14: expected a table name\n"},
+      {pg, "CREATE TABLE t x int);", "dump.sql:1:16: expected ( and the column list after the table name\n"},
+      {pg, "CREATE TABLE t (x int,);", "dump.sql:1:23: expected a column name or a table constraint\n"},
+      {pg, "CREATE TABLE IF EXISTS t (x int);", "dump.sql:1:17: expected NOT EXISTS after IF\n"},
+      {my, "CREATE TABLE t (x int CHECK x > 0);", "dump.sql:1:29: expected ( after CHECK\n"},
+      {my, "CREATE TABLE t (x int GENERATED AS (1));",
+       "dump.sql:1:33: expected ALWAYS or BY DEFAULT after GENERATED\n"},
+      {pg, "CREATE TABLE t (x int GENERATED ALWAYS AS x);",
+       "dump.sql:1:43: expected ( or IDENTITY after GENERATED ... AS\n"},
+      {lite, "CREATE TABLE t (x int CHECK (x > (0);",
+       "dump.sql:1:37: expected ) to end the group that is open\n"},
+      {lite, "CREATE TABLE t (x int CHECK (x > (0));", "dump.sql:1:38: expected ) to end the column list\n"},
+      // columns count characters, not bytes
+      {pg, "CREATE TABLE t (\n  prénom int, été int DEFAULT);",
+       "dump.sql:2:30: expected an expression after DEFAULT\n"},
+      {my, "SELECT 1;\nSELECT 'abc;\nCREATE TABLE t (x int);\n",
+       "dump.sql:2:8: expected ' to end the string that begins here\n"},
+      {my, "SELECT 'it\\';", "dump.sql:1:8: expected ' to end the string that begins here\n"},
+      {lite, "CREATE TABLE [t (x);", "dump.sql:1:14: expected ] to end the name that begins here\n"},
+      {pg, "x /* CREATE TABLE t (x int);", "dump.sql:1:3: expected */ to end the comment that begins here\n"},
+      {pg, "/* /* */ CREATE TABLE t (x int);",
+       "dump.sql:1:1: expected */ to end the comment that begins here\n"},
+      {pg, "CREATE FUNCTION f() AS $x$ select $$;",
+       "dump.sql:1:24: expected $x$ to end the body that begins here\n"},
+      {my, "DELIMITER \t\nCREATE TABLE t (x int);", "dump.sql:1:1: expected a delimiter after DELIMITER\n"},
+  };
+  for (const Failed& test : cases) {
+    SCOPED_TRACE(test.dump);
+    EXPECT_EQ(failure_of(test.dialect, test.dump), test.message);
+  }
+}
+
+}  // namespace
+}  // namespace tablewright
