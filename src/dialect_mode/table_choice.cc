@@ -48,11 +48,13 @@ ddl::Table choose_table(Session& session, ddl::DumpReader& reader) {
         "\nType in the name of the table you want to make a query for [" + session.tablename +
             "] ",
         &names);
-    if (!answer.empty()) session.tablename = std::move(answer);
-    if (std::optional<ddl::Table> table = reader.find_table(session.tablename)) {
+    // A wrong name does not become the default: the one offered stays a table of the file.
+    if (answer.empty()) answer = session.tablename;
+    if (std::optional<ddl::Table> table = reader.find_table(answer)) {
+      session.tablename = std::move(answer);
       return std::move(*table);
     }
-    session.console.print(no_such_table(reader, session.tablename));
+    session.console.print(no_such_table(reader, answer));
   }
 }
 
