@@ -1,19 +1,35 @@
 #include "cli/dispatch.h"
 
 #include "cli/command_line.h"
+#include "cli/dialect_option.h"
 #include "cli/help.h"
+#include "dialect_mode/dialect_delete.h"
+#include "dialect_mode/dialect_insert.h"
+#include "dialect_mode/dialect_update.h"
 #include "generators/delete.h"
 #include "generators/insert.h"
 #include "generators/update.h"
 #include "platform/fatal_error.h"
 
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tablewright {
 namespace {
+
+int dispatch_dialect(const CommandLine& line, Console& console) {
+  switch (line.call_function) {
+    case 'i':
+      return dialect_insert_query(line.settings, console);
+    case 'u':
+      return dialect_update_query(line.settings, console);
+    default:
+      return dialect_delete_query(line.settings, console);
+  }
+}
 
 int dispatch(const CommandLine& line, std::string_view progname, Console& console) {
   if (line.request == Request::help) {
@@ -24,6 +40,7 @@ int dispatch(const CommandLine& line, std::string_view progname, Console& consol
     console.print(version_text());
     return exit_done;
   }
+  if (!line.settings.dialect.empty()) return dispatch_dialect(line, console);
   switch (line.call_function) {
     case 'i':
       return insert_query(line.settings, console);
@@ -53,8 +70,10 @@ int report(const FatalError& error, Console& console) {
 
 int run(int argc, const char* const* argv, Console& console) {
   try {
-    const std::vector<std::string> arguments(argv, argv + argc);
-    const CommandLine line = parse_command_line(arguments);
+    std::vector<std::string> arguments(argv, argv + argc);
+    const std::optional<std::string> dialect = take_dialect_option(arguments);
+    CommandLine line = parse_command_line(arguments);
+    if (dialect) line.settings.dialect = *dialect;
     const int status = dispatch(line, arguments.empty() ? "" : arguments[0], console);
     console.flush();
     return status;

@@ -1,0 +1,32 @@
+#include "cli/dialect_option.h"
+
+#include "dialects/sql_dialect.h"
+#include "platform/fatal_error.h"
+
+#include <string_view>
+
+namespace tablewright {
+
+std::optional<std::string> take_dialect_option(std::vector<std::string>& arguments) {
+  static constexpr std::string_view prefix = "--dialect=";
+  std::optional<std::string> dialect;
+  std::vector<std::string> rest;
+  rest.reserve(arguments.size());
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    // The program's own name is never an option, whatever it is called.
+    if (i > 0 && arguments[i].starts_with(prefix)) {
+      dialect = arguments[i].substr(prefix.size());
+    } else {
+      rest.push_back(std::move(arguments[i]));
+    }
+  }
+  arguments = std::move(rest);
+  if (dialect && dialects::make_dialect(*dialect) == nullptr) {
+    throw FatalError("\nUnknown dialect \"" + *dialect +
+                         "\": use mariadb (or mysql), postgresql (or postgres) or sqlite.\n",
+                     exit_failure);
+  }
+  return dialect;
+}
+
+}  // namespace tablewright

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ddl/table_model.h"
+#include "platform/console.h"
+
+#include <string>
+
+namespace tablewright {
+
+/// What a column is named for.
+enum class ColumnUse {
+  set,        ///< to be given a new value: a generated column does not count
+  condition,  ///< to pick rows by: any column counts
+};
+
+/// Asks `prompt` until the answer names a column of `table` that fits `use`; a wrong name says
+/// so, offers the names that come close and asks again. Tab completes the table's column names.
+const ddl::Column& ask_column(Console& console, const ddl::Table& table, const std::string& prompt,
+                              ColumnUse use);
+
+/// Asks the letter question `prompt` until the answer is `first` or `second` (upper case) and
+/// returns it; any other answer says which letters count and asks again.
+char ask_either(Console& console, const std::string& prompt, char first, char second);
+
+}  // namespace tablewright

@@ -1,0 +1,23 @@
+#include "dialect_mode/statement_text.h"
+
+namespace tablewright {
+
+std::string table_reference(const dialects::SqlDialect& dialect, const ddl::Table& table) {
+  std::string reference;
+  if (!table.schema.empty()) reference = dialect.quote_identifier(table.schema) + ".";
+  return reference + dialect.quote_identifier(table.name);
+}
+
+std::string value_text(const dialects::Value& value) {
+  switch (value.kind) {
+    case dialects::Value::Kind::null:
+      return "NULL";
+    case dialects::Value::Kind::default_value:
+      return "DEFAULT";
+    case dialects::Value::Kind::literal:
+      break;
+  }
+  return value.sql;
+}
+
+}  // namespace tablewright

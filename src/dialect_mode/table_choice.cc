@@ -1,0 +1,61 @@
+#include "dialect_mode/table_choice.h"
+
+#include "dialect_mode/close_names.h"
+#include "schema/gathered_names.h"
+
+#include <string>
+#include <vector>
+
+namespace tablewright {
+namespace {
+
+// The listed names, for completion at the table prompt, gathered at the first Tab only.
+class DumpTableNames : public GatheredNames {
+ public:
+  DumpTableNames(SchemaFile& file, ddl::DumpReader& reader) : GatheredNames(file), reader_(reader) {}
+
+ protected:
+  void gather(SchemaFile& /*file*/, std::vector<std::string>& names) override {
+    reader_.list_tables([&names](const std::string& name) { names.push_back(name); });
+  }
+
+ private:
+  ddl::DumpReader& reader_;
+};
+
+void list_tables(Session& session, ddl::DumpReader& reader) {
+  session.console.print("\n\nTable name\n\n");
+  std::string line;  // each name with its line feed, in one print
+  reader.list_tables([&session, &line](const std::string& name) {
+    line.assign(name).push_back('\n');
+    session.console.print(line);
+  });
+}
+
+std::string no_such_table(ddl::DumpReader& reader, const std::string& name) {
+  CloseNames close(name);
+  reader.list_tables([&close](const std::string& listed) { close.offer(listed); });
+  return "\nThere is no table \"" + name + "\" in the file." + close.suggestion() + "\n";
+}
+
+}  // namespace
+
+ddl::Table choose_table(Session& session, ddl::DumpReader& reader) {
+  list_tables(session, reader);
+  DumpTableNames names(session.schema, reader);
+  for (;;) {
+    std::string answer = session.console.ask_line(
+        "\nType in the name of the table you want to make a query for [" + session.tablename +
+            "] ",
+        &names);
+    // A wrong name does not become the default: the one offered stays a table of the file.
+    if (answer.empty()) answer = session.tablename;
+    if (std::optional<ddl::Table> table = reader.find_table(answer)) {
+      session.tablename = std::move(answer);
+      return std::move(*table);
+    }
+    session.console.print(no_such_table(reader, answer));
+  }
+}
+
+}  // namespace tablewright
