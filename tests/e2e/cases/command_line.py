@@ -125,7 +125,8 @@ def rejection_cases():
 
 # Every option, as the help lists it: the short and the long form, or the long form alone.
 HELP_OPTIONS = ["-i, --insert-query", "-u, --update-query", "-d, --delete-query",
-                "-a, --append-file", "-p, --print-stdout", "    --help", "    --version"]
+                "-a, --append-file", "-p, --print-stdout", "    --dialect=NAME", "    --help",
+                "    --version"]
 
 
 def help_problems(stdout):
