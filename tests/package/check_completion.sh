@@ -45,7 +45,7 @@ expect() {
   fi
 }
 
-long_options=$'--insert-query\n--update-query\n--delete-query\n--append-file\n--print-stdout'
+long_options=$'--insert-query\n--update-query\n--delete-query\n--append-file\n--print-stdout\n--dialect='
 alone=$'\n--help\n--version'
 
 expect "a long option from its start" "--insert-query" tablewright --ins
@@ -57,6 +57,11 @@ expect "no --help or --version after another argument" "$long_options" tablewrig
 CWORD=1 expect "no --help or --version before another argument" "" tablewright --he shop.sql
 expect "an option after other arguments" "--print-stdout" tablewright -i shop.sql --pr
 expect "an unknown option offers nothing" "" tablewright --x
+expect "--dialect= from its start" "--dialect=" tablewright -i --dia
+expect "dialect names in one word" $'--dialect=postgresql\n--dialect=postgres' tablewright --dialect=po
+expect "dialect names after a split at =" $'mariadb\nmysql\npostgresql\npostgres\nsqlite' \
+  tablewright --dialect =
+expect "a dialect name after a split at =" "sqlite" tablewright --dialect = sq
 expect "file names, a blank kept inside one name" $'shop.sql\nshop notes.txt' tablewright -i sho
 expect "a directory" "schemas" tablewright -d -p sch
 
