@@ -1,11 +1,13 @@
 #include "cli/dispatch.h"
 #include "platform/console.h"
 #include "platform/line_editor.h"
+#include "platform/process_start.h"
 
 #include <cstdio>
 #include <memory>
 
 int main(int argc, char** argv) {
+  tablewright::prepare_process();
   // Standard output is flushed before every read and every message, not at each line end:
   // the listing of a large schema goes out in large writes, on a terminal too.
   std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{64} * 1024);

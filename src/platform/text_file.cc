@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,17 +22,18 @@ ssize_t read_some(int fd, char* data, std::size_t size) {
   }
 }
 
-bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t put = ::write(fd, data, size);
+// Writes all of `text`, retrying after signals; returns how much of it was written.
+std::size_t write_all(int fd, std::string_view text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
     if (put < 0) {
       if (errno == EINTR) continue;
-      return false;
+      break;
     }
-    data += put;
-    size -= static_cast<std::size_t>(put);
+    done += static_cast<std::size_t>(put);
   }
-  return true;
+  return done;
 }
 
 FileIdentity identity_of(const struct stat& status) {
@@ -55,7 +57,8 @@ int copy_to_temporary_file(int from) {
   for (;;) {
     const ssize_t got = read_some(from, chunk.data(), chunk.size());
     if (got == 0) break;
-    if (got < 0 || !write_all(to, chunk.data(), static_cast<std::size_t>(got))) {
+    const auto size = static_cast<std::size_t>(got);
+    if (got < 0 || write_all(to, {chunk.data(), size}) != size) {
       ::close(to);
       return -1;
     }
@@ -168,8 +171,9 @@ void TextReader::read_failed() const {
 }
 
 std::unique_ptr<TextWriter> TextWriter::open(const std::string& path, Mode mode) {
+  // Every write goes to the end, where the length taken before it says where to cut back.
   const int flags =
-      O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::append ? O_APPEND : O_TRUNC);
+      O_WRONLY | O_CREAT | O_CLOEXEC | O_APPEND | (mode == Mode::create ? O_TRUNC : 0);
   const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) return nullptr;
   struct stat status {};
@@ -177,35 +181,35 @@ std::unique_ptr<TextWriter> TextWriter::open(const std::string& path, Mode mode)
     ::close(fd);
     return nullptr;
   }
-  return std::unique_ptr<TextWriter>(new TextWriter(fd));
+  return std::unique_ptr<TextWriter>(new TextWriter(fd, S_ISREG(status.st_mode)));
 }
 
 TextWriter::~TextWriter() { close(); }
 
-bool TextWriter::write(std::string_view text) {
+TextWriter::Written TextWriter::write(std::string_view text) {
+  if (fd_ < 0) return Written::nothing;
+  // The stored form is made before anything is written: running out of memory on the way
+  // leaves the file as it was.
+  const auto line_feeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  std::string stored;
+  stored.reserve(text.size() + line_feeds);
   for (const char ch : text) {
-    if (ch == '\n') pending_.push_back('\r');
-    pending_.push_back(ch);
+    if (ch == '\n') stored.push_back('\r');
+    stored.push_back(ch);
   }
-  if (pending_.size() >= buffer_size) return flush();
-  return !failed_;
-}
-
-bool TextWriter::flush() {
-  if (fd_ < 0) return false;
-  if (!pending_.empty()) {
-    if (!failed_ && !write_all(fd_, pending_.data(), pending_.size())) failed_ = true;
-    pending_.clear();
-  }
-  return !failed_;
+  struct stat before {};
+  const bool length_known = regular_ && ::fstat(fd_, &before) == 0;
+  const std::size_t put = write_all(fd_, stored);
+  if (put == stored.size()) return Written::whole;
+  if (put == 0 || (length_known && ::ftruncate(fd_, before.st_size) == 0)) return Written::nothing;
+  return Written::part;
 }
 
 bool TextWriter::close() {
-  if (fd_ < 0) return !failed_;
-  flush();
-  if (::close(fd_) != 0) failed_ = true;
+  if (fd_ < 0) return true;
+  const bool closed = ::close(fd_) == 0;
   fd_ = -1;
-  return !failed_;
+  return closed;
 }
 
 }  // namespace tablewright

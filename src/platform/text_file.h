@@ -16,6 +16,11 @@ struct FileIdentity {
   dev_t device = 0;
   ino_t inode = 0;
   bool known = false;
+
+  /// Whether both are known and name one file.
+  [[nodiscard]] bool same_as(const FileIdentity& other) const {
+    return known && other.known && device == other.device && inode == other.inode;
+  }
 };
 
 /// The identity of the file at `path`, unknown when it does not exist.
@@ -90,33 +95,37 @@ class TextReader {
 };
 
 /// A text file written the way the output file is stored: every line feed becomes carriage
-/// return and line feed. Every failure is reported by the result of the call that met it.
+/// return and line feed. Each text handed to `write` reaches the file whole or not at all, and
+/// nothing is held back: whatever ends the run, the file holds every whole text written.
 class TextWriter {
  public:
   enum class Mode { create, append };
+  /// What a `write` left in the file.
+  enum class Written {
+    whole,    ///< all of the text
+    nothing,  ///< the write failed; the file is as it was before
+    part,     ///< the write failed part way, and the part written could not be cut off
+  };
 
   /// Opens `path` for writing (mode "w" creates or empties, mode "a" appends); nullptr on failure.
   static std::unique_ptr<TextWriter> open(const std::string& path, Mode mode);
 
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
+  /// Closes the file, writing nothing more.
   ~TextWriter();
 
-  /// Buffers `text` with its line ends translated; false once a write has failed.
-  bool write(std::string_view text);
-  /// Hands everything buffered to the system; false when that fails.
-  bool flush();
-  /// Flushes and closes the file; false when either fails.
+  /// Writes `text` with its line ends translated and hands it to the system at once. When a
+  /// write fails part way, the file is cut back to its length before.
+  Written write(std::string_view text);
+  /// Closes the file; false when that fails.
   bool close();
 
  private:
-  static constexpr std::size_t buffer_size = std::size_t{64} * 1024;
-
-  explicit TextWriter(int fd) : fd_(fd) {}
+  TextWriter(int fd, bool regular) : fd_(fd), regular_(regular) {}
 
   int fd_;
-  bool failed_ = false;
-  std::string pending_;
+  bool regular_;  // a regular file, which can be cut back
 };
 
 }  // namespace tablewright
