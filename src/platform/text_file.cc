@@ -1,5 +1,6 @@
 #include "platform/text_file.h"
 
+#include "platform/ending_signals.h"
 #include "platform/fatal_error.h"
 
 #include <fcntl.h>
@@ -197,6 +198,7 @@ TextWriter::Written TextWriter::write(std::string_view text) {
     if (ch == '\n') stored.push_back('\r');
     stored.push_back(ch);
   }
+  const EndingSignalsHeld held;
   struct stat before {};
   const bool length_known = regular_ && ::fstat(fd_, &before) == 0;
   const std::size_t put = write_all(fd_, stored);

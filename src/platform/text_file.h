@@ -115,8 +115,9 @@ class TextWriter {
   /// Closes the file, writing nothing more.
   ~TextWriter();
 
-  /// Writes `text` with its line ends translated and hands it to the system at once. When a
-  /// write fails part way, the file is cut back to its length before.
+  /// Writes `text` with its line ends translated and hands it to the system at once, while the
+  /// signals that end the program wait. When a write fails part way, the file is cut back to
+  /// its length before.
   Written write(std::string_view text);
   /// Closes the file; false when that fails.
   bool close();

@@ -1,8 +1,8 @@
 """A statement reaches the output file whole or not at all, whatever ends the run.
 
 Each case makes a statement large enough to be cut, then ends the run while it is written, for
-real: a full disk (a small tmpfs), a file-size limit, a file that cannot be cut back, running
-out of memory. The output file must hold the header and whole statements only.
+real: a full disk (a small tmpfs), a file-size limit, a file that cannot be cut back, a signal,
+running out of memory. The output file must hold the header and whole statements only.
 """
 
 import functools
@@ -115,6 +115,35 @@ def write_fault_cases():
     ]
 
 
+# The output file is a named pipe that the script reads: it takes the first 64 KiB, by when the
+# large statement is being written, sends the signal, then reads on to the end. Job control
+# keeps SIGINT and SIGQUIT from being ignored by a background job.
+SIGNAL_WHILE_WRITING = """signal=$1; shift
+ulimit -c 0
+mkfifo o.sql
+set -m
+"$TABLEWRIGHT" "$@" <answers >screen &
+program=$!
+set +m
+# The program's own standard error stays; the shell's notice of a hangup or a quit goes.
+exec 2>/dev/null
+{ dd bs=64k count=1 iflag=fullblock of=got status=none; kill -"$signal" "$program"; cat >>got; } <o.sql
+wait "$program"
+echo "status $?"
+"""
+
+
+def signal_cases():
+    return [
+        Case(f"SIG{signal} while a large statement is written: it ends the run once the "
+             "statement is whole",
+             args=[signal, "-i", "s.sql", "o.sql"], files={"s.sql": SCHEMA, "answers": ANSWERS},
+             shell=SIGNAL_WHILE_WRITING, stdout=f"status {status}\n", timeout=30,
+             files_after={"got": crlf(HEADER + FIRST + insert(2, BIG)), "screen": UP_TO_BIG})
+        for signal, status in [("INT", 130), ("TERM", 143), ("HUP", 129), ("QUIT", 131)]
+    ]
+
+
 # Running out of memory while the statement is built or stored: the run is repeated under a
 # rising limit on the address space, from too little for the large statement to enough. Every
 # run must end with the first statement alone in the file and "Out of memory.", or finish with
@@ -157,4 +186,4 @@ def out_of_memory_cases():
     ]
 
 
-CASES = write_fault_cases() + out_of_memory_cases()
+CASES = write_fault_cases() + signal_cases() + out_of_memory_cases()
