@@ -1,5 +1,6 @@
 #include "cli/dispatch.h"
 #include "platform/console.h"
+#include "platform/fatal_error.h"
 #include "platform/line_editor.h"
 #include "platform/process_start.h"
 
@@ -7,11 +8,16 @@
 #include <memory>
 
 int main(int argc, char** argv) {
-  tablewright::prepare_process();
+  tablewright::Console console(stdin, stdout, stderr);
+  try {
+    tablewright::prepare_process();
+  } catch (const tablewright::FatalError& error) {
+    console.message(error.what());
+    return error.status();
+  }
   // Standard output is flushed before every read and every message, not at each line end:
   // the listing of a large schema goes out in large writes, on a terminal too.
   std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{64} * 1024);
-  tablewright::Console console(stdin, stdout, stderr);
   const std::unique_ptr<tablewright::LineSource> editor =
       tablewright::open_line_editor(stdin, stdout, stderr);
   console.set_line_source(editor.get());

@@ -170,6 +170,46 @@ def file_cases():
     ]
 
 
+# The CREATE TABLE file comes through a pipe, whose descriptor is closed again once it is copied:
+# the output file would take the lowest free number, a closed standard one.
+CLOSED = '"$TABLEWRIGHT" "$1" <(cat s.sql) "$2" REDIRECTION; echo "status $?"'
+
+# Standard error closed, and the program waiting at the table prompt: what its descriptor 2 is.
+CLOSED_ERROR = """mkfifo answers
+"$TABLEWRIGHT" "$1" <(cat s.sql) "$2" <answers >screen 2>&- &
+program=$!
+exec 3>answers
+until grep -qs 'Type in the name' screen; do sleep 0.01; done
+readlink "/proc/$program/fd/2"
+echo nosuch >&3
+exec 3>&-
+wait "$program"
+echo "status $?"
+"""
+
+
+def descriptor_cases():
+    """A closed standard descriptor is opened on /dev/null at the start, so that no file of the
+    program takes its number: the questions never reach the output file, a closed standard
+    output is still a failed write and a closed standard input is the end of the input."""
+    cases = [Case(f"standard {name} closed: {outcome}",
+                  args=["-i", "o.sql"], files={"s.sql": SCHEMA}, stdin=ANSWERS,
+                  shell=CLOSED.replace("REDIRECTION", redirection), stdout=stdout,
+                  stderr=stderr, files_after={"o.sql": crlf(HEADER)})
+             for name, redirection, outcome, stdout, stderr in [
+                 ("output", ">&-", "a failed write, the questions not in the output file",
+                  "status 2\n", "\nCouldn't write to standard output\n"),
+                 ("input", "<&-", "the end of the input", listing(["t"]) + "status 1\n",
+                  UNEXPECTED_END),
+                 ("input, output and error", "<&- >&- 2>&-", "a failed write", "status 2\n", ""),
+             ]]
+    cases.append(Case("standard error closed: /dev/null takes its number, not a file",
+                      args=["-i", "o.sql"], files={"s.sql": SCHEMA}, shell=CLOSED_ERROR,
+                      stdout="/dev/null\nstatus 1\n", timeout=20,
+                      files_after={"o.sql": crlf(HEADER), "screen": listing(["t"])}))
+    return cases
+
+
 def random_bytes(seed, size, left_out=b""):
     """Random bytes, those `left_out` removed, checked to hold no CREATE and no comment opening
     in what the schema readers get of them (up to the first Ctrl-Z, without carriage returns)."""
@@ -298,4 +338,5 @@ def session_cases():
     ]
 
 
-CASES = end_of_input_cases() + file_cases() + schema_content_cases() + session_cases()
+CASES = (end_of_input_cases() + file_cases() + descriptor_cases() + schema_content_cases() +
+         session_cases())
