@@ -52,10 +52,15 @@ std::unique_ptr<TextReader> open_schema(const RunSettings& settings) {
 
 OutputFile open_output(const RunSettings& settings, const FileIdentity& schema) {
   if (!settings.useoutputfile) return OutputFile(nullptr, settings.out);
-  // Emptying the output file must never destroy the schema it is made from.
+  // Emptying the output file must never destroy the schema it is made from, and the questions
+  // must never run into the statements.
   const FileIdentity target = identify(settings.out);
   if (target.same_as(schema)) {
     throw FatalError("\nCouldn't create file " + settings.out + ": it is the CREATE TABLE file\n",
+                     exit_output_failure);
+  }
+  if (target.same_as(identify_standard_output())) {
+    throw FatalError("\nCouldn't create file " + settings.out + ": it is standard output\n",
                      exit_output_failure);
   }
   const auto mode = settings.appendfile ? TextWriter::Mode::append : TextWriter::Mode::create;

@@ -98,6 +98,12 @@ FileIdentity identify(const std::string& path) {
   return identity_of(status);
 }
 
+FileIdentity identify_standard_output() {
+  struct stat status {};
+  if (::fstat(STDOUT_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) return {};
+  return identity_of(status);
+}
+
 std::unique_ptr<TextReader> TextReader::open(const std::string& path, std::size_t chunk_size) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;

@@ -25,6 +25,8 @@ struct FileIdentity {
 
 /// The identity of the file at `path`, unknown when it does not exist.
 FileIdentity identify(const std::string& path);
+/// The identity of standard output when it is a regular file, unknown otherwise.
+FileIdentity identify_standard_output();
 
 /// A text file read the way the schema readers expect: carriage returns are dropped, the first
 /// Ctrl-Z byte ends the file, one character can be pushed back and the file can be rewound.

@@ -167,6 +167,19 @@ def file_cases():
              args=["-d", "s.sql", "o.sql"], files={"s.sql": SCHEMA},
              setup=link("hard link", "s.sql", "o.sql"), stdin=ANSWERS,
              stdout="", stderr=same_file, status=2, files_after={"s.sql": SCHEMA, "o.sql": SCHEMA}),
+        # The shell has emptied the file, or opened it for appending, before the program starts.
+        *[Case(f"standard output {redirection} the output file{how}: nothing is written",
+               args=[*flags, "s.sql", path], files={"s.sql": SCHEMA, "o.sql": "old\n"},
+               setup=link("hard link", "o.sql", "link.sql"), stdin=ANSWERS,
+               shell=f'"$TABLEWRIGHT" "$@" {redirection} o.sql; echo "status $?"',
+               stdout="status 2\n",
+               stderr=f"\nCouldn't create file {path}: it is standard output\n",
+               files_after={"o.sql": after})
+          for redirection, flags, path, how, after in [
+              (">", ["-i"], "o.sql", "", ""),
+              (">>", ["-u", "-a"], "o.sql", ", appended to", "old\n"),
+              (">", ["-d", "-p"], "link.sql", " through a hard link", ""),
+          ]],
     ]
 
 
