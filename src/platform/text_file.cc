@@ -50,25 +50,25 @@ int unnamed_temporary_file() {
   return fd;
 }
 
-// Copies everything that `from` still delivers into a rewindable temporary file.
-int copy_to_temporary_file(int from) {
-  const int to = unnamed_temporary_file();
-  if (to < 0) return -1;
+// Copies everything that `from` (named `path`) still delivers into a rewindable temporary file.
+// A file that cannot be read is reported as such; anything else that fails is the copy's fault.
+int copy_to_temporary_file(int from, const std::string& path) {
   std::vector<char> chunk(std::size_t{64} * 1024);
-  for (;;) {
+  const int to = unnamed_temporary_file();
+  bool copied = to >= 0;
+  bool read_error = false;
+  while (copied) {
     const ssize_t got = read_some(from, chunk.data(), chunk.size());
     if (got == 0) break;
+    read_error = got < 0;
     const auto size = static_cast<std::size_t>(got);
-    if (got < 0 || write_all(to, {chunk.data(), size}) != size) {
-      ::close(to);
-      return -1;
-    }
+    copied = !read_error && write_all(to, {chunk.data(), size}) == size;
   }
-  if (::lseek(to, 0, SEEK_SET) != 0) {
-    ::close(to);
-    return -1;
-  }
-  return to;
+  copied = copied && ::lseek(to, 0, SEEK_SET) == 0;
+  if (copied) return to;
+  if (to >= 0) ::close(to);
+  if (read_error) throw FatalError("\nCouldn't read file " + path + "\n", exit_failure);
+  throw FatalError("\nCouldn't copy " + path + " to a temporary file\n", exit_failure);
 }
 
 constexpr char ctrl_z = 0x1A;
@@ -113,10 +113,14 @@ std::unique_ptr<TextReader> TextReader::open(const std::string& path, std::size_
     return nullptr;
   }
   if (::lseek(fd, 0, SEEK_CUR) < 0) {
-    const int copy = copy_to_temporary_file(fd);
-    ::close(fd);
-    if (copy < 0) return nullptr;
-    fd = copy;
+    const int pipe = fd;
+    try {
+      fd = copy_to_temporary_file(pipe, path);
+    } catch (...) {
+      ::close(pipe);
+      throw;
+    }
+    ::close(pipe);
   }
   std::unique_ptr<TextReader> reader(new TextReader());
   reader->fd_ = fd;

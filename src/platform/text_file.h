@@ -39,7 +39,7 @@ class TextReader {
   static constexpr std::size_t default_chunk_size = std::size_t{128} * 1024;
 
   /// Opens `path` for reading, `chunk_size` bytes at a time; nullptr when it cannot be opened
-  /// or is a directory.
+  /// or is a directory. A pipe that cannot be read or copied to its end is fatal.
   static std::unique_ptr<TextReader> open(const std::string& path,
                                           std::size_t chunk_size = default_chunk_size);
   /// A reader over text held in memory, for tests and in-process runs.

@@ -4,8 +4,10 @@ The statements of finished cycles are flushed into the output file as soon as th
 whatever ends a run later (the end of the input, a failed write, a signal) leaves them there.
 """
 
+import functools
 import os
 import random
+import subprocess
 import threading
 
 from dialogue import (COLUMN_OR_ROW, CONDITION_VALUE, DELETE_CONDITION, DONE_DELETING,
@@ -123,6 +125,19 @@ SECOND_INSERT = "INSERT INTO t(id, name, price) \nVALUES(6, '', 0.000000) ;\n\n"
 TWO_IN_FILE = crlf(HEADER + INSERT + SECOND_INSERT)
 
 
+# A temporary directory of 4 KiB of its own, in a mount namespace of the program's own.
+SMALL_TMP = "unshare -m bash -c 'mount -t tmpfs -o size=4k tmpfs /tmp && exec \"$0\" \"$@\"' "
+
+
+@functools.lru_cache(maxsize=None)
+def small_tmp_unusable():
+    """Why the program cannot be given a small temporary directory of its own here, or None."""
+    if os.geteuid() != 0:
+        return "needs root, to mount a small tmpfs on /tmp in a mount namespace"
+    tried = subprocess.run(["bash", "-c", SMALL_TMP + "true"], capture_output=True)
+    return None if tried.returncode == 0 else "cannot mount a tmpfs on /tmp in a mount namespace"
+
+
 def file_cases():
     same_file = "\nCouldn't create file o.sql: it is the CREATE TABLE file\n"
     return [
@@ -155,6 +170,19 @@ def file_cases():
              args=["-i", "o.sql"], files={"s.sql": SCHEMA}, stdin=TWO_INSERTS,
              shell='"$TABLEWRIGHT" "$1" <(cat s.sql) "$2"',
              stdout=TWO_SHOWN, files_after={"o.sql": TWO_IN_FILE}),
+        # Descriptors 0 to 2, the pipe as 3 and its name opened as 4: the copy has no descriptor.
+        Case("a piped CREATE TABLE file that cannot be copied, for want of a descriptor",
+             args=["-i", "o.sql"], files={"s.sql": SCHEMA}, stdin=ANSWERS,
+             shell='bash -c \'ulimit -n 5; exec "$0" "$@"\' "$TABLEWRIGHT" "$1" /dev/fd/3 "$2" '
+                   '3< <(cat s.sql)',
+             stdout="", stderr="\nCouldn't copy /dev/fd/3 to a temporary file\n", status=1,
+             files_after={"o.sql": None}),
+        Case("a piped CREATE TABLE file that cannot be copied, for want of space",
+             args=["-i", "o.sql"], files={"s.sql": SCHEMA + "-- a comment\n" * 1000},
+             stdin=ANSWERS, shell=SMALL_TMP + '"$TABLEWRIGHT" "$1" <(cat s.sql) "$2"',
+             skip=small_tmp_unusable,
+             stdout="", stderr="\nCouldn't copy /dev/fd/63 to a temporary file\n", status=1,
+             files_after={"o.sql": None}),
         Case("the output file is a symlink to the CREATE TABLE file",
              args=["-i", "s.sql", "o.sql"], files={"s.sql": SCHEMA},
              setup=link("symlink", "s.sql", "o.sql"), stdin=ANSWERS,
