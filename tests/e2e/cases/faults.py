@@ -357,12 +357,34 @@ if [ $((many - few)) -lt 1024 ]; then echo flat; else echo "grew from $few KiB t
 """
 
 
+# How many writes the program has made once the listing is out and it waits at the table prompt,
+# against the size of the listing, from the kernel's count of its write calls.
+WRITE_COUNT = """mkfifo answers
+"$TABLEWRIGHT" "$@" <answers >screen &
+program=$!
+exec 3>answers
+until grep -qs 'Type in the name' screen; do sleep 0.01; done
+writes=$(grep syscw "/proc/$program/io" | tr -dc 0-9)
+exec 3>&-
+wait "$program"
+size=$(stat -c %s screen)
+if [ "$writes" -le $((size / 65536 + 2)) ]; then echo "in writes of 64 KiB"
+else echo "$writes writes for $size bytes"; fi
+"""
+
+
 def session_cases():
     cycle = "t\n5\nO'Brien\n2.5\nn\n"
     shown = [len(listing(["t"], default) + value_prompt("id", "INTEGER") +
                  value_prompt("name", "CHAR") + value_prompt("price", "FLOAT") + DONE_ENTERING)
              for default in ("", "t")]
+    names = [f"t{number:06}" for number in range(100000)]
     return [
+        Case("the listing of 100,000 tables goes out in writes of 64 KiB",
+             args=["-i", "-p", "s.sql"],
+             files={"s.sql": "".join(f"CREATE TABLE {name} (a INTEGER);\n" for name in names)},
+             shell=WRITE_COUNT, stdout="in writes of 64 KiB\n", stderr=UNEXPECTED_END,
+             timeout=30, files_after={"screen": listing(names)}),
         Case("SIGINT at a prompt after two statements: both are in the output file",
              args=["-i", "s.sql", "o.sql"],
              files={"s.sql": SCHEMA, "typed": TWO_INSERTS[:-2] + "n\n"},
