@@ -198,7 +198,7 @@ std::unique_ptr<TextWriter> TextWriter::open(const std::string& path, Mode mode)
 TextWriter::~TextWriter() { close(); }
 
 TextWriter::Written TextWriter::write(std::string_view text) {
-  if (fd_ < 0) return Written::nothing;
+  if (fd_ < 0 || failed_) return Written::nothing;
   // The stored form is made before anything is written: running out of memory on the way
   // leaves the file as it was.
   const auto line_feeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -213,6 +213,7 @@ TextWriter::Written TextWriter::write(std::string_view text) {
   const bool length_known = regular_ && ::fstat(fd_, &before) == 0;
   const std::size_t put = write_all(fd_, stored);
   if (put == stored.size()) return Written::whole;
+  failed_ = true;
   if (put == 0 || (length_known && ::ftruncate(fd_, before.st_size) == 0)) return Written::nothing;
   return Written::part;
 }

@@ -119,7 +119,7 @@ class TextWriter {
 
   /// Writes `text` with its line ends translated and hands it to the system at once, while the
   /// signals that end the program wait. When a write fails part way, the file is cut back to
-  /// its length before.
+  /// its length before. Once a write has failed, no later one writes anything.
   Written write(std::string_view text);
   /// Closes the file; false when that fails.
   bool close();
@@ -128,7 +128,8 @@ class TextWriter {
   TextWriter(int fd, bool regular) : fd_(fd), regular_(regular) {}
 
   int fd_;
-  bool regular_;  // a regular file, which can be cut back
+  bool regular_;         // a regular file, which can be cut back
+  bool failed_ = false;  // a write has failed: where the file ends is no longer known for sure
 };
 
 }  // namespace tablewright

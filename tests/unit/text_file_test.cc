@@ -272,7 +272,7 @@ class FileSizeLimit {
   void (*previous_handler_)(int) = nullptr;
 };
 
-TEST(TextWriter, AWriteThatFailsPartWayIsCutBackToTheLengthBeforeIt) {
+TEST(TextWriter, AWriteThatFailsPartWayIsCutBackAndEndsTheWriting) {
   ScratchDirectory dir;
   for (const TextWriter::Mode mode : {TextWriter::Mode::create, TextWriter::Mode::append}) {
     SCOPED_TRACE(mode == TextWriter::Mode::create ? "create" : "append");
@@ -285,6 +285,8 @@ TEST(TextWriter, AWriteThatFailsPartWayIsCutBackToTheLengthBeforeIt) {
       EXPECT_EQ(writer->write("one;\n"), TextWriter::Written::whole);
       EXPECT_EQ(writer->write("DELETE FROM t\nWHERE id = 7;\n"), TextWriter::Written::nothing);
     }
+    // Once a write has failed, the file takes nothing more, though it now could.
+    EXPECT_EQ(writer->write("two;\n"), TextWriter::Written::nothing);
     EXPECT_TRUE(writer->close());
     EXPECT_EQ(dir.read("out.sql"), before);
   }
