@@ -47,6 +47,12 @@ class Case:
     skip: Optional[Callable[[], Optional[str]]] = None
 
 
+def unless_sanitized(why: str) -> Callable[[], Optional[str]]:
+    """A skip for a case that cannot run in a build with the sanitizers, which CTest tells by
+    TABLEWRIGHT_SANITIZE=1; `why` says what stands in the way."""
+    return lambda: why if os.environ.get("TABLEWRIGHT_SANITIZE") == "1" else None
+
+
 def run_case(binary: str, case: Case) -> list:
     """Runs one case in a fresh directory; returns the list of differences found."""
     with tempfile.TemporaryDirectory(prefix="tablewright-e2e-") as work:

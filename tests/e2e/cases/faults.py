@@ -14,7 +14,7 @@ from dialogue import (COLUMN_OR_ROW, CONDITION_VALUE, DELETE_CONDITION, DONE_DEL
                       DONE_ENTERING, FAREWELL, HEADER, HEADING, TABLE_OR_ROW, UNEXPECTED_END,
                       UPDATE_CONDITION, UPDATE_COLUMN, UPDATE_HEADER, listing, update_value,
                       value_prompt)
-from harness import Case, crlf
+from harness import Case, crlf, unless_sanitized
 
 SCHEMA = "CREATE TABLE t (\nid INTEGER NOT NULL,\nname CHAR(20),\nprice FLOAT\n);\n"
 INSERT = "INSERT INTO t(id, name, price) \nVALUES(5, 'O\\'Brien', 2.500000) ;\n\n"
@@ -176,7 +176,9 @@ def file_cases():
              shell='bash -c \'ulimit -n 5; exec "$0" "$@"\' "$TABLEWRIGHT" "$1" /dev/fd/3 "$2" '
                    '3< <(cat s.sql)',
              stdout="", stderr="\nCouldn't copy /dev/fd/3 to a temporary file\n", status=1,
-             files_after={"o.sql": None}),
+             files_after={"o.sql": None},
+             skip=unless_sanitized("the undefined behaviour sanitizer needs descriptors of its "
+                                   "own to check an object's type")),
         Case("a piped CREATE TABLE file that cannot be copied, for want of space",
              args=["-i", "o.sql"], files={"s.sql": SCHEMA + "-- a comment\n" * 1000},
              stdin=ANSWERS, shell=SMALL_TMP + '"$TABLEWRIGHT" "$1" <(cat s.sql) "$2"',

@@ -10,9 +10,9 @@ import os
 import subprocess
 import tempfile
 
-from dialogue import (CONDITION_VALUE, DELETE_CONDITION, DONE_ENTERING, FAREWELL, HEADER,
+from dialogue import (CONDITION_VALUE, DELETE_CONDITION, DONE_ENTERING, HEADER,
                       TABLE_OR_ROW, listing, value_prompt)
-from harness import Case, crlf
+from harness import Case, crlf, unless_sanitized
 
 SCHEMA = "CREATE TABLE t (\nid INTEGER NOT NULL,\nname CHAR(20),\nprice FLOAT\n);\n"
 BIG = "x" * (1 << 20)
@@ -33,7 +33,6 @@ ANSWERS = f"t\n1\n\n\nn\nt\n2\n{BIG}\n\nn\nt\n3\n\n\ny\n"
 FIRST = insert(1)
 # Shown up to the moment the large statement is written.
 UP_TO_BIG = cycle_shown("") + DONE_ENTERING + cycle_shown("t")
-ALL_SHOWN = UP_TO_BIG + DONE_ENTERING + cycle_shown("t") + DONE_ENTERING + FAREWELL
 
 
 @functools.lru_cache(maxsize=None)
@@ -161,12 +160,6 @@ echo "out of memory: ${short:-0}, finished: ${whole:-0}"
 """
 
 
-def sanitized():
-    if os.environ.get("TABLEWRIGHT_SANITIZE") == "1":
-        return "a limit on the address space does not work under the address sanitizer"
-    return None
-
-
 def out_of_memory_cases():
     columns = [f"c{number}" for number in range(8)]
     schema = "CREATE TABLE t (\n" + "".join(f"{name} CHAR(9),\n" for name in columns) + ");\n"
@@ -178,7 +171,9 @@ def out_of_memory_cases():
     answers = "t\n" + "a\n" * 8 + "n\nt\n" + f"{piece}\n" * 8 + "y\n"
     return [
         Case("running out of memory while a statement is made leaves no part of it",
-             args=["-i", "s.sql", "o.sql"], shell=OUT_OF_MEMORY, skip=sanitized, timeout=120,
+             args=["-i", "s.sql", "o.sql"], shell=OUT_OF_MEMORY, timeout=120,
+             skip=unless_sanitized("the address sanitizer reserves more address space than the "
+                                   "limit allows"),
              files={"s.sql": schema, "answers": answers,
                     "first": crlf(HEADER + statement("a")),
                     "both": crlf(HEADER + statement("a") + statement(piece))},
