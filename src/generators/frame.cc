@@ -17,18 +17,27 @@ class OutputFile {
 
   [[nodiscard]] bool is_open() const { return file_ != nullptr; }
 
-  /// Writes `text` and hands it to the system at once, so that nothing finished is lost.
+  /// Writes `text` whole, and hands it to the system at once, so that nothing finished is lost
+  /// and nothing unfinished is left.
   void write(std::string_view text) {
-    if (!file_->write(text) || !file_->flush()) fail();
+    switch (file_->write(text)) {
+      case TextWriter::Written::whole:
+        return;
+      case TextWriter::Written::nothing:
+        fail("");
+      case TextWriter::Written::part:
+        fail("; it ends in an unfinished statement");
+    }
   }
 
   void close() {
-    if (file_ && !file_->close()) fail();
+    if (file_ && !file_->close()) fail("");
   }
 
  private:
-  [[noreturn]] void fail() const {
-    throw FatalError("\nCouldn't write file " + path_ + "\n", exit_output_failure);
+  [[noreturn]] void fail(std::string_view what_is_left) const {
+    throw FatalError("\nCouldn't write file " + path_ + std::string(what_is_left) + "\n",
+                     exit_output_failure);
   }
 
   std::unique_ptr<TextWriter> file_;
@@ -43,11 +52,15 @@ std::unique_ptr<TextReader> open_schema(const RunSettings& settings) {
 
 OutputFile open_output(const RunSettings& settings, const FileIdentity& schema) {
   if (!settings.useoutputfile) return OutputFile(nullptr, settings.out);
-  // Emptying the output file must never destroy the schema it is made from.
+  // Emptying the output file must never destroy the schema it is made from, and the questions
+  // must never run into the statements.
   const FileIdentity target = identify(settings.out);
-  if (schema.known && target.known && schema.device == target.device &&
-      schema.inode == target.inode) {
+  if (target.same_as(schema)) {
     throw FatalError("\nCouldn't create file " + settings.out + ": it is the CREATE TABLE file\n",
+                     exit_output_failure);
+  }
+  if (target.same_as(identify_standard_output())) {
+    throw FatalError("\nCouldn't create file " + settings.out + ": it is standard output\n",
                      exit_output_failure);
   }
   const auto mode = settings.appendfile ? TextWriter::Mode::append : TextWriter::Mode::create;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tablewright {
@@ -13,5 +14,10 @@ class Completions {
   /// The candidate names, in the order they are offered; empty when there are none.
   virtual const std::vector<std::string>& names() = 0;
 };
+
+/// The names among `names` that begin with `word`, each once, in the order they first come;
+/// the views point into `names`. Time grows with the number of names, not with its square.
+std::vector<std::string_view> matching_names(const std::vector<std::string>& names,
+                                             std::string_view word);
 
 }  // namespace tablewright

@@ -147,13 +147,7 @@ class LineEditor final : public LineSource {
     const std::string_view before(info->buffer,
                                   static_cast<std::size_t>(info->cursor - info->buffer));
     const std::string_view word = before.substr(before.find_last_of(" \t") + 1);
-    std::vector<std::string_view> matches;
-    for (const std::string& name : completions_->names()) {
-      if (!name.starts_with(word)) continue;
-      bool seen = false;
-      for (const std::string_view match : matches) seen = seen || match == name;
-      if (!seen) matches.emplace_back(name);
-    }
+    const std::vector<std::string_view> matches = matching_names(completions_->names(), word);
     if (matches.empty()) return CC_ERROR;
     const std::string_view common = common_start(matches);
     if (common.size() > word.size()) {

@@ -1,11 +1,13 @@
 #include "platform/text_file.h"
 
+#include "platform/ending_signals.h"
 #include "platform/fatal_error.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,17 +23,18 @@ ssize_t read_some(int fd, char* data, std::size_t size) {
   }
 }
 
-bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t put = ::write(fd, data, size);
+// Writes all of `text`, retrying after signals; returns how much of it was written.
+std::size_t write_all(int fd, std::string_view text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
     if (put < 0) {
       if (errno == EINTR) continue;
-      return false;
+      break;
     }
-    data += put;
-    size -= static_cast<std::size_t>(put);
+    done += static_cast<std::size_t>(put);
   }
-  return true;
+  return done;
 }
 
 FileIdentity identity_of(const struct stat& status) {
@@ -47,24 +50,25 @@ int unnamed_temporary_file() {
   return fd;
 }
 
-// Copies everything that `from` still delivers into a rewindable temporary file.
-int copy_to_temporary_file(int from) {
-  const int to = unnamed_temporary_file();
-  if (to < 0) return -1;
+// Copies everything that `from` (named `path`) still delivers into a rewindable temporary file.
+// A file that cannot be read is reported as such; anything else that fails is the copy's fault.
+int copy_to_temporary_file(int from, const std::string& path) {
   std::vector<char> chunk(std::size_t{64} * 1024);
-  for (;;) {
+  const int to = unnamed_temporary_file();
+  bool copied = to >= 0;
+  bool read_error = false;
+  while (copied) {
     const ssize_t got = read_some(from, chunk.data(), chunk.size());
     if (got == 0) break;
-    if (got < 0 || !write_all(to, chunk.data(), static_cast<std::size_t>(got))) {
-      ::close(to);
-      return -1;
-    }
+    read_error = got < 0;
+    const auto size = static_cast<std::size_t>(got);
+    copied = !read_error && write_all(to, {chunk.data(), size}) == size;
   }
-  if (::lseek(to, 0, SEEK_SET) != 0) {
-    ::close(to);
-    return -1;
-  }
-  return to;
+  copied = copied && ::lseek(to, 0, SEEK_SET) == 0;
+  if (copied) return to;
+  if (to >= 0) ::close(to);
+  if (read_error) throw FatalError("\nCouldn't read file " + path + "\n", exit_failure);
+  throw FatalError("\nCouldn't copy " + path + " to a temporary file\n", exit_failure);
 }
 
 constexpr char ctrl_z = 0x1A;
@@ -94,6 +98,12 @@ FileIdentity identify(const std::string& path) {
   return identity_of(status);
 }
 
+FileIdentity identify_standard_output() {
+  struct stat status {};
+  if (::fstat(STDOUT_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) return {};
+  return identity_of(status);
+}
+
 std::unique_ptr<TextReader> TextReader::open(const std::string& path, std::size_t chunk_size) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
@@ -103,10 +113,14 @@ std::unique_ptr<TextReader> TextReader::open(const std::string& path, std::size_
     return nullptr;
   }
   if (::lseek(fd, 0, SEEK_CUR) < 0) {
-    const int copy = copy_to_temporary_file(fd);
-    ::close(fd);
-    if (copy < 0) return nullptr;
-    fd = copy;
+    const int pipe = fd;
+    try {
+      fd = copy_to_temporary_file(pipe, path);
+    } catch (...) {
+      ::close(pipe);
+      throw;
+    }
+    ::close(pipe);
   }
   std::unique_ptr<TextReader> reader(new TextReader());
   reader->fd_ = fd;
@@ -168,8 +182,9 @@ void TextReader::read_failed() const {
 }
 
 std::unique_ptr<TextWriter> TextWriter::open(const std::string& path, Mode mode) {
+  // Every write goes to the end, where the length taken before it says where to cut back.
   const int flags =
-      O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::append ? O_APPEND : O_TRUNC);
+      O_WRONLY | O_CREAT | O_CLOEXEC | O_APPEND | (mode == Mode::create ? O_TRUNC : 0);
   const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) return nullptr;
   struct stat status {};
@@ -177,35 +192,37 @@ std::unique_ptr<TextWriter> TextWriter::open(const std::string& path, Mode mode)
     ::close(fd);
     return nullptr;
   }
-  return std::unique_ptr<TextWriter>(new TextWriter(fd));
+  return std::unique_ptr<TextWriter>(new TextWriter(fd, S_ISREG(status.st_mode)));
 }
 
 TextWriter::~TextWriter() { close(); }
 
-bool TextWriter::write(std::string_view text) {
+TextWriter::Written TextWriter::write(std::string_view text) {
+  if (fd_ < 0 || failed_) return Written::nothing;
+  // The stored form is made before anything is written: running out of memory on the way
+  // leaves the file as it was.
+  const auto line_feeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  std::string stored;
+  stored.reserve(text.size() + line_feeds);
   for (const char ch : text) {
-    if (ch == '\n') pending_.push_back('\r');
-    pending_.push_back(ch);
+    if (ch == '\n') stored.push_back('\r');
+    stored.push_back(ch);
   }
-  if (pending_.size() >= buffer_size) return flush();
-  return !failed_;
-}
-
-bool TextWriter::flush() {
-  if (fd_ < 0) return false;
-  if (!pending_.empty()) {
-    if (!failed_ && !write_all(fd_, pending_.data(), pending_.size())) failed_ = true;
-    pending_.clear();
-  }
-  return !failed_;
+  const EndingSignalsHeld held;
+  struct stat before {};
+  const bool length_known = regular_ && ::fstat(fd_, &before) == 0;
+  const std::size_t put = write_all(fd_, stored);
+  if (put == stored.size()) return Written::whole;
+  failed_ = true;
+  if (put == 0 || (length_known && ::ftruncate(fd_, before.st_size) == 0)) return Written::nothing;
+  return Written::part;
 }
 
 bool TextWriter::close() {
-  if (fd_ < 0) return !failed_;
-  flush();
-  if (::close(fd_) != 0) failed_ = true;
+  if (fd_ < 0) return true;
+  const bool closed = ::close(fd_) == 0;
   fd_ = -1;
-  return !failed_;
+  return closed;
 }
 
 }  // namespace tablewright

@@ -16,10 +16,17 @@ struct FileIdentity {
   dev_t device = 0;
   ino_t inode = 0;
   bool known = false;
+
+  /// Whether both are known and name one file.
+  [[nodiscard]] bool same_as(const FileIdentity& other) const {
+    return known && other.known && device == other.device && inode == other.inode;
+  }
 };
 
 /// The identity of the file at `path`, unknown when it does not exist.
 FileIdentity identify(const std::string& path);
+/// The identity of standard output when it is a regular file, unknown otherwise.
+FileIdentity identify_standard_output();
 
 /// A text file read the way the schema readers expect: carriage returns are dropped, the first
 /// Ctrl-Z byte ends the file, one character can be pushed back and the file can be rewound.
@@ -32,7 +39,7 @@ class TextReader {
   static constexpr std::size_t default_chunk_size = std::size_t{128} * 1024;
 
   /// Opens `path` for reading, `chunk_size` bytes at a time; nullptr when it cannot be opened
-  /// or is a directory.
+  /// or is a directory. A pipe that cannot be read or copied to its end is fatal.
   static std::unique_ptr<TextReader> open(const std::string& path,
                                           std::size_t chunk_size = default_chunk_size);
   /// A reader over text held in memory, for tests and in-process runs.
@@ -90,33 +97,39 @@ class TextReader {
 };
 
 /// A text file written the way the output file is stored: every line feed becomes carriage
-/// return and line feed. Every failure is reported by the result of the call that met it.
+/// return and line feed. Each text handed to `write` reaches the file whole or not at all, and
+/// nothing is held back: whatever ends the run, the file holds every whole text written.
 class TextWriter {
  public:
   enum class Mode { create, append };
+  /// What a `write` left in the file.
+  enum class Written {
+    whole,    ///< all of the text
+    nothing,  ///< the write failed; the file is as it was before
+    part,     ///< the write failed part way, and the part written could not be cut off
+  };
 
   /// Opens `path` for writing (mode "w" creates or empties, mode "a" appends); nullptr on failure.
   static std::unique_ptr<TextWriter> open(const std::string& path, Mode mode);
 
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
+  /// Closes the file, writing nothing more.
   ~TextWriter();
 
-  /// Buffers `text` with its line ends translated; false once a write has failed.
-  bool write(std::string_view text);
-  /// Hands everything buffered to the system; false when that fails.
-  bool flush();
-  /// Flushes and closes the file; false when either fails.
+  /// Writes `text` with its line ends translated and hands it to the system at once, while the
+  /// signals that end the program wait. When a write fails part way, the file is cut back to
+  /// its length before. Once a write has failed, no later one writes anything.
+  Written write(std::string_view text);
+  /// Closes the file; false when that fails.
   bool close();
 
  private:
-  static constexpr std::size_t buffer_size = std::size_t{64} * 1024;
-
-  explicit TextWriter(int fd) : fd_(fd) {}
+  TextWriter(int fd, bool regular) : fd_(fd), regular_(regular) {}
 
   int fd_;
-  bool failed_ = false;
-  std::string pending_;
+  bool regular_;         // a regular file, which can be cut back
+  bool failed_ = false;  // a write has failed: where the file ends is no longer known for sure
 };
 
 }  // namespace tablewright

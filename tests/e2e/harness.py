@@ -45,6 +45,14 @@ class Case:
     # start cannot set up (a pipe as an argument, a signal, a measurement).
     shell: Optional[str] = None
     timeout: float = 60
+    # Why the case cannot run here (it needs root, say), or None; asked just before it runs.
+    skip: Optional[Callable[[], Optional[str]]] = None
+
+
+def unless_sanitized(why: str) -> Callable[[], Optional[str]]:
+    """A skip for a case that cannot run in a build with the sanitizers, which CTest tells by
+    TABLEWRIGHT_SANITIZE=1; `why` says what stands in the way."""
+    return lambda: why if os.environ.get("TABLEWRIGHT_SANITIZE") == "1" else None
 
 
 def run_case(binary: str, case: Case) -> list:
@@ -113,8 +121,13 @@ def main(binary: str, cases: list, runner: Callable = None) -> int:
     if duplicated:
         print(f"duplicate case names: {sorted(duplicated)}")
         return 1
-    failed = 0
+    failed = skipped = 0
     for case in cases:
+        reason = case.skip() if getattr(case, "skip", None) else None
+        if reason:
+            skipped += 1
+            print(f"skip {case.name}: {reason}")
+            continue
         problems = runner(binary, case)
         if problems:
             failed += 1
@@ -123,7 +136,8 @@ def main(binary: str, cases: list, runner: Callable = None) -> int:
                 print("  " + problem.replace("\n", "\n  "))
         else:
             print(f"ok   {case.name}")
-    print(f"{len(cases) - failed} of {len(cases)} cases passed")
+    print(f"{len(cases) - failed - skipped} of {len(cases)} cases passed"
+          + (f", {skipped} skipped" if skipped else ""))
     return 1 if failed else 0
 
 

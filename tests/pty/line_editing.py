@@ -46,6 +46,12 @@ CREATE TABLE orders (
 # meets it; the column to update is found before.
 RESERVED_SECOND = "CREATE TABLE t (\n    a INTEGER,\n    select INTEGER\n);\n"
 
+# 300,000 tables, every one named twice, all of whose names begin alike: Tab at the table prompt
+# weighs each of 600,000 names against those matched before, which must not take time that
+# grows with the square of their number (the steps wait 10 seconds at most).
+MANY_TABLES = "".join(f"CREATE TABLE table_{number:06} (\n  a INTEGER\n);\n"
+                      for number in [*range(300000), *range(300000)])
+
 
 def shown(prompt):
     """What the screen shows of a prompt last: its last line, which the editor displays."""
@@ -113,6 +119,11 @@ CASES = [
          [(TABLE_PROMPT, b"t" + ENTER), (shown(UPDATE_COLUMN), b"a" + TAB + ENTER),
           (shown(COLUMN_OR_ROW), b"c" + ENTER), (shown(update_value("a")), b"1" + ENTER), DONE],
          UPDATE_HEADER + "UPDATE t\nSET a = 1;", schema=RESERVED_SECOND),
+    Case("Tab completes at once among 300,000 table names",
+         ["-i", "s.sql", "o.sql"],
+         [(TABLE_PROMPT, b"ta" + TAB + b"012345" + ENTER),
+          *insert_values(("a", "INTEGER", b"1\r")), DONE],
+         HEADER + "INSERT INTO table_012345(a) \nVALUES(1) ;\n\n", schema=MANY_TABLES),
     Case("Tab is part of the answer where a prompt offers no names",
          ["-i", "s.sql", "o.sql"],
          [(TABLE_PROMPT, b"customer" + ENTER),
@@ -169,12 +180,13 @@ def run_case(binary, case):
             status = terminal.finish()
         except Timeout:
             terminal.kill()
-            return [f"timed out; the screen ends with {terminal.screen[-300:]!r}"]
+            return [f"timed out; the screen ends with {bytes(terminal.screen[-300:])!r}"]
         problems = []
         if status != case.status:
             problems.append(f"exit status: expected {case.status}, got {status}")
         if case.screen is not None and case.screen not in terminal.screen:
-            problems.append(f"the screen lacks {case.screen!r}: ...{terminal.screen[-300:]!r}")
+            problems.append(
+                f"the screen lacks {case.screen!r}: ...{bytes(terminal.screen[-300:])!r}")
         with open(os.path.join(work, "o.sql"), "rb") as output:
             actual = output.read()
         if actual != crlf(case.output):

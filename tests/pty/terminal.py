@@ -26,7 +26,7 @@ class Timeout(Exception):
 class Terminal:
     def __init__(self, binary, args, cwd, env=None, timeout=10.0):
         self.timeout = timeout
-        self.screen = b""
+        self.screen = bytearray()
         self.seen = 0  # how much of the screen the waits have passed over
         pid, fd = pty.fork()
         if pid == 0:
@@ -52,7 +52,7 @@ class Terminal:
         if not ready:
             raise Timeout()
         try:
-            data = os.read(self.fd, 4096)
+            data = os.read(self.fd, 65536)
         except OSError:  # EIO: every copy of the terminal's other end is closed
             return False
         if not data:
@@ -62,11 +62,13 @@ class Terminal:
 
     def wait_for(self, text):
         deadline = time.monotonic() + self.timeout
+        start = self.seen  # where the text may begin: a large screen is searched once
         while True:
-            at = self.screen.find(text, self.seen)
+            at = self.screen.find(text, start)
             if at >= 0:
                 self.seen = at + len(text)
                 return
+            start = max(self.seen, len(self.screen) - len(text) + 1)
             if not self._read(deadline):
                 raise Timeout()
 

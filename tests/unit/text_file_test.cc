@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
@@ -184,7 +186,9 @@ TEST(TextWriter, StoresEveryLineFeedAsCarriageReturnAndLineFeed) {
     SCOPED_TRACE(::testing::PrintToString(text.pieces.front().substr(0, 20)));
     auto writer = TextWriter::open(dir.path("out.sql"), TextWriter::Mode::create);
     ASSERT_NE(writer, nullptr);
-    for (const std::string& piece : text.pieces) EXPECT_TRUE(writer->write(piece));
+    for (const std::string& piece : text.pieces) {
+      EXPECT_EQ(writer->write(piece), TextWriter::Written::whole);
+    }
     EXPECT_TRUE(writer->close());
     EXPECT_TRUE(dir.read("out.sql") == text.stored);
   }
@@ -210,7 +214,7 @@ TEST(TextWriter, CreateEmptiesTheFileAndAppendKeepsItsBytes) {
     if (mode.exists) dir.write("out.sql", "old\nbytes\r");
     auto writer = TextWriter::open(dir.path("out.sql"), mode.mode);
     ASSERT_NE(writer, nullptr);
-    EXPECT_TRUE(writer->write("new\n"));
+    EXPECT_EQ(writer->write("new\n"), TextWriter::Written::whole);
     EXPECT_TRUE(writer->close());
     EXPECT_EQ(dir.read("out.sql"), mode.stored);
   }
@@ -225,37 +229,67 @@ TEST(TextWriter, CreateEmptiesTheFileEvenWhenNothingIsWritten) {
   EXPECT_TRUE(writer->close());
 }
 
-TEST(TextWriter, WhatIsWrittenIsInTheFileOnceFlushed) {
+TEST(TextWriter, EachWriteIsInTheFileWhenItReturnsAndNothingIsHeldBack) {
   ScratchDirectory dir;
   auto writer = TextWriter::open(dir.path("out.sql"), TextWriter::Mode::create);
   ASSERT_NE(writer, nullptr);
-  EXPECT_TRUE(writer->write("one;\n"));
-  EXPECT_TRUE(writer->flush());
+  EXPECT_EQ(writer->write("one;\n"), TextWriter::Written::whole);
   EXPECT_EQ(dir.read("out.sql"), "one;\r\n");
-  EXPECT_TRUE(writer->write("two;\n"));
-  EXPECT_TRUE(writer->flush());
+  EXPECT_EQ(writer->write("two;\n"), TextWriter::Written::whole);
+  EXPECT_EQ(dir.read("out.sql"), "one;\r\ntwo;\r\n");
+  writer.reset();
   EXPECT_EQ(dir.read("out.sql"), "one;\r\ntwo;\r\n");
 }
 
-TEST(TextWriter, AFullDeviceFailsTheFlushTheLaterWritesAndTheClose) {
+TEST(TextWriter, AFullDeviceWritesNothing) {
   for (const TextWriter::Mode mode : {TextWriter::Mode::create, TextWriter::Mode::append}) {
     SCOPED_TRACE(mode == TextWriter::Mode::create ? "create" : "append");
     auto writer = TextWriter::open("/dev/full", mode);
     ASSERT_NE(writer, nullptr);
-    writer->write("statement;\n");
-    EXPECT_FALSE(writer->flush());
-    EXPECT_FALSE(writer->write("more\n"));
-    EXPECT_FALSE(writer->close());
+    EXPECT_EQ(writer->write("statement;\n"), TextWriter::Written::nothing);
+    EXPECT_EQ(writer->write("more\n"), TextWriter::Written::nothing);
   }
 }
 
-TEST(TextWriter, AFullDeviceFailsAWriteTooLargeToHoldBack) {
-  auto writer = TextWriter::open("/dev/full", TextWriter::Mode::create);
-  ASSERT_NE(writer, nullptr);
-  bool all_written = true;
-  for (int line = 0; line < 100000 && all_written; ++line) all_written = writer->write("line\n");
-  EXPECT_FALSE(all_written);
-  EXPECT_FALSE(writer->close());
+// A file-size limit of a few bytes for this process, with SIGXFSZ ignored, while it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    const struct rlimit limit {bytes, previous_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previous_handler_);
+  }
+
+ private:
+  struct rlimit previous_ {};
+  void (*previous_handler_)(int) = nullptr;
+};
+
+TEST(TextWriter, AWriteThatFailsPartWayIsCutBackAndEndsTheWriting) {
+  ScratchDirectory dir;
+  for (const TextWriter::Mode mode : {TextWriter::Mode::create, TextWriter::Mode::append}) {
+    SCOPED_TRACE(mode == TextWriter::Mode::create ? "create" : "append");
+    dir.write("out.sql", "old;\n");
+    auto writer = TextWriter::open(dir.path("out.sql"), mode);
+    ASSERT_NE(writer, nullptr);
+    const std::string before = mode == TextWriter::Mode::create ? "one;\r\n" : "old;\none;\r\n";
+    {
+      const FileSizeLimit limit(before.size() + 4);
+      EXPECT_EQ(writer->write("one;\n"), TextWriter::Written::whole);
+      EXPECT_EQ(writer->write("DELETE FROM t\nWHERE id = 7;\n"), TextWriter::Written::nothing);
+    }
+    // Once a write has failed, the file takes nothing more, though it now could.
+    EXPECT_EQ(writer->write("two;\n"), TextWriter::Written::nothing);
+    EXPECT_TRUE(writer->close());
+    EXPECT_EQ(dir.read("out.sql"), before);
+  }
 }
 
 TEST(TextWriter, OpenGivesNothingForADirectoryOrAMissingFolder) {

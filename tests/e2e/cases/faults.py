@@ -4,15 +4,17 @@ The statements of finished cycles are flushed into the output file as soon as th
 whatever ends a run later (the end of the input, a failed write, a signal) leaves them there.
 """
 
+import functools
 import os
 import random
+import subprocess
 import threading
 
 from dialogue import (COLUMN_OR_ROW, CONDITION_VALUE, DELETE_CONDITION, DONE_DELETING,
                       DONE_ENTERING, FAREWELL, HEADER, HEADING, TABLE_OR_ROW, UNEXPECTED_END,
                       UPDATE_CONDITION, UPDATE_COLUMN, UPDATE_HEADER, listing, update_value,
                       value_prompt)
-from harness import Case, crlf
+from harness import Case, crlf, unless_sanitized
 
 SCHEMA = "CREATE TABLE t (\nid INTEGER NOT NULL,\nname CHAR(20),\nprice FLOAT\n);\n"
 INSERT = "INSERT INTO t(id, name, price) \nVALUES(5, 'O\\'Brien', 2.500000) ;\n\n"
@@ -123,6 +125,19 @@ SECOND_INSERT = "INSERT INTO t(id, name, price) \nVALUES(6, '', 0.000000) ;\n\n"
 TWO_IN_FILE = crlf(HEADER + INSERT + SECOND_INSERT)
 
 
+# A temporary directory of 4 KiB of its own, in a mount namespace of the program's own.
+SMALL_TMP = "unshare -m bash -c 'mount -t tmpfs -o size=4k tmpfs /tmp && exec \"$0\" \"$@\"' "
+
+
+@functools.lru_cache(maxsize=None)
+def small_tmp_unusable():
+    """Why the program cannot be given a small temporary directory of its own here, or None."""
+    if os.geteuid() != 0:
+        return "needs root, to mount a small tmpfs on /tmp in a mount namespace"
+    tried = subprocess.run(["bash", "-c", SMALL_TMP + "true"], capture_output=True)
+    return None if tried.returncode == 0 else "cannot mount a tmpfs on /tmp in a mount namespace"
+
+
 def file_cases():
     same_file = "\nCouldn't create file o.sql: it is the CREATE TABLE file\n"
     return [
@@ -155,6 +170,21 @@ def file_cases():
              args=["-i", "o.sql"], files={"s.sql": SCHEMA}, stdin=TWO_INSERTS,
              shell='"$TABLEWRIGHT" "$1" <(cat s.sql) "$2"',
              stdout=TWO_SHOWN, files_after={"o.sql": TWO_IN_FILE}),
+        # Descriptors 0 to 2, the pipe as 3 and its name opened as 4: the copy has no descriptor.
+        Case("a piped CREATE TABLE file that cannot be copied, for want of a descriptor",
+             args=["-i", "o.sql"], files={"s.sql": SCHEMA}, stdin=ANSWERS,
+             shell='bash -c \'ulimit -n 5; exec "$0" "$@"\' "$TABLEWRIGHT" "$1" /dev/fd/3 "$2" '
+                   '3< <(cat s.sql)',
+             stdout="", stderr="\nCouldn't copy /dev/fd/3 to a temporary file\n", status=1,
+             files_after={"o.sql": None},
+             skip=unless_sanitized("the undefined behaviour sanitizer needs descriptors of its "
+                                   "own to check an object's type")),
+        Case("a piped CREATE TABLE file that cannot be copied, for want of space",
+             args=["-i", "o.sql"], files={"s.sql": SCHEMA + "-- a comment\n" * 1000},
+             stdin=ANSWERS, shell=SMALL_TMP + '"$TABLEWRIGHT" "$1" <(cat s.sql) "$2"',
+             skip=small_tmp_unusable,
+             stdout="", stderr="\nCouldn't copy /dev/fd/63 to a temporary file\n", status=1,
+             files_after={"o.sql": None}),
         Case("the output file is a symlink to the CREATE TABLE file",
              args=["-i", "s.sql", "o.sql"], files={"s.sql": SCHEMA},
              setup=link("symlink", "s.sql", "o.sql"), stdin=ANSWERS,
@@ -167,7 +197,60 @@ def file_cases():
              args=["-d", "s.sql", "o.sql"], files={"s.sql": SCHEMA},
              setup=link("hard link", "s.sql", "o.sql"), stdin=ANSWERS,
              stdout="", stderr=same_file, status=2, files_after={"s.sql": SCHEMA, "o.sql": SCHEMA}),
+        # The shell has emptied the file, or opened it for appending, before the program starts.
+        *[Case(f"standard output {redirection} the output file{how}: nothing is written",
+               args=[*flags, "s.sql", path], files={"s.sql": SCHEMA, "o.sql": "old\n"},
+               setup=link("hard link", "o.sql", "link.sql"), stdin=ANSWERS,
+               shell=f'"$TABLEWRIGHT" "$@" {redirection} o.sql; echo "status $?"',
+               stdout="status 2\n",
+               stderr=f"\nCouldn't create file {path}: it is standard output\n",
+               files_after={"o.sql": after})
+          for redirection, flags, path, how, after in [
+              (">", ["-i"], "o.sql", "", ""),
+              (">>", ["-u", "-a"], "o.sql", ", appended to", "old\n"),
+              (">", ["-d", "-p"], "link.sql", " through a hard link", ""),
+          ]],
     ]
+
+
+# The CREATE TABLE file comes through a pipe, whose descriptor is closed again once it is copied:
+# the output file would take the lowest free number, a closed standard one.
+CLOSED = '"$TABLEWRIGHT" "$1" <(cat s.sql) "$2" REDIRECTION; echo "status $?"'
+
+# Standard error closed, and the program waiting at the table prompt: what its descriptor 2 is.
+CLOSED_ERROR = """mkfifo answers
+"$TABLEWRIGHT" "$1" <(cat s.sql) "$2" <answers >screen 2>&- &
+program=$!
+exec 3>answers
+until grep -qs 'Type in the name' screen; do sleep 0.01; done
+readlink "/proc/$program/fd/2"
+echo nosuch >&3
+exec 3>&-
+wait "$program"
+echo "status $?"
+"""
+
+
+def descriptor_cases():
+    """A closed standard descriptor is opened on /dev/null at the start, so that no file of the
+    program takes its number: the questions never reach the output file, a closed standard
+    output is still a failed write and a closed standard input is the end of the input."""
+    cases = [Case(f"standard {name} closed: {outcome}",
+                  args=["-i", "o.sql"], files={"s.sql": SCHEMA}, stdin=ANSWERS,
+                  shell=CLOSED.replace("REDIRECTION", redirection), stdout=stdout,
+                  stderr=stderr, files_after={"o.sql": crlf(HEADER)})
+             for name, redirection, outcome, stdout, stderr in [
+                 ("output", ">&-", "a failed write, the questions not in the output file",
+                  "status 2\n", "\nCouldn't write to standard output\n"),
+                 ("input", "<&-", "the end of the input", listing(["t"]) + "status 1\n",
+                  UNEXPECTED_END),
+                 ("input, output and error", "<&- >&- 2>&-", "a failed write", "status 2\n", ""),
+             ]]
+    cases.append(Case("standard error closed: /dev/null takes its number, not a file",
+                      args=["-i", "o.sql"], files={"s.sql": SCHEMA}, shell=CLOSED_ERROR,
+                      stdout="/dev/null\nstatus 1\n", timeout=20,
+                      files_after={"o.sql": crlf(HEADER), "screen": listing(["t"])}))
+    return cases
 
 
 def random_bytes(seed, size, left_out=b""):
@@ -276,12 +359,34 @@ if [ $((many - few)) -lt 1024 ]; then echo flat; else echo "grew from $few KiB t
 """
 
 
+# How many writes the program has made once the listing is out and it waits at the table prompt,
+# against the size of the listing, from the kernel's count of its write calls.
+WRITE_COUNT = """mkfifo answers
+"$TABLEWRIGHT" "$@" <answers >screen &
+program=$!
+exec 3>answers
+until grep -qs 'Type in the name' screen; do sleep 0.01; done
+writes=$(grep syscw "/proc/$program/io" | tr -dc 0-9)
+exec 3>&-
+wait "$program"
+size=$(stat -c %s screen)
+if [ "$writes" -le $((size / 65536 + 2)) ]; then echo "in writes of 64 KiB"
+else echo "$writes writes for $size bytes"; fi
+"""
+
+
 def session_cases():
     cycle = "t\n5\nO'Brien\n2.5\nn\n"
     shown = [len(listing(["t"], default) + value_prompt("id", "INTEGER") +
                  value_prompt("name", "CHAR") + value_prompt("price", "FLOAT") + DONE_ENTERING)
              for default in ("", "t")]
+    names = [f"t{number:06}" for number in range(100000)]
     return [
+        Case("the listing of 100,000 tables goes out in writes of 64 KiB",
+             args=["-i", "-p", "s.sql"],
+             files={"s.sql": "".join(f"CREATE TABLE {name} (a INTEGER);\n" for name in names)},
+             shell=WRITE_COUNT, stdout="in writes of 64 KiB\n", stderr=UNEXPECTED_END,
+             timeout=30, files_after={"screen": listing(names)}),
         Case("SIGINT at a prompt after two statements: both are in the output file",
              args=["-i", "s.sql", "o.sql"],
              files={"s.sql": SCHEMA, "typed": TWO_INSERTS[:-2] + "n\n"},
@@ -298,4 +403,5 @@ def session_cases():
     ]
 
 
-CASES = end_of_input_cases() + file_cases() + schema_content_cases() + session_cases()
+CASES = (end_of_input_cases() + file_cases() + descriptor_cases() + schema_content_cases() +
+         session_cases())
