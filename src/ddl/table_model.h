@@ -17,7 +17,7 @@ enum class TypeClass {
   boolean,      ///< true or false
   bit,          ///< a bit string of `length_limit` bits (0: any length)
   string,       ///< text of at most `length_limit` characters (0: no limit); unknown types too
-  enumeration,  ///< one of `members`
+  enumeration,  ///< one of `members`; with `member_set`, any set of them
   date,         ///< a calendar date
   time,         ///< a time of day
   timestamp,    ///< a date and a time of day
@@ -40,6 +40,7 @@ struct Column {
   bool fixed_length = false;     ///< string: CHAR(n), padded by the server; bit: BIT(n) takes exactly n bits; binary: BINARY(n)
   bool with_time_zone = false;   ///< time, timestamp
   std::vector<std::string> members;  ///< enumeration: the allowed values, in declared order
+  bool member_set = false;       ///< enumeration: MariaDB SET, a comma-separated list of distinct members
   std::string user_type;         ///< PostgreSQL: a type that is not built in, as stored ("public." left out)
   bool nullable = true;          ///< takes NULL
   bool primary_key = false;      ///< part of the table's primary key

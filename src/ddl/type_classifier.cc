@@ -90,7 +90,7 @@ bool is_other(std::string_view base) {
                        "tsrange", "tstzrange", "daterange", "int4multirange", "int8multirange",
                        "nummultirange", "tsmultirange", "tstzmultirange", "datemultirange",
                        "pg_lsn", "pg_snapshot", "txid_snapshot", "oid", "regclass", "regtype",
-                       "geometry", "geography", "inet4", "inet6", "set", "year"});
+                       "geometry", "geography", "inet4", "inet6", "year"});
 }
 
 // Date, time and timestamp names shared by the dialects; false when `base` is none.
@@ -146,9 +146,10 @@ void classify_mariadb(const TypeSpelling& type, Column& column) {
     set_string(column, 16777215, false, true);
   } else if (base == "longtext") {
     set_string(column, 4294967295U, false, true);
-  } else if (base == "enum") {
+  } else if (base == "enum" || base == "set") {
     column.type_class = TypeClass::enumeration;
     column.members = type.arguments;
+    column.member_set = base == "set";
   } else if (base == "binary") {
     set_binary(column, argument(type, 0, 1), true);
   } else if (base == "varbinary") {
@@ -253,6 +254,7 @@ void classify_type(const TypeSpelling& type, Dialect dialect, Column& column) {
   column.fixed_length = false;
   column.with_time_zone = false;
   column.members.clear();
+  column.member_set = false;
   column.user_type.clear();
   if (type.array) {
     column.type_class = TypeClass::other;

@@ -3,6 +3,7 @@
 #include "dialects/checked_value.h"
 #include "dialects/utf8_text.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -53,6 +54,50 @@ std::optional<std::string_view> bit_digits(std::string_view text) {
   return text;
 }
 
+// The member that `text` names: the one spelled exactly so, else the only one that matches
+// when ASCII letter case is ignored; nullptr when none or more than one does.
+const std::string* find_member(const std::vector<std::string>& members, std::string_view text) {
+  const std::string* match = nullptr;
+  std::size_t loose_matches = 0;
+  for (const std::string& member : members) {
+    if (member == text) return &member;
+    if (equal_ignoring_case(member, text)) {
+      match = &member;
+      ++loose_matches;
+    }
+  }
+  return loose_matches == 1 ? match : nullptr;
+}
+
+// A SET value: members one after another, a comma between, each at most once; no member at all
+// is the empty set. Written in declared order, as the server gives the value back.
+Checked check_member_set(const SqlDialect& dialect, const ddl::Column& column,
+                         std::string_view text) {
+  std::vector<bool> chosen(column.members.size(), false);
+  for (std::size_t from = 0; !text.empty() && from <= text.size();) {
+    const std::size_t comma = std::min(text.find(',', from), text.size());
+    const std::string_view piece = text.substr(from, comma - from);
+    const std::string* member = find_member(column.members, piece);
+    if (member == nullptr) {
+      return refused('"' + shown(piece) + "\" is not one of: " + listed_members(column.members) +
+                     " (a set takes members separated by commas)");
+    }
+    const auto index = static_cast<std::size_t>(member - column.members.data());
+    if (chosen[index]) {
+      return refused("'" + shown(*member) + "' is named twice: a set takes each member once");
+    }
+    chosen[index] = true;
+    from = comma + 1;
+  }
+  std::string members;
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    if (!chosen[i]) continue;
+    if (!members.empty()) members += ',';
+    members += column.members[i];
+  }
+  return taken(dialect.string_literal(members));
+}
+
 }  // namespace
 
 Checked check_string(const SqlDialect& dialect, const ddl::Column& column, std::string_view text) {
@@ -70,16 +115,10 @@ Checked check_string(const SqlDialect& dialect, const ddl::Column& column, std::
 Checked check_enumeration(const SqlDialect& dialect, const ddl::Column& column,
                           std::string_view text) {
   if (auto bad = refused_encoding(text)) return *bad;
-  const std::string* match = nullptr;
-  std::size_t loose_matches = 0;
-  for (const std::string& member : column.members) {
-    if (member == text) return taken(dialect.string_literal(member));
-    if (equal_ignoring_case(member, text)) {
-      match = &member;
-      ++loose_matches;
-    }
+  if (column.member_set) return check_member_set(dialect, column, text);
+  if (const std::string* member = find_member(column.members, text)) {
+    return taken(dialect.string_literal(*member));
   }
-  if (loose_matches == 1) return taken(dialect.string_literal(*match));
   const std::string typed = text.empty() ? "'' (the empty string)" : '"' + shown(text) + '"';
   return refused(typed + " is not one of: " + listed_members(column.members));
 }

@@ -12,7 +12,9 @@ namespace tablewright::dialects {
 Checked check_string(const SqlDialect& dialect, const ddl::Column& column, std::string_view text);
 
 /// Checks `text` as one of the column's members, exactly or, failing that, the one member it
-/// matches when ASCII letter case is ignored; taken as that member's string literal.
+/// matches when ASCII letter case is ignored; taken as that member's string literal. A member
+/// set takes any comma-separated list of distinct members, the empty string for none, written
+/// in declared order.
 Checked check_enumeration(const SqlDialect& dialect, const ddl::Column& column,
                           std::string_view text);
 

@@ -8,11 +8,14 @@ PART is one of
   insert   the program's listing and value prompts for the corpus and for the server's dump are
            the catalog's; its INSERT statements, random and hostile answers, run in the server's
            own client and give back every value as typed; refused answers are asked again
-  change   UPDATE and DELETE statements change exactly the rows that their condition names
+  change   UPDATE statements of rows and of a whole column, DELETE statements of rows and of a
+           whole table, with hostile values and a condition on every kind of column (NULL and
+           typed approximate numbers too), change exactly the rows they name; wrong table and
+           column names, letters and values are asked again
 
 A server that is not installed skips the run with one line (exit status 77), except where CI=true,
-where it fails. While the program has no dialect mode the program-driven parts skip the same way,
-unless TABLEWRIGHT_DIALECT_REQUIRED=1. TABLEWRIGHT_SEED picks another seed for the answers.
+where it fails. TABLEWRIGHT_SEED picks another seed for the answers; TABLEWRIGHT_SHOW=1 names
+each UPDATE and DELETE statement as it is checked.
 """
 
 import os
@@ -61,10 +64,6 @@ CATALOG_FACTS = {
                ("journal", "id", "filled", True), ("customer", "untyped", "type", ""),
                ("order", "customer_id", "references", True)],
 }
-
-
-class Skip(Exception):
-    pass
 
 
 def corpus_path(dialect):
@@ -149,11 +148,8 @@ def check_catalog(binary, dialect, server):
 def require_dialect_mode(binary, dialect, mode, schema, work):
     result = program.run(binary, dialect, mode, schema, os.path.join(work, "probe.sql"), [])
     if program.lacks_dialect_mode(result):
-        message = (f"the program has no --dialect mode for -{mode} yet "
-                   "(it printed its usage screen)")
-        if os.environ.get("TABLEWRIGHT_DIALECT_REQUIRED") == "1":
-            raise AssertionError(message)
-        raise Skip(message)
+        raise AssertionError(f"the program has no --dialect mode for -{mode} "
+                             "(it printed its usage screen)")
     return result
 
 
@@ -280,23 +276,35 @@ def snapshot(database, table):
     return Counter(database.select(table.readback, database.quote(table.name)))
 
 
+def matched(kinds, expected_rows, actual_rows):
+    """The expected rows that no stored row matches, and the stored rows left over, each stored
+    row matching one expected row at most (a matching as large as there is)."""
+    fits = [[j for j, actual in enumerate(actual_rows)
+             if all(values.matches(kind, want, cell)
+                    for kind, want, cell in zip(kinds, expected, actual))]
+            for expected in expected_rows]
+    owner = {}
+
+    def place(i, seen):
+        for j in fits[i]:
+            if j not in seen:
+                seen.add(j)
+                if j not in owner or place(owner[j], seen):
+                    owner[j] = i
+                    return True
+        return False
+
+    missing = [row for i, row in enumerate(expected_rows) if not place(i, set())]
+    return missing, [row for j, row in enumerate(actual_rows) if j not in owner]
+
+
 def unmatched(table, expected_rows, actual_rows):
-    """The expected rows that no stored row matches, and the stored rows left over."""
-    left = list(actual_rows)
-    missing = []
-    for expected in expected_rows:
-        for at, actual in enumerate(left):
-            if all(values.matches(kind, want, cell)
-                   for kind, want, cell in zip(table.kinds, expected, actual)):
-                del left[at]
-                break
-        else:
-            missing.append(expected)
-    return missing, left
+    return matched(table.kinds, expected_rows, actual_rows)
 
 
 def show(row):
-    return tuple("ANY" if cell is ANY else cell for cell in row)
+    return tuple("ANY" if cell is ANY else "WILD" if cell is values.WILD else cell
+                 for cell in row)
 
 
 def insert_round_trip(binary, dialect, database, schema, plans, work, label):
@@ -383,101 +391,403 @@ def check_insert(binary, dialect, server):
 
 # ---------------------------------------------------------------------- UPDATE and DELETE
 
-def update_answers(table, column, value, condition=None):
-    """The UPDATE dialogue: table, column, C or R, the new value, for R the condition."""
-    if condition is None:
-        return [table, column, "C", value]
-    return [table, column, "R", value, condition[0], condition[1]]
+# The questions of the UPDATE and DELETE dialogues, as the program prints them.
+TABLE_PROMPT = b"\nType in the name of the table you want to make a query for ["
+SET_PROMPT = b"\nWhat column do you want to update? "
+COLUMN_OR_ROWS = b"\nWould you like to update the entire [C]olumn or only specific [R]ow(s)? "
+VALUE_PROMPT = b"\nNow type in the information to update \""
+UPDATE_WHERE = b"\nWhat column contains the information unique to the row(s) you want to update? "
+TABLE_OR_ROWS = b"\nDo you want to delete the whole [T]able or only certain [R]ow(s)? "
+DELETE_WHERE = (b"\nWhat column contains unique information about the row(s) that you want to "
+                b"delete? ")
+CONDITION_PROMPT = b"\nNow type in the information that is unique in that column (datatype "
+
+NO_SUCH_TABLE = ("no such table", b'There is no table "no such table"')
+NO_SUCH_COLUMN = ("nope", b'There is no column "nope"')
+NO_LETTERS = [("X", b"Please answer "), ("", b"Please answer ")]
 
 
-def delete_answers(table, condition=None):
-    """The DELETE dialogue: table, T or R, for R the condition column and its value."""
-    return [table, "T"] if condition is None else [table, "R", condition[0], condition[1]]
+class Dialogue:
+    """The questions of one statement, each with the answer taken and the answers before it
+    that must be refused, each with what the program says about it (None: any reason)."""
+
+    def __init__(self):
+        self.questions = []
+
+    def ask(self, prompt, answer, refused=()):
+        self.questions.append((prompt, [wrong for wrong, _ in refused] + [answer],
+                               [reason for _, reason in refused if reason]))
+        return self
+
+    def answers(self):
+        return [answer for _, answers, _ in self.questions for answer in answers] + ["y"]
+
+    def problems(self, stdout):
+        found = []
+        for prompt, answers, reasons in self.questions:
+            if stdout.count(prompt) != len(answers):
+                found.append(f"{prompt.decode().strip()!r} asked {stdout.count(prompt)} times "
+                             f"for the answers {answers!r}")
+            found += [f"no {reason.decode()!r} shown" for reason in reasons
+                      if reason not in stdout]
+        return found
 
 
-def changed(table, rows, column=None, value=None, condition=None, delete=False):
-    """The rows a statement should leave: those its condition names set or deleted."""
+def any_reason(answers):
+    return [(answer, None) for answer in answers]
+
+
+class Full:
+    """A table with every column, generated ones too, as UPDATE and DELETE see it."""
+
+    def __init__(self, database, dialect, name):
+        self.name, self.dialect = name, dialect
+        self.quoted = database.quote(name)
+        self.columns = database.columns(name)
+        self.kinds = [values.kind_of(dialect, c) for c in self.columns]
+        self.readback = [values.readback(dialect, kind, database.quote(column.name))
+                         for column, kind in zip(self.columns, self.kinds)]
+
+    def rows(self, database):
+        return database.select(self.readback, self.quoted)
+
+
+def server_compared(table, at):
+    """Whether the server's collation decides which text is equal (MariaDB's is case- and
+    accent-blind and ignores trailing blanks): the test then asks the server with its own
+    literal of the exact bytes."""
+    return table.dialect == "mariadb" and table.kinds[at].name in ("string", "enum", "json")
+
+
+def naming(database, table, at, candidates):
+    """The table's rows, and for each candidate condition answer on column `at` which rows it
+    names."""
+    quoted = database.quote(table.columns[at].name)
+    extra = []
+    if server_compared(table, at):
+        extra = [f"{quoted} = _utf8mb4 X'"
+                 f"{values.typed_value(a).encode('utf-8', 'surrogateescape').hex()}'"
+                 for a in candidates if a != NULL]
+    rows = database.select(table.readback + extra, table.quoted)
+    width, named, column = len(table.columns), {}, len(table.columns)
+    for answer in candidates:
+        if answer == NULL:
+            named[answer] = [row[at] is None for row in rows]
+        elif extra:
+            named[answer] = [row[column] == b"1" for row in rows]
+            column += 1
+        else:
+            want = values.typed_value(answer)
+            named[answer] = [row[at] is not None and values.matches(table.kinds[at], want, row[at])
+                             for row in rows]
+    return [row[:width] for row in rows], named
+
+
+def condition_candidates(table, at, rows, rng, prefer_null):
+    """Answers that name rows of column `at`: NULL, the hostile answers of its kind, which
+    were typed into the rows, and stored values read back."""
+    kind = table.kinds[at]
+    stored = [row[at] for row in rows]
+    typed = []
+    if kind.name in ("string", "single", "double", "decimal", "enum"):
+        typed = [a for a in values.hostile_answers(kind) if a != NULL]
+        rng.shuffle(typed)
+        # First the numbers that a 4-byte float does not hold exactly as typed.
+        typed.sort(key=lambda answer: not inexact_single(kind, answer))
+    present = [values.answer_for(kind, value) for value in stored if value is not None]
+    found = typed + rng.sample(present, min(4, len(present)))
+    if any(value is None for value in stored):
+        found = [NULL] + found if prefer_null else found + [NULL]
+    return list(dict.fromkeys(found))
+
+
+def inexact_single(kind, answer):
+    """Whether a 4-byte float column holds a value that no short decimal names exactly as a
+    double: the row typed is found only when the value is compared as a float."""
+    if kind.name != "single":
+        return False
+    stored = values.single(float(answer))
+    shortest = next(float(f"{stored:.{digits}g}") for digits in range(1, 10)
+                    if values.single(float(f"{stored:.{digits}g}")) == stored)
+    return shortest != stored
+
+
+def pick_condition(database, table, at, rng, prefer_null, most=None):
+    """A condition answer on column `at` that names some rows but not all of them (all, when
+    nothing else does), at most `most`; the rows before and which ones it names."""
+    rows = table.rows(database)
+    candidates = condition_candidates(table, at, rows, rng, prefer_null)
+    rows, named = naming(database, table, at, candidates)
+    fitting = [a for a in candidates if 0 < sum(named[a]) and (most is None or
+                                                             sum(named[a]) <= most)]
+    proper = [a for a in fitting if sum(named[a]) < len(rows)]
+    if not (proper or fitting):
+        return None, rows, None
+    answer = (proper or fitting)[0]
+    return answer, rows, named[answer]
+
+
+def answers_for_value(dialect, column, kind):
+    """Valid new values for a column: the edges of its kind, NULL and the empty answer where
+    they are taken."""
+    found = values.hostile_answers(kind)
+    if kind.name == "boolean" and kind.bits:  # MariaDB's tinyint(1)
+        found = ["0", "1"]
+    found += [NULL] if column.nullable else []
+    if dialect != "sqlite" or (column.default is None and not column.filled):
+        try:
+            empty_means(column)
+            found.append("")
+        except ValueError:
+            pass
+    return found
+
+
+def refused_values(dialect, column, kind):
+    """New values the dialogue refuses and asks again."""
+    found = values.invalid_answers(kind)[:2]
+    if kind.name == "boolean" and kind.bits:
+        found = ["maybe", "128"]
+    if not column.nullable:
+        found.append(NULL)
+    if dialect == "sqlite" and column.default is not None:
+        found.append("")  # an UPDATE there has no DEFAULT to set
+    return found
+
+
+def new_value(database, table, at, count, rng, step):
+    """A new value for column `at` of the `count` rows named that the constraints take: a key
+    of the table referred to, a value no other row holds for a unique column; None when there
+    is none."""
+    column, kind = table.columns[at], table.kinds[at]
+    if column.filled:
+        return "" if table.dialect != "sqlite" else None
+    if column.target:
+        keys = [key.decode() for (key,) in database.select(
+            [database.quote(column.target[1])], database.quote(column.target[0])) if key]
+        choices = ([NULL] if column.nullable else []) + keys
+        return choices[step % len(choices)] if choices else None
+    if column.unique:
+        if count > 1:
+            return NULL if column.nullable else None
+        taken = {row[at] for row in table.rows(database)}
+        for _ in range(50):
+            if kind.name == "string":
+                answer = f"O'Brien\\ #{step}.{rng.randrange(10 ** 6)}"[:kind.length or 80]
+            else:
+                answer = values.random_answer(rng, kind)
+            if not any(values.matches(kind, answer, cell) for cell in taken if cell):
+                return answer
+        return None
+    found = answers_for_value(table.dialect, column, kind)
+    return found[step % len(found)] if step % 4 else values.random_answer(rng, kind)
+
+
+class Coverage:
+    """What the conditions covered, so that the part cannot pass on fewer cases unseen."""
+
+    def __init__(self):
+        self.kinds, self.null, self.typed_approximate, self.forms = set(), False, set(), set()
+
+    def prefers_null(self, table, at, step):
+        """NULL, every other time, for a kind that was compared with a value already (a typed
+        one for an approximate number)."""
+        kind = table.kinds[at].name
+        if kind in ("single", "double"):
+            return step % 2 == 1 and f"{table.name}.{table.columns[at].name}" in \
+                self.typed_approximate
+        return step % 2 == 1 and kind in self.kinds
+
+    def condition(self, table, at, answer):
+        if answer == NULL:
+            self.null = True
+            return
+        self.kinds.add(table.kinds[at].name)
+        kind = table.kinds[at]
+        # A number as a user types it, not as the server shows it.
+        if kind.name in ("single", "double") and answer in values.hostile_answers(kind) and (
+                kind.name == "double" or inexact_single(kind, answer)):
+            self.typed_approximate.add(f"{table.name}.{table.columns[at].name}")
+
+    def problems(self, shapes):
+        found = []
+        wanted = {kind.name for table in shapes for kind in table.kinds}
+        if wanted - self.kinds:
+            found.append(f"no condition on a column of kind {sorted(wanted - self.kinds)}")
+        if not self.null:
+            found.append("no condition with \\N")
+        approximate = {f"{t.name}.{c.name}" for t in shapes for c, k in zip(t.columns, t.kinds)
+                       if k.name in ("single", "double")}
+        if approximate - self.typed_approximate:
+            found.append(f"no typed condition on {sorted(approximate - self.typed_approximate)}")
+        for form in ("update rows", "update column", "delete rows", "delete table"):
+            if form not in self.forms:
+                found.append(f"no {form} statement")
+        return found
+
+
+def expected_after(table, rows, named, at=None, value=None, delete=False):
+    """The rows a statement should leave: those it names set or gone, the others as they were.
+    Generated and ON UPDATE columns of a changed row may take any value."""
     result = []
-    for row in rows:
-        named = True
-        if condition is not None:
-            at = [c.name for c in table.columns].index(condition[0])
-            want = None if condition[1] == NULL else values.typed_value(condition[1])
-            named = values.matches(table.kinds[at], want, row[at])
-        if named and delete:
-            continue
-        if named and column is not None:
-            at = [c.name for c in table.columns].index(column)
-            row = row[:at] + (value,) + row[at + 1:]
-        result.append(row)
+    for row, is_named in zip(rows, named):
+        if not is_named:
+            result.append(list(row))
+        elif not delete:
+            changed = [values.WILD if c.generated or c.on_update else cell
+                       for c, cell in zip(table.columns, row)]
+            changed[at] = value
+            result.append(changed)
     return result
 
 
-def change_round_trip(binary, dialect, database, table, mode, answers, expected, work, label):
-    """One UPDATE or DELETE dialogue run in the server; the table must hold `expected`."""
-    output = os.path.join(work, f"out-{label}.sql")
-    result = program.run(binary, dialect, mode, corpus_path(dialect), output, answers + ["y"])
+def change_round_trip(binary, dialect, database, table, mode, dialogue, expected, work, label):
+    """Runs one UPDATE or DELETE dialogue, its file in the server; the table must then hold
+    exactly the `expected` rows."""
+    output = os.path.join(work, "change.sql")
+    result = program.run(binary, dialect, mode, corpus_path(dialect), output, dialogue.answers())
     if result.status != 0 or result.stderr:
         return [f"{label}: the dialogue did not end well: {result.describe()}"]
+    problems = [f"{label}: {p}" for p in dialogue.problems(result.stdout)]
     with open(output, "rb") as handle:
-        problems = [f"{label}: output file: {p}" for p in program.output_file_problems(
+        problems += [f"{label}: output file: {p}" for p in program.output_file_problems(
             handle.read())]
     outcome = database.run_file(output)
     if outcome.status != 0 or outcome.stderr:
+        with open(output, "rb") as handle:
+            written = handle.read().decode(errors="replace")
         return problems + [f"{label}: the server's client refused the file: "
-                           f"{outcome.stderr.decode(errors='replace')}"]
-    after = list(snapshot(database, table).elements())
-    missing, extra = unmatched(table, expected, after)
+                           f"{outcome.stderr.decode(errors='replace')}\n{written}"]
+    if os.environ.get("TABLEWRIGHT_SHOW"):
+        print(label)
+    missing, extra = matched(table.kinds, expected, table.rows(database))
     problems += [f"{label}: {table.name}: no row left matches {show(row)}" for row in missing]
     problems += [f"{label}: {table.name}: a row not expected: {row}" for row in extra]
     return problems
 
 
+def update_rows(binary, dialect, database, table, step, set_at, where_at, rng, coverage, work):
+    """UPDATE ... SET one column WHERE a condition on a column (this one or another), the rows
+    it names checked; the first of each table with wrong answers asked again before."""
+    column, where = table.columns[set_at], table.columns[where_at]
+    answer, rows, named = pick_condition(database, table, where_at, rng,
+                                         coverage.prefers_null(table, where_at, step),
+                                         1 if column.unique and not column.nullable else None)
+    if answer is None:
+        return []
+    value = new_value(database, table, set_at, sum(named), rng, step)
+    if value is None:
+        return []
+    coverage.condition(table, where_at, answer)
+    coverage.forms.add("update rows")
+    wrong = step == 0
+    generated = [(c.name, f'The column "{c.name}" is generated by the server'.encode())
+                 for c in table.columns if c.generated]
+    dialogue = (Dialogue()
+                .ask(TABLE_PROMPT, table.name, [NO_SUCH_TABLE] * wrong)
+                .ask(SET_PROMPT, column.name, ([NO_SUCH_COLUMN] + generated[:1]) * wrong)
+                .ask(COLUMN_OR_ROWS, "R", NO_LETTERS * wrong)
+                .ask(VALUE_PROMPT, value,
+                     any_reason(refused_values(dialect, column, table.kinds[set_at])) * wrong)
+                .ask(UPDATE_WHERE, where.name, [NO_SUCH_COLUMN] * wrong)
+                .ask(CONDITION_PROMPT, answer, any_reason(
+                    [""] + values.invalid_answers(table.kinds[where_at])[:1]) * wrong))
+    label = f"update {table.name}.{column.name} = {value!r} where {where.name} = {answer!r}"
+    return change_round_trip(binary, dialect, database, table, "u", dialogue,
+                             expected_after(table, rows, named, set_at,
+                                            expectation(column, value)), work, label)
+
+
+def update_column(binary, dialect, database, table, step, rng, coverage, work):
+    """UPDATE ... SET a column of every row."""
+    settable = [i for i, c in enumerate(table.columns)
+                if not c.generated and not c.filled and not (c.unique and not c.nullable)]
+    if not settable:
+        return []
+    at = settable[step % len(settable)]
+    rows = table.rows(database)
+    value = new_value(database, table, at, len(rows), rng, step + 1)
+    if value is None:
+        return []
+    coverage.forms.add("update column")
+    column = table.columns[at]
+    dialogue = (Dialogue().ask(TABLE_PROMPT, table.name).ask(SET_PROMPT, column.name)
+                .ask(COLUMN_OR_ROWS, "C").ask(VALUE_PROMPT, value))
+    return change_round_trip(binary, dialect, database, table, "u", dialogue,
+                             expected_after(table, rows, [True] * len(rows), at,
+                                            expectation(column, value)), work,
+                             f"update {table.name} set every {column.name} = {value!r}")
+
+
+def delete_rows(binary, dialect, database, table, step, where_at, rng, coverage, work,
+                prefer_null=False):
+    """DELETE ... WHERE a condition, the rows it names gone and no other."""
+    answer, rows, named = pick_condition(database, table, where_at, rng, prefer_null)
+    if answer is None:
+        return []
+    coverage.condition(table, where_at, answer)
+    coverage.forms.add("delete rows")
+    wrong = step == 0
+    where = table.columns[where_at]
+    dialogue = (Dialogue()
+                .ask(TABLE_PROMPT, table.name, [NO_SUCH_TABLE] * wrong)
+                .ask(TABLE_OR_ROWS, "R", NO_LETTERS * wrong)
+                .ask(DELETE_WHERE, where.name, [NO_SUCH_COLUMN] * wrong)
+                .ask(CONDITION_PROMPT, answer, any_reason([""]) * wrong))
+    return change_round_trip(binary, dialect, database, table, "d", dialogue,
+                             expected_after(table, rows, named, delete=True), work,
+                             f"delete from {table.name} where {where.name} = {answer!r}")
+
+
+def delete_table(binary, dialect, database, table, coverage, work):
+    coverage.forms.add("delete table")
+    dialogue = Dialogue().ask(TABLE_PROMPT, table.name).ask(TABLE_OR_ROWS, "T")
+    return change_round_trip(binary, dialect, database, table, "d", dialogue, [], work,
+                             f"delete every row of {table.name}")
+
+
 def check_change(binary, dialect, server):
-    """For each table: rows put in by the program, then an UPDATE of each column on the rows
-    that a condition on the next column names (a stored value or NULL), then a DELETE of the
-    rows that a condition names; each checked by reading the whole table back."""
+    """Rows put in by the program; then for each table UPDATEs of each column on the rows that
+    a condition on another column names (a hostile value, a stored one, a typed number, NULL),
+    one of a whole column; then DELETEs of the rows a condition names and of the whole table.
+    After each statement the whole table is read back."""
     problems = []
     rng = random.Random(SEED)
+    coverage = Coverage()
     with tempfile.TemporaryDirectory(prefix="tablewright-servers-") as work:
         require_dialect_mode(binary, dialect, "u", corpus_path(dialect), work)
         require_dialect_mode(binary, dialect, "d", corpus_path(dialect), work)
         database = loaded(server, dialect)
-        shapes = [Table(database, dialect, name) for name in database.tables()]
-        plans = [(table, hostile_rows(rng, table)) for table in shapes]
+        names = database.tables()
+        plans = [(table, hostile_rows(rng, table) + random_rows(rng, table, 3))
+                 for table in (Table(database, dialect, name) for name in names)]
         problems += insert_round_trip(binary, dialect, database, corpus_path(dialect), plans,
                                       work, "rows")
         if problems:
             return problems
+        shapes = [Full(database, dialect, name) for name in names]
         for table in shapes:
-            settable = [i for i, c in enumerate(table.columns) if not c.filled]
-            if not settable:
-                continue
-            for step, index in enumerate(settable):
-                column, kind = table.columns[index], table.kinds[index]
-                rows = [tuple(row) for row in snapshot(database, table).elements()]
-                where = table.columns[settable[(step + 1) % len(settable)]]
-                at = table.columns.index(where)
-                picked = rows[rng.randrange(len(rows))][at] if rows else None
-                condition_value = values.answer_for(table.kinds[at], picked)
-                value = values.random_answer(rng, kind)
-                condition = (where.name, condition_value)
-                problems += change_round_trip(
-                    binary, dialect, database, table, "u",
-                    update_answers(table.name, column.name, value, condition),
-                    changed(table, rows, column.name, values.typed_value(value), condition),
-                    work, f"update {table.name}.{column.name}")
-            rows = [tuple(row) for row in snapshot(database, table).elements()]
-            if rows:
-                where = table.columns[settable[0]]
-                picked = rows[0][table.columns.index(where)]
-                condition = (where.name, values.answer_for(table.kinds[settable[0]], picked))
-                problems += change_round_trip(
-                    binary, dialect, database, table, "d", delete_answers(table.name, condition),
-                    changed(table, rows, condition=condition, delete=True), work,
-                    f"delete {table.name}")
+            settable = [i for i, c in enumerate(table.columns) if not c.generated and not (
+                c.filled and (c.unique or dialect == "sqlite"))]
+            for step in range(max(len(settable), len(table.columns)) if settable else 0):
+                problems += update_rows(binary, dialect, database, table, step,
+                                        settable[step % len(settable)],
+                                        (step + 1) % len(table.columns), rng, coverage, work)
+            problems += update_column(binary, dialect, database, table, rng.randrange(99), rng,
+                                      coverage, work)
+        for table in shapes:
+            width = len(table.columns)
+            start = rng.randrange(width)
+            problems += delete_rows(binary, dialect, database, table, 0, start, rng, coverage,
+                                    work)
+            nullable = [i for i, c in enumerate(table.columns) if c.nullable]
+            if nullable:
+                problems += delete_rows(binary, dialect, database, table, 1,
+                                        nullable[start % len(nullable)], rng, coverage, work,
+                                        prefer_null=True)
+            problems += delete_table(binary, dialect, database, table, coverage, work)
+        problems += coverage.problems(shapes)
     return problems
-
 
 PARTS = {"catalog": check_catalog, "insert": check_insert, "change": check_change}
 
@@ -495,9 +805,6 @@ def main(argv):
             print(f"FAIL {dialect}: {missing}")
             return 1
         print(f"SKIPPED {dialect}: {missing}")
-        return SKIP
-    except Skip as reason:
-        print(f"SKIPPED {dialect} {part}: {reason}")
         return SKIP
     except AssertionError as error:
         problems = [str(error)]

@@ -42,7 +42,11 @@ class Column:
     filled: bool = False  # the server fills it when no value is given (auto-increment, serial)
     always_identity: bool = False  # takes no value at all
     members: List[str] = field(default_factory=list)  # the enum's members
+    member_set: bool = False  # a MariaDB SET of the members
     references: bool = False  # part of a foreign key
+    target: Optional[Tuple[str, str]] = None  # the table and column a foreign key refers to
+    unique: bool = False  # alone in a primary key or unique constraint
+    on_update: bool = False  # the server sets it whenever its row changes
 
 
 @dataclass
@@ -207,10 +211,18 @@ class MariaDatabase(Database):
             "AND table_type = 'BASE TABLE' ORDER BY create_time, table_name")]
 
     def columns(self, table):
-        keyed = {row[0] for row in self.strings(
-            "SELECT column_name FROM information_schema.key_column_usage "
+        keyed = {row[0]: (row[1], row[2]) for row in self.strings(
+            "SELECT column_name, referenced_table_name, referenced_column_name "
+            "FROM information_schema.key_column_usage "
             f"WHERE table_schema = DATABASE() AND table_name = {literal(table)} "
             "AND referenced_table_name IS NOT NULL")}
+        indexed = {}
+        for index, column in self.strings(
+                "SELECT index_name, column_name FROM information_schema.statistics "
+                f"WHERE table_schema = DATABASE() AND table_name = {literal(table)} "
+                "AND non_unique = 0"):
+            indexed.setdefault(index, []).append(column)
+        unique = {columns[0] for columns in indexed.values() if len(columns) == 1}
         rows = self.strings(
             "SELECT column_name, column_type, is_nullable, IFNULL(column_default, '\\\\N'), "
             "extra, is_generated FROM information_schema.columns WHERE table_schema = DATABASE()"
@@ -228,7 +240,9 @@ class MariaDatabase(Database):
             columns.append(Column(
                 name=name, type=datatype, nullable=nullable == "YES", default=default,
                 generated=generated == "ALWAYS", filled="auto_increment" in extra.lower(),
-                members=enum_members(datatype), references=name in keyed))
+                members=enum_members(datatype), member_set=datatype.startswith("set("),
+                references=name in keyed, target=keyed.get(name), unique=name in unique,
+                on_update="on update" in extra.lower()))
         return columns
 
 
@@ -367,12 +381,19 @@ class PostgresDatabase(Database):
             "COALESCE((SELECT string_agg(e.enumlabel, chr(31) ORDER BY e.enumsortorder) "
             "FROM pg_enum e WHERE e.enumtypid = a.atttypid), ''), "
             "EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conrelid = a.attrelid "
-            "AND k.contype = 'f' AND a.attnum = ANY (k.conkey)) "
+            "AND k.contype = 'f' AND a.attnum = ANY (k.conkey)), "
+            "COALESCE((SELECT k.confrelid::regclass::text || chr(31) || r.attname "
+            "FROM pg_constraint k JOIN pg_attribute r ON r.attrelid = k.confrelid "
+            "AND r.attnum = k.confkey[1] WHERE k.conrelid = a.attrelid AND k.contype = 'f' "
+            "AND k.conkey = ARRAY[a.attnum] LIMIT 1), ''), "
+            "EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = a.attrelid AND i.indisunique "
+            "AND i.indnkeyatts = 1 AND i.indkey[0] = a.attnum) "
             "FROM pg_attribute a LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid "
             f"AND d.adnum = a.attnum WHERE a.attrelid = {relation}::regclass "
             "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum")
         columns = []
-        for name, datatype, nullable, default, generated, identity, members, keyed in rows:
+        for (name, datatype, nullable, default, generated, identity, members, keyed, target,
+             unique) in rows:
             default = None if default == "\\N" else default
             generated = generated == "s"
             columns.append(Column(
@@ -380,7 +401,8 @@ class PostgresDatabase(Database):
                 default=None if generated else default, generated=generated,
                 filled=identity in ("a", "d") or (default or "").startswith("nextval("),
                 always_identity=identity == "a",
-                members=members.split("\x1f") if members else [], references=keyed == "t"))
+                members=members.split("\x1f") if members else [], references=keyed == "t",
+                target=tuple(target.split("\x1f")) if target else None, unique=unique == "t"))
         return columns
 
 
@@ -485,8 +507,12 @@ class SqliteDatabase(Database):
             "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid")]
 
     def columns(self, table):
-        keyed = {row[0] for row in self.strings(
-            f"SELECT \"from\" FROM pragma_foreign_key_list({literal(table)})")}
+        keyed = {row[0]: (row[1], row[2]) for row in self.strings(
+            f"SELECT \"from\", \"table\", \"to\" FROM pragma_foreign_key_list({literal(table)})")}
+        unique = {row[0] for row in self.strings(
+            "SELECT min(i.name) FROM pragma_index_list(" + literal(table) + ") l, "
+            "pragma_index_info(l.name) i WHERE l.\"unique\" GROUP BY l.name "
+            "HAVING count(*) = 1")}
         rows = self.strings(f"SELECT name, type, \"notnull\", coalesce(dflt_value, '\\N'), pk, "
                             f"hidden FROM pragma_table_xinfo({literal(table)}) ORDER BY cid")
         rowid_table = not self.strings(
@@ -501,7 +527,8 @@ class SqliteDatabase(Database):
             columns.append(Column(
                 name=name, type=datatype, nullable=notnull == "0",
                 default=None if default == "\\N" else default, generated=hidden in ("2", "3"),
-                filled=rowid, references=name in keyed))
+                filled=rowid, references=name in keyed, target=keyed.get(name),
+                unique=rowid or name in unique or (key_count == 1 and key == "1")))
         return columns
 
 

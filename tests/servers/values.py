@@ -15,6 +15,7 @@ from decimal import Decimal
 from typing import List, Optional
 
 ANY = object()  # any value but NULL: filled by the server
+WILD = object()  # any value, NULL too: the server may change it (ON UPDATE, a generated column)
 NULL = r"\N"
 EMPTY_STRING = "''"
 
@@ -33,6 +34,7 @@ class Kind:
     length: Optional[int] = None  # the limit in characters, bytes or bits
     fixed: bool = False  # char(n), binary(n), bit(n)
     members: List[str] = field(default_factory=list)
+    member_set: bool = False  # MariaDB SET: any comma-separated set of the members
     range_1970: bool = False  # a MariaDB TIMESTAMP: 1970 to 2038 only
     affinity: bool = False  # SQLite: stored by its type affinity, compared by value
 
@@ -48,7 +50,7 @@ def kind_of(dialect: str, column) -> Kind:
     base = re.sub(r"\(.*", "", datatype).strip()
     words = base.split()
     if column.members:
-        return Kind("enum", members=column.members)
+        return Kind("enum", members=column.members, member_set=column.member_set)
     if dialect == "mariadb" and datatype == "tinyint(1)":
         return Kind("boolean", bits=8)  # boolean is tinyint(1): read as either, 0 and 1 fit
     if words and words[0] in INTEGER_BITS:
@@ -128,6 +130,9 @@ def random_answer(rng, kind: Kind) -> str:
         return "".join(rng.choice("01") for _ in range(width))
     if name == "string":
         return random_text(rng, kind)
+    if name == "enum" and kind.member_set:
+        chosen = rng.sample(kind.members, rng.randint(1, len(kind.members)))
+        return ",".join(chosen)
     if name == "enum":
         return rng.choice(kind.members)
     if name == "date":
@@ -208,6 +213,8 @@ def hostile_answers(kind: Kind) -> List[str]:
         if limit:
             found += ["x" * limit, "é" * limit, "😀" * limit]
         return list(dict.fromkeys(found))
+    if name == "enum" and kind.member_set:
+        return list(kind.members) + [EMPTY_STRING, ",".join(reversed(kind.members))]
     if name == "enum":
         return list(kind.members)
     if name == "date":
@@ -264,6 +271,9 @@ def invalid_answers(kind: Kind) -> List[str]:
         if kind.length:
             found += ["x" * (kind.length + 1), "é" * (kind.length + 1)]
         return found
+    if name == "enum" and kind.member_set:
+        first = kind.members[0]
+        return ["no such member", f"{first},{first}", f"{first}, {kind.members[-1]}", f"{first},"]
     if name == "enum":
         return ["no such member"]
     if name == "date":
@@ -314,6 +324,8 @@ def typed_value(answer: str) -> str:
 def matches(kind: Kind, expected, actual: Optional[bytes]) -> bool:
     """Whether a stored value is the expected one: ANY, None (NULL), the typed text, or the
     bytes read back before."""
+    if expected is WILD:
+        return True
     if expected is ANY:
         return actual is not None
     if isinstance(expected, bytes):  # a value read back before, which must not have moved
@@ -346,6 +358,8 @@ def matches(kind: Kind, expected, actual: Optional[bytes]) -> bool:
             return json.loads(text) == json.loads(expected)
         if name == "uuid":
             return text.lower() == expected.lower()
+        if name == "enum" and kind.member_set:
+            return set(filter(None, text.split(","))) == set(filter(None, expected.split(",")))
         if name == "string" and kind.fixed:
             return text.rstrip(" ") == expected.rstrip(" ")
     except (ValueError, ArithmeticError):

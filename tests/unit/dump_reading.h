@@ -40,7 +40,7 @@ inline std::string describe(const ddl::Column& column) {
       if (column.limit_in_bytes) kind += " bytes";
       break;
     case TypeClass::enumeration:
-      kind = "enum(";
+      kind = column.member_set ? "set(" : "enum(";
       for (std::size_t i = 0; i < column.members.size(); ++i) {
         kind += (i > 0 ? "," : "") + column.members[i];
       }

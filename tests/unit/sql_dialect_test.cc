@@ -453,6 +453,24 @@ TEST(CheckAnswer, EnumerationsTakeOneMemberWrittenAsDeclared) {
   });
 }
 
+TEST(CheckAnswer, MemberSetsTakeDistinctMembersSeparatedByCommas) {
+  Column flags = typed(TypeClass::enumeration, "set('a','b','it''s')");
+  flags.members = {"a", "b", "it's"};
+  flags.member_set = true;
+  run({
+      {my, flags, "a", lit("'a'")},
+      {my, flags, "b,a", lit("'a,b'")},
+      {my, flags, "it's,A", lit(R"('a,it\'s')")},
+      {my, flags, "''", lit("''")},
+      {my, flags, "a,b,it's", lit(R"('a,b,it\'s')")},
+      {all, flags, "c", no("\"c\" is not one of: 'a', 'b', 'it's' (a set takes members separated")},
+      {all, flags, "a, b", no("\" b\" is not one of")},
+      {all, flags, "a,", no("\"\" is not one of")},
+      {all, flags, ",a", no("\"\" is not one of")},
+      {all, flags, "a,b,A", no("'a' is named twice")},
+  });
+}
+
 TEST(CheckAnswer, DatesAndTimesAreIsoAndRealAndQuotedAsTyped) {
   const Column day = typed(TypeClass::date, "date");
   const Column clock = typed(TypeClass::time, "time");

@@ -46,7 +46,7 @@ TEST(TypeClassifier, ClassifiesEachDialectsTypesByTheirDeclaredNames) {
       {my, "NVARCHAR(10)", "string 10"}, {my, "TINYTEXT", "string 255 bytes"},
       {my, "TEXT(100)", "string 100"}, {my, "MEDIUMTEXT", "string 16777215 bytes"},
       {my, "LONGTEXT", "string 4294967295 bytes"}, {my, "ENUM('a','b''c','d\\'e')", "enum(a,b'c,d'e)"},
-      {my, "SET('a','b')", "other"}, {my, "DATE", "date"}, {my, "TIME(3)", "time"},
+      {my, "SET('a','b')", "set(a,b)"}, {my, "DATE", "date"}, {my, "TIME(3)", "time"},
       {my, "DATETIME(6)", "timestamp"}, {my, "TIMESTAMP", "timestamp"}, {my, "YEAR", "other"},
       {my, "BINARY", "binary 1 fixed"}, {my, "BINARY(16)", "binary 16 fixed"},
       {my, "VARBINARY(255)", "binary 255"}, {my, "TINYBLOB", "binary 255"}, {my, "BLOB", "binary 65535"},
