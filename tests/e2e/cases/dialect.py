@@ -216,6 +216,16 @@ def change_cases():
                    listing(["items"]) + TABLE_OR_ROW + DONE_DELETING + listing(["items"], "items") +
                    TABLE_OR_ROW + DELETE_CONDITION + condition_value("label") + DONE_DELETING +
                    FAREWELL, "DELETE FROM \"items\";\n" + null_rows),
+        change_run("update and delete with -p and an output file: on screen and in the file",
+                   ["--dialect=mariadb", "-p", "-u", "s.sql", "o.sql"], "items\nqty\nc\n-1\ny\n",
+                   listing(["items"]) + UPDATE_COLUMN + COLUMN_OR_ROW +
+                   "\nNow type in the information to update \"qty\" (datatype smallint, "
+                   "empty for DEFAULT): " + HEADING + "UPDATE `items`\nSET `qty` = -1;\n" +
+                   DONE_ENTERING + FAREWELL, "UPDATE `items`\nSET `qty` = -1;\n"),
+        change_run("delete with -p and an output file: on screen and in the file",
+                   ["--dialect=sqlite", "-d", "-p", "s.sql", "o.sql"], "items\nt\ny\n",
+                   listing(["items"]) + TABLE_OR_ROW + HEADING + "DELETE FROM \"items\";\n" +
+                   DONE_DELETING + FAREWELL, "DELETE FROM \"items\";\n"),
         Case("the end of the input at a question that is asked again", args=[
             "--dialect=sqlite", "-d", "s.sql", "o.sql"], files={"s.sql": ITEMS},
              stdin="items\nx\n", stdout=listing(["items"]) + TABLE_OR_ROW +
