@@ -126,7 +126,11 @@ TWO_IN_FILE = crlf(HEADER + INSERT + SECOND_INSERT)
 
 
 # A temporary directory of 4 KiB of its own, in a mount namespace of the program's own.
-SMALL_TMP = "unshare -m bash -c 'mount -t tmpfs -o size=4k tmpfs /tmp && exec \"$0\" \"$@\"' "
+# The program is copied into the case's directory first and started through /proc/self/cwd:
+# the small /tmp hides whatever lies below /tmp by name, a build directory there included,
+# while the working directory itself stays reachable.
+MOUNT_SMALL_TMP = "unshare -m bash -c 'mount -t tmpfs -o size=4k tmpfs /tmp && exec \"$0\" \"$@\"' "
+SMALL_TMP = "cp \"$TABLEWRIGHT\" ./tablewright && " + MOUNT_SMALL_TMP
 
 
 @functools.lru_cache(maxsize=None)
@@ -134,7 +138,7 @@ def small_tmp_unusable():
     """Why the program cannot be given a small temporary directory of its own here, or None."""
     if os.geteuid() != 0:
         return "needs root, to mount a small tmpfs on /tmp in a mount namespace"
-    tried = subprocess.run(["bash", "-c", SMALL_TMP + "true"], capture_output=True)
+    tried = subprocess.run(["bash", "-c", MOUNT_SMALL_TMP + "true"], capture_output=True)
     return None if tried.returncode == 0 else "cannot mount a tmpfs on /tmp in a mount namespace"
 
 
@@ -181,7 +185,7 @@ def file_cases():
                                    "own to check an object's type")),
         Case("a piped CREATE TABLE file that cannot be copied, for want of space",
              args=["-i", "o.sql"], files={"s.sql": SCHEMA + "-- a comment\n" * 1000},
-             stdin=ANSWERS, shell=SMALL_TMP + '"$TABLEWRIGHT" "$1" <(cat s.sql) "$2"',
+             stdin=ANSWERS, shell=SMALL_TMP + '/proc/self/cwd/tablewright "$1" <(cat s.sql) "$2"',
              skip=small_tmp_unusable,
              stdout="", stderr="\nCouldn't copy /dev/fd/63 to a temporary file\n", status=1,
              files_after={"o.sql": None}),
