@@ -1,8 +1,8 @@
-// A whole run in-process, as the program makes it: the first byte picks the mode and the
-// options, the bytes up to the first "\n%%\n" are the CREATE TABLE file (written to a temporary
-// file, so it is read as a real one) and the rest are the answers on standard input. The input
-// is bounded, so every dialogue ends at the latest at the end of the answers. Every run must end
-// with status 0, 1 or 2; a finished run must have said farewell.
+// A whole run in-process, as the program makes it: the first byte picks the mode, the options
+// and the dialect, the bytes up to the first "\n%%\n" are the CREATE TABLE file (written to a
+// temporary file, so it is read as a real one) and the rest are the answers on standard input.
+// The input is bounded, so every dialogue ends at the latest at the end of the answers. Every
+// run must end with status 0, 1 or 2; a finished run must have said farewell.
 
 #include "cli/dispatch.h"
 #include "platform/console.h"
@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -74,6 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     arguments.push_back(schema_path.string());
     arguments.push_back(output_path.string());
   }
+  // Bits 5-6: the classic mode, or the dialect mode of one of the three servers.
+  static constexpr std::array<const char*, 4> dialects = {
+      nullptr, "--dialect=mariadb", "--dialect=postgresql", "--dialect=sqlite"};
+  if (const char* dialect = dialects[(settings >> 5U) & 3U]) arguments.emplace_back(dialect);
   std::vector<const char*> argv;
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
 

@@ -1,0 +1,95 @@
+// Arbitrary bytes as a schema dump: the first byte picks the dialect, the rest is the file. Lists
+// the tables, then reads every listed one as the dialect mode does. A fatal error is a fine
+// ending; a crash, a sanitizer report or a table the dialogue cannot use is a finding. The same
+// bytes are then read from a real file a few bytes at a time, and must read the same.
+
+#include "ddl/dump_reader.h"
+#include "platform/fatal_error.h"
+#include "platform/text_file.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using tablewright::FatalError;
+using tablewright::TextReader;
+namespace ddl = tablewright::ddl;
+
+void require(bool condition) {
+  if (!condition) std::abort();
+}
+
+// Every listed table found again by its listed name, each of its columns with a name.
+void read_table(ddl::DumpReader& reader, ddl::Dialect dialect, const std::string& listed,
+                std::string& seen) {
+  const std::optional<ddl::Table> table = reader.find_table(listed);
+  require(table.has_value());
+  require(ddl::listed_name(*table, dialect) == listed);
+  seen += listed + "(";
+  for (const ddl::Column& column : table->columns) {
+    require(!column.name.empty());
+    seen += column.name + " " + column.declared_type + (column.nullable ? "," : " NOT NULL,");
+  }
+  seen += ")\n";
+}
+
+// All that one reading finds, errors included, as text to compare.
+std::string readout(TextReader& file, ddl::Dialect dialect) {
+  ddl::DumpReader reader(file, dialect, "s.sql");
+  std::string seen;
+  std::vector<std::string> names;
+  try {
+    reader.list_tables([&names](const std::string& name) { names.push_back(name); });
+  } catch (const FatalError& error) {
+    return seen + error.what();
+  }
+  for (const std::string& name : names) {
+    try {
+      read_table(reader, dialect, name, seen);
+    } catch (const FatalError& error) {
+      seen += error.what();
+    }
+  }
+  return seen;
+}
+
+// A file of this process's own for the second reading.
+const std::filesystem::path& dump_path() {
+  static const std::filesystem::path path = [] {
+    std::filesystem::path made = std::filesystem::temp_directory_path() /
+                                 ("tablewright-fuzz-dump-" + std::to_string(::getpid()));
+    std::atexit([] { std::filesystem::remove(dump_path()); });
+    return made;
+  }();
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  static constexpr ddl::Dialect dialects[] = {ddl::Dialect::mariadb, ddl::Dialect::postgresql,
+                                              ddl::Dialect::sqlite};
+  const ddl::Dialect dialect = dialects[data[0] % 3];
+  const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::string in_memory = readout(*TextReader::from_text(text), dialect);
+  {
+    std::ofstream file(dump_path(), std::ios::binary | std::ios::trunc);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+  // Small reads put the ends of the reader's chunks everywhere: inside names, strings, comments.
+  const std::unique_ptr<TextReader> reader = TextReader::open(dump_path().string(), 1 + size % 61);
+  require(reader != nullptr);
+  require(readout(*reader, dialect) == in_memory);
+  return 0;
+}
