@@ -50,30 +50,27 @@ bool is_name_start(int c) {
 }
 bool is_name_char(int c) { return is_name_start(c) || is_digit(c) || c == '$'; }
 
-ByteSet complement(ByteSet set) {
-  for (bool& member : set) member = !member;
-  return set;
-}
-
 ByteSet name_chars() {
-  ByteSet set{};
-  for (int c = 0; c < 256; ++c) set[static_cast<std::size_t>(c)] = is_name_char(c);
+  ByteSet set;
+  for (int c = 0; c < 256; ++c) {
+    if (is_name_char(c)) set.add(static_cast<unsigned char>(c));
+  }
   return set;
 }
 
 const ByteSet& not_blank() {
-  static const ByteSet set = complement(byte_set(" \t\n\v\f\r"));
+  static const ByteSet set = byte_set(" \t\n\v\f\r").complement();
   return set;
 }
 const ByteSet& not_name_char() {
-  static const ByteSet set = complement(name_chars());
+  static const ByteSet set = name_chars().complement();
   return set;
 }
 const ByteSet& not_number_char() {
   static const ByteSet set = [] {
     ByteSet chars = name_chars();
-    chars['.'] = true;
-    return complement(chars);
+    chars.add('.');
+    return chars.complement();
   }();
   return set;
 }

@@ -78,7 +78,7 @@ class StatementLexer {
   const DialectRules& rules_;
   std::string path_;
   std::string delimiter_ = ";";
-  ByteSet fast_stop_{};   // what the fast skip stops at: quotes, comment starts, delimiter
+  ByteSet fast_stop_;   // what the fast skip stops at: quotes, comment starts, delimiter
   std::array<Token, ring_size> ring_;
   std::size_t head_ = 0;
   std::size_t count_ = 0;
