@@ -1,5 +1,6 @@
 #include "ddl/source_cursor.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -27,16 +28,10 @@ std::uint64_t bits_of(Bytes bytes) {
 #endif
 }
 
-// Where the stops, the line feeds and the continuation bytes of UTF-8 stand among 64 characters.
-struct Block {
-  std::uint64_t stops = 0;
-  std::uint64_t line_feeds = 0;
-  std::uint64_t continuations = 0;
-};
-
-Block block_at(const char* characters, const ByteSet& stop, std::size_t listed) {
+// Where the stops stand among 64 characters: bit i for character i.
+std::uint64_t stops_at(const char* characters, const ByteSet& stop, std::size_t listed) {
   static_assert(ByteSet::spread_width == sizeof(Bytes));
-  Block block;
+  std::uint64_t stops = 0;
   for (std::size_t at = 0; at < block_size; at += sizeof(Bytes)) {
     Bytes bytes;
     std::memcpy(&bytes, characters + at, sizeof bytes);
@@ -46,21 +41,28 @@ Block block_at(const char* characters, const ByteSet& stop, std::size_t listed) 
       std::memcpy(&member, stop.spread() + i * sizeof(Bytes), sizeof member);
       hit |= bytes == member;
     }
-    block.stops |= bits_of(hit) << at;
-    block.line_feeds |= bits_of(bytes == '\n') << at;
-    // As signed bytes, 0x80 to 0xBF are -128 to -65.
-    block.continuations |= bits_of(bytes < -64) << at;
+    stops |= bits_of(hit) << at;
   }
-  return block;
+  return stops;
 }
 
-// The bits set in `bits`, without the call that std::popcount makes on machines that may lack
-// the instruction.
-std::size_t bits_set(std::uint64_t bits) {
-  bits -= (bits >> 1) & 0x5555555555555555;
-  bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
-  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
-  return static_cast<std::size_t>((bits * 0x0101010101010101) >> 56);
+// Where the first byte of `stop` stands in `text`, or its size.
+std::size_t first_stop(std::string_view text, const ByteSet& stop) {
+  const std::string_view listed = stop.listed();
+  if (listed.size() == 1) {
+    const void* found = std::memchr(text.data(), listed[0], text.size());
+    return found == nullptr ? text.size()
+                            : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+  }
+  std::size_t i = 0;
+  if (!listed.empty()) {
+    for (; i + block_size <= text.size(); i += block_size) {
+      const std::uint64_t stops = stops_at(text.data() + i, stop, listed.size());
+      if (stops != 0) return i + static_cast<std::size_t>(std::countr_zero(stops));
+    }
+  }
+  while (i < text.size() && !stop[static_cast<unsigned char>(text[i])]) ++i;
+  return i;
 }
 
 }  // namespace
@@ -93,8 +95,7 @@ void SourceCursor::rewind() {
   file_.rewind();
   look_.clear();
   look_pos_ = 0;
-  line_ = 1;
-  column_ = 1;
+  offset_ = 0;
   last_ = before_last_ = '\n';
 }
 
@@ -136,49 +137,9 @@ int SourceCursor::scan_until(const ByteSet& stop, std::string* kept) {
   }
   for (;;) {
     const std::string_view ahead = file_.ahead();
-    // One pass: the stop, the line feeds, and the continuation bytes since the last of them.
-    std::size_t i = 0;
-    std::size_t line_begin = 0;
-    std::size_t continuations = 0;
-    int lines = 0;
-    bool stopped = false;
-    // A set of few bytes is looked for 64 characters at a time; the rest one by one.
-    const std::size_t listed = stop.listed().size();
-    while (listed > 0 && !stopped && i + block_size <= ahead.size()) {
-      const Block block = block_at(ahead.data() + i, stop, listed);
-      stopped = block.stops != 0;
-      const std::uint64_t before_stop = stopped ? (block.stops & (~block.stops + 1)) - 1 : ~0ULL;
-      const std::uint64_t line_feeds = block.line_feeds & before_stop;
-      const std::uint64_t continuing = block.continuations & before_stop;
-      if (line_feeds != 0) {
-        const int last_feed = 63 - std::countl_zero(line_feeds);
-        lines += static_cast<int>(bits_set(line_feeds));
-        line_begin = i + static_cast<std::size_t>(last_feed) + 1;
-        continuations = bits_set(continuing >> last_feed >> 1);
-      } else {
-        continuations += bits_set(continuing);
-      }
-      i += stopped ? static_cast<std::size_t>(std::countr_zero(block.stops)) : block_size;
-    }
-    for (; !stopped && i < ahead.size(); ++i) {
-      const auto c = static_cast<unsigned char>(ahead[i]);
-      if (stop[c]) break;
-      if (c == '\n') {
-        ++lines;
-        line_begin = i + 1;
-        continuations = 0;
-      } else {
-        continuations += (c & 0xC0) == 0x80 ? 1 : 0;
-      }
-    }
+    const std::size_t i = first_stop(ahead, stop);
     if (i > 0) {
-      const int characters = static_cast<int>(i - line_begin - continuations);
-      if (lines > 0) {
-        line_ += lines;
-        column_ = 1 + characters;
-      } else {
-        column_ += characters;
-      }
+      offset_ += i;
       before_last_ = i >= 2 ? static_cast<unsigned char>(ahead[i - 2]) : last_;
       last_ = static_cast<unsigned char>(ahead[i - 1]);
       if (kept != nullptr) kept->append(ahead.data(), i);
@@ -187,6 +148,31 @@ int SourceCursor::scan_until(const ByteSet& stop, std::string* kept) {
     if (i < ahead.size()) return static_cast<unsigned char>(ahead[i]);
     if (!file_.fill()) return end_of_file;
   }
+}
+
+Place SourceCursor::place_of(std::uint64_t offset) {
+  rewind();
+  Place place;
+  while (offset_ < offset) {
+    std::string_view ahead = file_.ahead();
+    if (ahead.empty()) {
+      if (!file_.fill()) break;
+      continue;
+    }
+    ahead = ahead.substr(0, static_cast<std::size_t>(
+                                std::min<std::uint64_t>(ahead.size(), offset - offset_)));
+    for (const char c : ahead) {
+      if (c == '\n') {
+        ++place.line;
+        place.column = 1;
+      } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+        ++place.column;  // a continuation byte of UTF-8 is no new character
+      }
+    }
+    offset_ += ahead.size();
+    file_.take(ahead.size());
+  }
+  return place;
 }
 
 }  // namespace tablewright::ddl

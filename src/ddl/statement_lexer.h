@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -42,10 +43,11 @@ class StatementLexer {
   /// Takes the rest of the statement unread, fast.
   void skip_statement();
 
-  /// Ends the run: "FILE:LINE:COLUMN: expected WHAT" at `where`.
-  [[noreturn]] void fail(const Token& where, std::string_view what) const;
-  /// Ends the run: "FILE:LINE:COLUMN: expected WHAT".
-  [[noreturn]] void fail_at(int line, int column, std::string_view what) const;
+  /// Ends the run: "FILE:LINE:COLUMN: expected WHAT" at `where` (the file is read again up to
+  /// it, to count its line and column).
+  [[noreturn]] void fail(const Token& where, std::string_view what);
+  /// Ends the run: "FILE:LINE:COLUMN: expected WHAT" at the character of `offset`.
+  [[noreturn]] void fail_at(std::uint64_t offset, std::string_view what);
 
   /// The rules the dump is read by.
   [[nodiscard]] const DialectRules& rules() const { return rules_; }
