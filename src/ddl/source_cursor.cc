@@ -1,6 +1,7 @@
 #include "ddl/source_cursor.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -15,7 +16,6 @@ namespace {
 // Sixteen characters at a time, in vector registers where the machine has them: every
 // comparison gives 0 or -1 in each byte.
 using Bytes = signed char __attribute__((vector_size(16)));
-constexpr std::size_t block_size = 64;
 
 // Bit i of the result is set when byte i of `bytes` is -1.
 std::uint64_t bits_of(Bytes bytes) {
@@ -28,38 +28,42 @@ std::uint64_t bits_of(Bytes bytes) {
 #endif
 }
 
-// Where the stops stand among 64 characters: bit i for character i.
-std::uint64_t stops_at(const char* characters, const ByteSet& stop, std::size_t listed) {
+// Where the first of `count` listed stops stands in `text`, sixteen characters at a time with
+// the stops held in registers; where the last full sixteen end when none of those holds one.
+template <std::size_t count>
+std::size_t first_listed(std::string_view text, const ByteSet& stop) {
   static_assert(ByteSet::spread_width == sizeof(Bytes));
-  std::uint64_t stops = 0;
-  for (std::size_t at = 0; at < block_size; at += sizeof(Bytes)) {
+  std::array<Bytes, count> members;
+  std::memcpy(members.data(), stop.spread(), sizeof members);
+  std::size_t at = 0;
+  for (; at + sizeof(Bytes) <= text.size(); at += sizeof(Bytes)) {
     Bytes bytes;
-    std::memcpy(&bytes, characters + at, sizeof bytes);
-    Bytes hit{};
-    for (std::size_t i = 0; i < listed; ++i) {
-      Bytes member;
-      std::memcpy(&member, stop.spread() + i * sizeof(Bytes), sizeof member);
-      hit |= bytes == member;
-    }
-    stops |= bits_of(hit) << at;
+    std::memcpy(&bytes, text.data() + at, sizeof bytes);
+    Bytes hit = bytes == members[0];
+    for (std::size_t i = 1; i < count; ++i) hit |= bytes == members[i];
+    const std::uint64_t bits = bits_of(hit);
+    if (bits != 0) return at + static_cast<std::size_t>(std::countr_zero(bits));
   }
-  return stops;
+  return at;
 }
 
 // Where the first byte of `stop` stands in `text`, or its size.
 std::size_t first_stop(std::string_view text, const ByteSet& stop) {
-  const std::string_view listed = stop.listed();
-  if (listed.size() == 1) {
-    const void* found = std::memchr(text.data(), listed[0], text.size());
-    return found == nullptr ? text.size()
-                            : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
-  }
   std::size_t i = 0;
-  if (!listed.empty()) {
-    for (; i + block_size <= text.size(); i += block_size) {
-      const std::uint64_t stops = stops_at(text.data() + i, stop, listed.size());
-      if (stops != 0) return i + static_cast<std::size_t>(std::countr_zero(stops));
+  switch (stop.listed().size()) {
+    case 1: {
+      const void* found = std::memchr(text.data(), stop.listed()[0], text.size());
+      return found == nullptr ? text.size()
+                              : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
     }
+    case 2: i = first_listed<2>(text, stop); break;
+    case 3: i = first_listed<3>(text, stop); break;
+    case 4: i = first_listed<4>(text, stop); break;
+    case 5: i = first_listed<5>(text, stop); break;
+    case 6: i = first_listed<6>(text, stop); break;
+    case 7: i = first_listed<7>(text, stop); break;
+    case 8: i = first_listed<8>(text, stop); break;
+    default: break;
   }
   while (i < text.size() && !stop[static_cast<unsigned char>(text[i])]) ++i;
   return i;
@@ -147,6 +151,27 @@ int SourceCursor::scan_until(const ByteSet& stop, std::string* kept) {
     }
     if (i < ahead.size()) return static_cast<unsigned char>(ahead[i]);
     if (!file_.fill()) return end_of_file;
+  }
+}
+
+bool SourceCursor::pass_to(char close) {
+  while (look_pos_ < look_.size()) {
+    if (get() == static_cast<unsigned char>(close)) return true;
+  }
+  for (;;) {
+    const std::string_view ahead = file_.ahead();
+    const void* found = std::memchr(ahead.data(), close, ahead.size());
+    const std::size_t taken =
+        found == nullptr ? ahead.size()
+                         : static_cast<std::size_t>(static_cast<const char*>(found) - ahead.data()) + 1;
+    if (taken > 0) {
+      offset_ += taken;
+      before_last_ = taken >= 2 ? static_cast<unsigned char>(ahead[taken - 2]) : last_;
+      last_ = static_cast<unsigned char>(ahead[taken - 1]);
+      file_.take(taken);
+    }
+    if (found != nullptr) return true;
+    if (!file_.fill()) return false;
   }
 }
 

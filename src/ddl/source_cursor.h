@@ -79,6 +79,10 @@ class SourceCursor {
   /// `end_of_file`. When `kept` is not null the characters taken are appended to it.
   int scan_until(const ByteSet& stop, std::string* kept = nullptr);
 
+  /// Takes everything up to and including the next `close`; false, with everything taken,
+  /// when the file ends before one.
+  bool pass_to(char close);
+
   /// The offset of the next character.
   [[nodiscard]] std::uint64_t offset() const { return offset_; }
   /// The line and column of `offset`, read anew from the start of the file; the cursor then

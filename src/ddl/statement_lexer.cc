@@ -416,14 +416,23 @@ void StatementLexer::lex(Token& token) {
 void StatementLexer::read_quoted(int close, bool escapes, bool doubled, std::string* kept) {
   const std::uint64_t start = cursor_.offset();
   const bool string = close == '\'' || (close == '"' && !rules_.double_quote_names);
-  const ByteSet& stop = quote_stop(close, escapes);
+  const auto unclosed = [&] {
+    fail_at(start, std::string(1, static_cast<char>(close)) + " to end the " +
+                       (string ? "string" : "name") + " that begins here");
+  };
   cursor_.get();
+  if (kept == nullptr && !escapes) {
+    // Passed over unkept: only the closing quote matters.
+    for (;;) {
+      if (!cursor_.pass_to(static_cast<char>(close))) unclosed();
+      if (!doubled || cursor_.peek() != close) return;
+      cursor_.get();
+    }
+  }
+  const ByteSet& stop = quote_stop(close, escapes);
   for (;;) {
     const int c = cursor_.scan_until(stop, kept);
-    if (c == end_of_file) {
-      fail_at(start, std::string(1, static_cast<char>(close)) + " to end the " +
-                                (string ? "string" : "name") + " that begins here");
-    }
+    if (c == end_of_file) unclosed();
     cursor_.get();
     if (c == '\\') {
       const int escaped = cursor_.get();
