@@ -43,11 +43,13 @@ std::vector<std::string> read_qualified_name(StatementLexer& in, std::string_vie
 void read_qualified_name(StatementLexer& in, std::string_view what,
                          std::vector<std::string>& parts) {
   std::size_t count = 0;
-  do {
-    if (count > 0) in.advance();  // the "."
-    if (parts.size() == count) parts.emplace_back();
-    read_name_into(in, what, parts[count++]);
-  } while (in.peek().is('.'));
+  for (;;) {
+    if (parts.size() <= count) parts.resize(count + 1);
+    read_name_into(in, what, parts[count]);
+    ++count;
+    if (!in.peek().is('.')) break;
+    in.advance();
+  }
   parts.resize(count);
 }
 
