@@ -15,12 +15,14 @@ a given seed, for measuring the dialect mode on files as people have them.
 - sqlite: what `sqlite3 DB .schema` writes: each CREATE TABLE as it was typed (on one line or
   many), sqlite_sequence after the first AUTOINCREMENT table, CREATE INDEX lines.
 
-Every table has an id key and 2 to 11 more columns of the dialect's common types; names are
-unique and never need quotes. The last table is the one the benchmarks pick: every column of
+Every table has an id key and 2 to 11 more columns of the dialect's common types, some with
+an index and a foreign key to the table before it (a parent_id column); names are unique and
+never need quotes. The last table is the one the benchmarks pick: every column of
 it has an answer (`Column.answer`) that the dialect mode takes as it is.
 
 Usage: generate_dump.py DIALECT TABLES [--seed N] [-o FILE]   (standard output without -o).
-About 420 (mariadb), 700 (postgresql) and 190 (sqlite) bytes a table.
+About 710 (mariadb), 1210 (postgresql) and 255 (sqlite) bytes a table: 300000 tables make
+213, 363 and 77 MB.
 """
 
 import argparse
