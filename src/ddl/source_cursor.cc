@@ -52,9 +52,9 @@ std::size_t first_stop(std::string_view text, const ByteSet& stop) {
   std::size_t i = 0;
   switch (stop.listed().size()) {
     case 1: {
-      const void* found = std::memchr(text.data(), stop.listed()[0], text.size());
-      return found == nullptr ? text.size()
-                              : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+      const auto* found =
+          static_cast<const char*>(std::memchr(text.data(), stop.listed()[0], text.size()));
+      return found == nullptr ? text.size() : static_cast<std::size_t>(found - text.data());
     }
     case 2: i = first_listed<2>(text, stop); break;
     case 3: i = first_listed<3>(text, stop); break;
@@ -160,10 +160,9 @@ bool SourceCursor::pass_to(char close) {
   }
   for (;;) {
     const std::string_view ahead = file_.ahead();
-    const void* found = std::memchr(ahead.data(), close, ahead.size());
+    const auto* found = static_cast<const char*>(std::memchr(ahead.data(), close, ahead.size()));
     const std::size_t taken =
-        found == nullptr ? ahead.size()
-                         : static_cast<std::size_t>(static_cast<const char*>(found) - ahead.data()) + 1;
+        found == nullptr ? ahead.size() : static_cast<std::size_t>(found - ahead.data()) + 1;
     if (taken > 0) {
       offset_ += taken;
       before_last_ = taken >= 2 ? static_cast<unsigned char>(ahead[taken - 2]) : last_;
