@@ -17,6 +17,18 @@ Usage:
     --memory-tables N   schemas whose peak memory is measured (default 300000 3000000)
     --growth N ...      also time the cycle and wc -w for these table counts, one line each
     --seed S            seed of the generator (default 1)
+    --skip-classic      leave out the classic cycle above, for the dialect cases alone
+
+Dialect cases (scripts/generate_dump.py writes the dumps, in each server's own dump form):
+    --dialects NAME ... the dialects measured (default mariadb postgresql sqlite; none to
+                        leave them out)
+    --dialect-tables N  the dump that is timed (default 300000)
+    --dialect-memory-tables N ...  dumps whose peak memory is measured (default 300000 3000000)
+
+For each dialect, one INSERT cycle, one UPDATE of rows (the second column set, the rows picked
+by id) and one DELETE of rows (picked by id), each for the last table of the dump, are timed
+as whole processes against `wc -w` on the same dump, as above; then the peak memory of the
+three cycles at each size named.
 
 The schemas are written into a temporary directory (under $TMPDIR), which is removed at the
 end. Exit status 1 when the cycle's output is not the statement expected, 0 otherwise; the
@@ -33,6 +45,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import generate_dump  # noqa: E402
 import generate_schema  # noqa: E402
 
 TIME_RATIO_TARGET = 0.5
@@ -124,6 +137,139 @@ def measure(binary, schema, table, directory, runs):
     return statistics.median(cycle_times), statistics.median(count_times), peak
 
 
+# ---------------------------------------------------------------------------- dialect mode
+
+DIALECT_CYCLES = ("insert", "update", "delete")
+DIALECT_FLAGS = {"insert": "-i", "update": "-u", "delete": "-d"}
+
+
+def generate_dialect(directory, dialect, tables, seed):
+    """Writes the dump of `tables` tables; returns its path and its last table."""
+    path = os.path.join(directory, f"dump-{dialect}-{tables}.sql")
+    with open(path, "w", encoding="ascii", newline="\n") as out:
+        last = generate_dump.write_dump(out, dialect, tables, seed, directory)
+    return path, last
+
+
+def dialect_answers(cycle, table):
+    """The answers of one cycle for `table`, ending with "y" to the done question: INSERT gives
+    every column its answer; UPDATE sets the second column in the rows of id 1; DELETE takes
+    the rows of id 1."""
+    if cycle == "insert":
+        lines = [column.answer for column in table.columns]
+    elif cycle == "update":
+        column = table.columns[1]
+        lines = [column.name, "R", column.answer, "id", "1"]
+    else:
+        lines = ["R", "id", "1"]
+    return "".join(line + "\n" for line in [table.name, *lines, "y"]).encode("ascii")
+
+
+def dialect_statement_head(dialect, cycle, table):
+    """The first line of the statement the cycle gives."""
+    name = {"mariadb": f"`{table.name}`", "postgresql": f'"public"."{table.name}"',
+            "sqlite": f'"{table.name}"'}[dialect]
+    return {"insert": f"INSERT INTO {name} (", "update": f"UPDATE {name}\n",
+            "delete": f"DELETE FROM {name}\n"}[cycle].encode("ascii")
+
+
+def dialect_command(binary, dialect, cycle, dump):
+    return [binary, f"--dialect={dialect}", DIALECT_FLAGS[cycle], "-p", dump]
+
+
+def check_dialect_cycle(command, answers_path, head):
+    """One run with its output kept: the statement must come out, and nothing on stderr."""
+    with open(answers_path, "rb") as stdin:
+        done = subprocess.run(command, stdin=stdin, capture_output=True)
+    if done.returncode != 0 or head not in done.stdout[-2000:] or done.stderr:
+        print(f"{' '.join(command[1:])}: no statement {head!r} (status {done.returncode})")
+        print("  end of its output:", done.stdout[-300:])
+        print("  standard error:", done.stderr[-300:])
+        return False
+    return True
+
+
+def measure_dialect(command, dump, answers_path, directory, runs):
+    """Median seconds of the cycle and of wc -w, taking turns, and the cycle's peak KiB."""
+    count = ["wc", "-w", dump]
+    run_timed(command, answers_path, directory)  # both read the file once before timing
+    run_timed(count, answers_path, directory)
+    cycle_times, count_times, peak = [], [], 0
+    for _ in range(runs):
+        seconds, kib, status = run_timed(command, answers_path, directory)
+        if status != 0:
+            print(f"the cycle ended with status {status}")
+            return None
+        cycle_times.append(seconds)
+        peak = max(peak, kib)
+        count_times.append(run_timed(count, answers_path, directory)[0])
+    return statistics.median(cycle_times), statistics.median(count_times), peak
+
+
+def dialect_cycles(binary, dialect, dump, table, directory):
+    """Per cycle: its command, the path of its answers and the statement head it must give."""
+    cycles = []
+    for cycle in DIALECT_CYCLES:
+        answers_path = os.path.join(directory, f"answers-{dialect}-{cycle}.txt")
+        with open(answers_path, "wb") as out:
+            out.write(dialect_answers(cycle, table))
+        cycles.append((cycle, dialect_command(binary, dialect, cycle, dump), answers_path,
+                       dialect_statement_head(dialect, cycle, table)))
+    return cycles
+
+
+def bench_dialect(binary, dialect, arguments, directory):
+    """Times the three cycles on one dump, then measures their memory at each size; False
+    when a cycle did not give its statement."""
+    dump, table = generate_dialect(directory, dialect, arguments.dialect_tables, arguments.seed)
+    print(f"\n{dialect}: {arguments.dialect_tables} tables, {os.path.getsize(dump) / 1e6:.1f} MB;"
+          f" last table {table.name} with {len(table.columns)} columns; {arguments.runs} runs")
+    print(f"  {'cycle':<8} {'median s':>9} {'wc -w s':>9} {'ratio':>6} {'peak MiB':>9}")
+    for cycle, command, answers_path, head in dialect_cycles(binary, dialect, dump, table,
+                                                              directory):
+        if not check_dialect_cycle(command, answers_path, head):
+            return False
+        result = measure_dialect(command, dump, answers_path, directory, arguments.runs)
+        if result is None:
+            return False
+        seconds, count, peak = result
+        ratio = seconds / count
+        print(f"  {cycle:<8} {seconds:>9.3f} {count:>9.3f} {ratio:>6.2f} {peak / 1024:>9.1f}"
+              f"  (target at most {TIME_RATIO_TARGET}: "
+              f"{'met' if ratio <= TIME_RATIO_TARGET else 'MISSED'})")
+    os.remove(dump)
+    for tables in arguments.dialect_memory_tables:
+        dump, table = generate_dialect(directory, dialect, tables, arguments.seed)
+        peaks = []
+        for _, command, answers_path, head in dialect_cycles(binary, dialect, dump, table,
+                                                             directory):
+            if not check_dialect_cycle(command, answers_path, head):
+                return False
+            peaks.append(run_timed(command, answers_path, directory)[1] / 1024)
+        mib = max(peaks)
+        print(f"  peak resident memory, {tables} tables ({os.path.getsize(dump) / 1e6:.0f} MB): "
+              + ", ".join(f"{cycle} {peak:.1f}" for cycle, peak in zip(DIALECT_CYCLES, peaks))
+              + f" MiB (target under {MEMORY_TARGET_MIB} MiB: "
+              f"{'met' if mib < MEMORY_TARGET_MIB else 'MISSED'})")
+        os.remove(dump)
+    return True
+
+
+def bench_dialects(binary, arguments):
+    """The dialect cases, each dump in a temporary directory of its own."""
+    for dialect in arguments.dialects:
+        directory = tempfile.mkdtemp(prefix="tablewright-bench-")
+        try:
+            if not bench_dialect(binary, dialect, arguments, directory):
+                return 1
+        finally:
+            shutil.rmtree(directory, ignore_errors=True)
+    return 0
+
+
+# --------------------------------------------------------------------------------- classic
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("binary", help="the built tablewright program")
@@ -132,11 +278,17 @@ def main():
     parser.add_argument("--memory-tables", type=int, nargs="*", default=[300000, 3000000])
     parser.add_argument("--growth", type=int, nargs="*", default=[])
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--skip-classic", action="store_true")
+    parser.add_argument("--dialects", nargs="*", choices=generate_dump.DIALECTS,
+                        default=list(generate_dump.DIALECTS))
+    parser.add_argument("--dialect-tables", type=int, default=300000)
+    parser.add_argument("--dialect-memory-tables", type=int, nargs="*", default=[300000, 3000000])
     arguments = parser.parse_args()
     binary = os.path.abspath(arguments.binary)
     locale = os.environ.get("LC_ALL") or os.environ.get("LC_CTYPE") or os.environ.get("LANG")
     print(f"wc -w runs with the locale of this shell: {locale or 'unset (C)'}")
-
+    if arguments.skip_classic:
+        return bench_dialects(binary, arguments)
     directory = tempfile.mkdtemp(prefix="tablewright-bench-")
     try:
         schemas = {}
@@ -189,9 +341,9 @@ def main():
                   f"{count:>9.3f} {cycle / count:>6.2f} {peak / 1024:>9.1f}")
             os.remove(schema)
             del schemas[tables]
-        return 0
     finally:
         shutil.rmtree(directory, ignore_errors=True)
+    return bench_dialects(binary, arguments)
 
 
 if __name__ == "__main__":

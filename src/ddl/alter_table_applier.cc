@@ -226,17 +226,23 @@ void apply_action(StatementLexer& in, Table& table) {
 }  // namespace
 
 std::optional<std::vector<std::string>> read_alter_table_target(StatementLexer& in) {
-  if (!in.peek().is("ALTER")) return std::nullopt;
+  std::vector<std::string> name;
+  if (!read_alter_table_target(in, name)) return std::nullopt;
+  return name;
+}
+
+bool read_alter_table_target(StatementLexer& in, std::vector<std::string>& name) {
+  if (!in.peek().is("ALTER")) return false;
   in.advance();
   skip_words(in, {"ONLINE"});
   skip_words(in, {"IGNORE"});
-  if (!in.peek().is("TABLE")) return std::nullopt;
+  if (!in.peek().is("TABLE")) return false;
   in.advance();
   skip_if_exists(in);
   skip_words(in, {"ONLY"});
-  std::vector<std::string> name = read_qualified_name(in, "a table name after ALTER TABLE");
+  read_qualified_name(in, "a table name after ALTER TABLE", name);
   if (in.peek().is('*')) in.advance();
-  return name;
+  return true;
 }
 
 void apply_alter_table(StatementLexer& in, Table& table) {

@@ -13,6 +13,9 @@ namespace tablewright::ddl {
 /// nullopt, with ALTER taken, when the statement alters something else.
 std::optional<std::vector<std::string>> read_alter_table_target(StatementLexer& in);
 
+/// As above, into `name`, whose room is used again; false for any other statement.
+bool read_alter_table_target(StatementLexer& in, std::vector<std::string>& name);
+
 /// Applies the actions that follow the target, separated by commas, to `table`, up to the end
 /// of the statement: ALTER [COLUMN] c SET DEFAULT / DROP DEFAULT / SET NOT NULL / DROP NOT NULL /
 /// ADD GENERATED ... AS IDENTITY / SET GENERATED / DROP IDENTITY / DROP EXPRESSION /

@@ -77,7 +77,13 @@ void apply_sqlite_keys(Table& table, bool without_rowid, bool descending_column_
 }  // namespace
 
 std::optional<CreateTableHeader> read_create_table_header(StatementLexer& in) {
-  if (!in.peek().is("CREATE")) return std::nullopt;
+  CreateTableHeader header;
+  if (!read_create_table_header(in, header)) return std::nullopt;
+  return header;
+}
+
+bool read_create_table_header(StatementLexer& in, CreateTableHeader& header) {
+  if (!in.peek().is("CREATE")) return false;
   in.advance();
   if (in.peek().is("OR") && in.peek(1).is("REPLACE")) {
     in.advance();
@@ -87,7 +93,7 @@ std::optional<CreateTableHeader> read_create_table_header(StatementLexer& in) {
          in.peek().is("TEMP") || in.peek().is("UNLOGGED")) {
     in.advance();
   }
-  if (!in.peek().is("TABLE")) return std::nullopt;
+  if (!in.peek().is("TABLE")) return false;
   in.advance();
   if (in.peek().is("IF")) {
     in.advance();
@@ -96,15 +102,14 @@ std::optional<CreateTableHeader> read_create_table_header(StatementLexer& in) {
     if (!in.peek().is("EXISTS")) in.fail(in.peek(), "EXISTS after IF NOT");
     in.advance();
   }
-  CreateTableHeader header;
-  header.name = read_qualified_name(in, "a table name");
+  read_qualified_name(in, "a table name", header.name);
   const Token& next = in.peek();
   header.has_columns = next.is('(');
   if (!header.has_columns && !next.is("AS") && !next.is("LIKE") && !next.is("OF") &&
       !next.is("PARTITION") && !next.is("SELECT")) {
     in.fail(next, "( and the column list after the table name");
   }
-  return header;
+  return true;
 }
 
 Table table_named(const std::vector<std::string>& name) {

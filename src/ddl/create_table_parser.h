@@ -21,6 +21,10 @@ struct CreateTableHeader {
 /// Anything but "(", AS, LIKE, OF, PARTITION or SELECT after the name fails.
 std::optional<CreateTableHeader> read_create_table_header(StatementLexer& in);
 
+/// As above, into `header`, whose room is used again; false when the statement creates
+/// something else.
+bool read_create_table_header(StatementLexer& in, CreateTableHeader& header);
+
 /// The table the header names: its schema (the qualifier next to the name) and name.
 Table table_named(const std::vector<std::string>& name);
 

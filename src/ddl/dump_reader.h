@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ddl/create_table_parser.h"
 #include "ddl/statement_lexer.h"
 #include "ddl/table_model.h"
 #include "platform/text_file.h"
@@ -36,10 +37,17 @@ class DumpReader {
 
  private:
   [[nodiscard]] bool is_internal(const std::vector<std::string>& name) const;
+  /// `find_table` from where the lexer stands: the reading of a table can start at its CREATE
+  /// TABLE once the place of that statement is known.
+  std::optional<Table> find_from_here(std::string_view listed);
   void resolve_enum_types(Table& table);
 
   Dialect dialect_;
   StatementLexer lexer_;
+  // Room used again for every statement, so that passing over a table allocates nothing.
+  CreateTableHeader header_;
+  std::vector<std::string> target_;
+  std::string listed_;
 };
 
 }  // namespace tablewright::ddl

@@ -11,24 +11,46 @@ bool is_name(const Token& token, const DialectRules& rules) {
   }
 }
 
-std::string read_name(StatementLexer& in, std::string_view what) {
+namespace {
+
+// Takes a name into `name`, whose room is used again.
+void read_name_into(StatementLexer& in, std::string_view what, std::string& name) {
   const Token& token = in.peek();
   if (!is_name(token, in.rules())) in.fail(token, what);
-  std::string name = token.kind == Token::Kind::word && in.rules().folds_to_lower
-                         ? ascii_lower(token.text)
-                         : token.text;
+  name.assign(token.text);
+  if (token.kind == Token::Kind::word && in.rules().folds_to_lower) {
+    for (char& c : name) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
   in.advance();
+}
+
+}  // namespace
+
+std::string read_name(StatementLexer& in, std::string_view what) {
+  std::string name;
+  read_name_into(in, what, name);
   return name;
 }
 
 std::vector<std::string> read_qualified_name(StatementLexer& in, std::string_view what) {
   std::vector<std::string> parts;
-  parts.push_back(read_name(in, what));
-  while (in.peek().is('.')) {
-    in.advance();
-    parts.push_back(read_name(in, what));
-  }
+  read_qualified_name(in, what, parts);
   return parts;
+}
+
+void read_qualified_name(StatementLexer& in, std::string_view what,
+                         std::vector<std::string>& parts) {
+  std::size_t count = 0;
+  for (;;) {
+    if (parts.size() <= count) parts.resize(count + 1);
+    read_name_into(in, what, parts[count]);
+    ++count;
+    if (!in.peek().is('.')) break;
+    in.advance();
+  }
+  parts.resize(count);
 }
 
 void skip_group(StatementLexer& in) {

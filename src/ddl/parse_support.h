@@ -19,6 +19,10 @@ std::string read_name(StatementLexer& in, std::string_view what);
 /// Takes a name with its qualifiers ("schema.table", "db.schema.table"): its parts in order.
 std::vector<std::string> read_qualified_name(StatementLexer& in, std::string_view what);
 
+/// As `read_qualified_name`, into `parts`, whose room is used again.
+void read_qualified_name(StatementLexer& in, std::string_view what,
+                         std::vector<std::string>& parts);
+
 /// Takes the "(" at the lexer and everything up to its matching ")"; fails at the end of the
 /// statement when the ")" is missing.
 void skip_group(StatementLexer& in);

@@ -1,10 +1,97 @@
 #include "ddl/source_cursor.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tablewright::ddl {
+namespace {
+
+// Sixteen characters at a time, in vector registers where the machine has them: every
+// comparison gives 0 or -1 in each byte.
+using Bytes = signed char __attribute__((vector_size(16)));
+
+// Bit i of the result is set when byte i of `bytes` is -1.
+std::uint64_t bits_of(Bytes bytes) {
+#if defined(__SSE2__)
+  return static_cast<std::uint16_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(bytes)));
+#else
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < sizeof bytes; ++i) bits |= std::uint64_t{bytes[i] != 0} << i;
+  return bits;
+#endif
+}
+
+// Where the first of `count` listed stops stands in `text`, sixteen characters at a time with
+// the stops held in registers; where the last full sixteen end when none of those holds one.
+template <std::size_t count>
+std::size_t first_listed(std::string_view text, const ByteSet& stop) {
+  static_assert(ByteSet::spread_width == sizeof(Bytes));
+  std::array<Bytes, count> members;
+  std::memcpy(members.data(), stop.spread(), sizeof members);
+  std::size_t at = 0;
+  for (; at + sizeof(Bytes) <= text.size(); at += sizeof(Bytes)) {
+    Bytes bytes;
+    std::memcpy(&bytes, text.data() + at, sizeof bytes);
+    Bytes hit = bytes == members[0];
+    for (std::size_t i = 1; i < count; ++i) hit |= bytes == members[i];
+    const std::uint64_t bits = bits_of(hit);
+    if (bits != 0) return at + static_cast<std::size_t>(std::countr_zero(bits));
+  }
+  return at;
+}
+
+// Where the first byte of `stop` stands in `text`, or its size.
+std::size_t first_stop(std::string_view text, const ByteSet& stop) {
+  std::size_t i = 0;
+  switch (stop.listed().size()) {
+    case 1: {
+      const auto* found =
+          static_cast<const char*>(std::memchr(text.data(), stop.listed()[0], text.size()));
+      return found == nullptr ? text.size() : static_cast<std::size_t>(found - text.data());
+    }
+    case 2: i = first_listed<2>(text, stop); break;
+    case 3: i = first_listed<3>(text, stop); break;
+    case 4: i = first_listed<4>(text, stop); break;
+    case 5: i = first_listed<5>(text, stop); break;
+    case 6: i = first_listed<6>(text, stop); break;
+    case 7: i = first_listed<7>(text, stop); break;
+    case 8: i = first_listed<8>(text, stop); break;
+    default: break;
+  }
+  while (i < text.size() && !stop[static_cast<unsigned char>(text[i])]) ++i;
+  return i;
+}
+
+}  // namespace
+
+void ByteSet::add(unsigned char c) {
+  if (member_[c]) return;
+  member_[c] = true;
+  if (count_ < max_listed) {
+    listed_[count_] = static_cast<char>(c);
+    std::memset(spread_.data() + count_ * spread_width, c, spread_width);
+  }
+  ++count_;
+}
+
+ByteSet ByteSet::complement() const {
+  ByteSet set;
+  for (int c = 0; c < 256; ++c) {
+    if (!member_[static_cast<unsigned char>(c)]) set.add(static_cast<unsigned char>(c));
+  }
+  return set;
+}
 
 ByteSet byte_set(std::string_view bytes) {
-  ByteSet set{};
-  for (const char c : bytes) set[static_cast<unsigned char>(c)] = true;
+  ByteSet set;
+  for (const char c : bytes) set.add(static_cast<unsigned char>(c));
   return set;
 }
 
@@ -12,8 +99,7 @@ void SourceCursor::rewind() {
   file_.rewind();
   look_.clear();
   look_pos_ = 0;
-  line_ = 1;
-  column_ = 1;
+  offset_ = 0;
   last_ = before_last_ = '\n';
 }
 
@@ -55,30 +141,9 @@ int SourceCursor::scan_until(const ByteSet& stop, std::string* kept) {
   }
   for (;;) {
     const std::string_view ahead = file_.ahead();
-    // One pass: the stop, the line feeds, and the continuation bytes since the last of them.
-    std::size_t i = 0;
-    std::size_t line_begin = 0;
-    std::size_t continuations = 0;
-    int lines = 0;
-    for (; i < ahead.size(); ++i) {
-      const auto c = static_cast<unsigned char>(ahead[i]);
-      if (stop[c]) break;
-      if (c == '\n') {
-        ++lines;
-        line_begin = i + 1;
-        continuations = 0;
-      } else {
-        continuations += (c & 0xC0) == 0x80 ? 1 : 0;
-      }
-    }
+    const std::size_t i = first_stop(ahead, stop);
     if (i > 0) {
-      const int characters = static_cast<int>(i - line_begin - continuations);
-      if (lines > 0) {
-        line_ += lines;
-        column_ = 1 + characters;
-      } else {
-        column_ += characters;
-      }
+      offset_ += i;
       before_last_ = i >= 2 ? static_cast<unsigned char>(ahead[i - 2]) : last_;
       last_ = static_cast<unsigned char>(ahead[i - 1]);
       if (kept != nullptr) kept->append(ahead.data(), i);
@@ -87,6 +152,51 @@ int SourceCursor::scan_until(const ByteSet& stop, std::string* kept) {
     if (i < ahead.size()) return static_cast<unsigned char>(ahead[i]);
     if (!file_.fill()) return end_of_file;
   }
+}
+
+bool SourceCursor::pass_to(char close) {
+  while (look_pos_ < look_.size()) {
+    if (get() == static_cast<unsigned char>(close)) return true;
+  }
+  for (;;) {
+    const std::string_view ahead = file_.ahead();
+    const auto* found = static_cast<const char*>(std::memchr(ahead.data(), close, ahead.size()));
+    const std::size_t taken =
+        found == nullptr ? ahead.size() : static_cast<std::size_t>(found - ahead.data()) + 1;
+    if (taken > 0) {
+      offset_ += taken;
+      before_last_ = taken >= 2 ? static_cast<unsigned char>(ahead[taken - 2]) : last_;
+      last_ = static_cast<unsigned char>(ahead[taken - 1]);
+      file_.take(taken);
+    }
+    if (found != nullptr) return true;
+    if (!file_.fill()) return false;
+  }
+}
+
+Place SourceCursor::place_of(std::uint64_t offset) {
+  rewind();
+  Place place;
+  while (offset_ < offset) {
+    std::string_view ahead = file_.ahead();
+    if (ahead.empty()) {
+      if (!file_.fill()) break;
+      continue;
+    }
+    ahead = ahead.substr(0, static_cast<std::size_t>(
+                                std::min<std::uint64_t>(ahead.size(), offset - offset_)));
+    for (const char c : ahead) {
+      if (c == '\n') {
+        ++place.line;
+        place.column = 1;
+      } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+        ++place.column;  // a continuation byte of UTF-8 is no new character
+      }
+    }
+    offset_ += ahead.size();
+    file_.take(ahead.size());
+  }
+  return place;
 }
 
 }  // namespace tablewright::ddl

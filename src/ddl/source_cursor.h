@@ -4,19 +4,54 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace tablewright::ddl {
 
-/// A set of bytes, for scanning up to the first byte that belongs to it.
-using ByteSet = std::array<bool, 256>;
+/// A set of bytes, for scanning up to the first byte that belongs to it. A set of a few bytes
+/// also keeps them as a list, which the scan compares with many characters at once.
+class ByteSet {
+ public:
+  /// The most members that are listed.
+  static constexpr std::size_t max_listed = 8;
+
+  /// Whether `c` belongs to the set.
+  [[nodiscard]] bool operator[](unsigned char c) const { return member_[c]; }
+  /// Puts `c` into the set.
+  void add(unsigned char c);
+  /// The set of every byte that is not in this one.
+  [[nodiscard]] ByteSet complement() const;
+  /// The members, when there are at most `max_listed` of them; else empty.
+  [[nodiscard]] std::string_view listed() const {
+    return count_ <= max_listed ? std::string_view(listed_.data(), count_) : std::string_view();
+  }
+  /// The listed members, each repeated over `spread_width` bytes, one after the other.
+  [[nodiscard]] const char* spread() const { return spread_.data(); }
+
+  /// How often `spread` repeats each member.
+  static constexpr std::size_t spread_width = 16;
+
+ private:
+  std::array<bool, 256> member_{};
+  std::array<char, max_listed> listed_{};
+  alignas(spread_width) std::array<char, max_listed * spread_width> spread_{};
+  std::size_t count_ = 0;
+};
 
 /// Makes the set of the bytes in `bytes`.
 ByteSet byte_set(std::string_view bytes);
 
-/// The characters of a dump with their place: the line and the column (in characters of
-/// UTF-8, both from 1) of the next character, lookahead of any length, and a fast scan.
+/// A place in the text: line and column (in characters of UTF-8), both from 1.
+struct Place {
+  int line = 1;
+  int column = 1;
+};
+
+/// The characters of a dump with their offset (the characters taken since the start), lookahead
+/// of any length, and a fast scan. The line and column of an offset are counted only when asked
+/// for, which is when a message names them.
 class SourceCursor {
  public:
   static constexpr int end_of_file = TextReader::end_of_file;
@@ -24,7 +59,7 @@ class SourceCursor {
   /// Reads `file` from where it stands.
   explicit SourceCursor(TextReader& file) : file_(file) {}
 
-  /// Goes back to the first character of the file, line 1, column 1.
+  /// Goes back to the first character of the file, offset 0.
   void rewind();
 
   /// The character `ahead` places after the next one (0: the next one), or `end_of_file`.
@@ -44,10 +79,15 @@ class SourceCursor {
   /// `end_of_file`. When `kept` is not null the characters taken are appended to it.
   int scan_until(const ByteSet& stop, std::string* kept = nullptr);
 
-  /// The line of the next character.
-  [[nodiscard]] int line() const { return line_; }
-  /// The column of the next character.
-  [[nodiscard]] int column() const { return column_; }
+  /// Takes everything up to and including the next `close`; false, with everything taken,
+  /// when the file ends before one.
+  bool pass_to(char close);
+
+  /// The offset of the next character.
+  [[nodiscard]] std::uint64_t offset() const { return offset_; }
+  /// The line and column of `offset`, read anew from the start of the file; the cursor then
+  /// stands at `offset` (or at the end, when the file is shorter).
+  Place place_of(std::uint64_t offset);
   /// The last character taken, or a line feed at the start of the file.
   [[nodiscard]] int last() const { return last_; }
   /// The character taken before `last()`, or a line feed.
@@ -56,12 +96,7 @@ class SourceCursor {
  private:
   int peek_slow(std::size_t ahead);
   void count(unsigned char c) {
-    if (c == '\n') {
-      ++line_;
-      column_ = 1;
-    } else if ((c & 0xC0) != 0x80) {
-      ++column_;  // a continuation byte of UTF-8 is no new character
-    }
+    ++offset_;
     before_last_ = last_;
     last_ = c;
   }
@@ -69,8 +104,7 @@ class SourceCursor {
   TextReader& file_;
   std::string look_;  // characters read from the file but not taken yet
   std::size_t look_pos_ = 0;
-  int line_ = 1;
-  int column_ = 1;
+  std::uint64_t offset_ = 0;
   int last_ = '\n';
   int before_last_ = '\n';
 };

@@ -28,6 +28,13 @@ enum Word : int {
 };
 
 int word_code(std::string_view word) {
+  // Most words are none of these: tell them by their length and first letter at once.
+  if (word.size() < 2 || word.size() > 9) return other_word;
+  switch (word[0] | 0x20) {
+    case 'b': case 'c': case 'e': case 'f': case 'o': case 'p': case 'r': case 's': case 't':
+      break;
+    default: return other_word;
+  }
   static constexpr std::pair<std::string_view, int> words[] = {
       {"CREATE", create_word},       {"OR", or_word},
       {"REPLACE", replace_word},     {"TEMP", temp_word},
@@ -50,37 +57,28 @@ bool is_name_start(int c) {
 }
 bool is_name_char(int c) { return is_name_start(c) || is_digit(c) || c == '$'; }
 
-ByteSet complement(ByteSet set) {
-  for (bool& member : set) member = !member;
-  return set;
-}
-
 ByteSet name_chars() {
-  ByteSet set{};
-  for (int c = 0; c < 256; ++c) set[static_cast<std::size_t>(c)] = is_name_char(c);
+  ByteSet set;
+  for (int c = 0; c < 256; ++c) {
+    if (is_name_char(c)) set.add(static_cast<unsigned char>(c));
+  }
   return set;
 }
 
-const ByteSet& not_blank() {
-  static const ByteSet set = complement(byte_set(" \t\n\v\f\r"));
-  return set;
-}
-const ByteSet& not_name_char() {
-  static const ByteSet set = complement(name_chars());
-  return set;
-}
-const ByteSet& not_number_char() {
-  static const ByteSet set = [] {
-    ByteSet chars = name_chars();
-    chars['.'] = true;
-    return complement(chars);
-  }();
-  return set;
-}
-const ByteSet& line_end() {
-  static const ByteSet set = byte_set("\n");
-  return set;
-}
+// The sets the scans stop at, made once.
+const ByteSet not_blank_set = byte_set(" \t\n\v\f\r").complement();
+const ByteSet not_name_char_set = name_chars().complement();
+const ByteSet not_number_char_set = [] {
+  ByteSet chars = name_chars();
+  chars.add('.');
+  return chars.complement();
+}();
+const ByteSet line_end_set = byte_set("\n");
+
+const ByteSet& not_blank() { return not_blank_set; }
+const ByteSet& not_name_char() { return not_name_char_set; }
+const ByteSet& not_number_char() { return not_number_char_set; }
+const ByteSet& line_end() { return line_end_set; }
 
 // The set a quoted text is scanned with: its closing quote and, with escapes, the backslash.
 const ByteSet& quote_stop(int close, bool escapes) {
@@ -221,8 +219,7 @@ const Token& StatementLexer::peek(std::size_t ahead) {
       Token& end = ring_[head_];
       end.kind = Token::Kind::end;
       end.text.clear();
-      end.line = cursor_.line();
-      end.column = cursor_.column();
+      end.offset = cursor_.offset();
       count_ = 1;
       return end;
     }
@@ -253,12 +250,13 @@ void StatementLexer::skip_statement() {
   if (!finished_) skip_fast();
 }
 
-void StatementLexer::fail(const Token& where, std::string_view what) const {
-  fail_at(where.line, where.column, what);
+void StatementLexer::fail(const Token& where, std::string_view what) {
+  fail_at(where.offset, what);
 }
 
-void StatementLexer::fail_at(int line, int column, std::string_view what) const {
-  throw FatalError(path_ + ":" + std::to_string(line) + ":" + std::to_string(column) +
+void StatementLexer::fail_at(std::uint64_t offset, std::string_view what) {
+  const Place place = cursor_.place_of(offset);
+  throw FatalError(path_ + ":" + std::to_string(place.line) + ":" + std::to_string(place.column) +
                        ": expected " + std::string(what) + "\n",
                    exit_failure);
 }
@@ -274,13 +272,12 @@ bool StatementLexer::at_line_comment() {
 
 void StatementLexer::skip_block_comment() {
   static const ByteSet stars = byte_set("*/");
-  const int line = cursor_.line();
-  const int column = cursor_.column();
+  const std::uint64_t start = cursor_.offset();
   cursor_.skip(2);
   int depth = 1;
   while (depth > 0) {
     const int c = cursor_.scan_until(stars);
-    if (c == end_of_file) fail_at(line, column, "*/ to end the comment that begins here");
+    if (c == end_of_file) fail_at(start, "*/ to end the comment that begins here");
     cursor_.get();
     if (c == '*' && cursor_.peek() == '/') {
       cursor_.get();
@@ -340,15 +337,14 @@ bool StatementLexer::skip_client_line() {
 }
 
 void StatementLexer::read_delimiter_line() {
-  const int line = cursor_.line();
-  const int column = cursor_.column();
+  const std::uint64_t start = cursor_.offset();
   cursor_.skip(std::string_view("delimiter").size());
   while (cursor_.peek() == ' ' || cursor_.peek() == '\t') cursor_.get();
   std::string delimiter;
   while (cursor_.peek() != end_of_file && !is_blank(cursor_.peek())) {
     delimiter.push_back(static_cast<char>(cursor_.get()));
   }
-  if (delimiter.empty()) fail_at(line, column, "a delimiter after DELIMITER");
+  if (delimiter.empty()) fail_at(start, "a delimiter after DELIMITER");
   cursor_.scan_until(line_end());
   set_delimiter(std::move(delimiter));
 }
@@ -374,8 +370,7 @@ void StatementLexer::end_statement(Token& token) {
 
 void StatementLexer::lex(Token& token) {
   token.space_before = skip_blanks_and_comments();
-  token.line = cursor_.line();
-  token.column = cursor_.column();
+  token.offset = cursor_.offset();
   token.text.clear();
   token.quote = 0;
   const int c = cursor_.peek();
@@ -419,17 +414,25 @@ void StatementLexer::lex(Token& token) {
 }
 
 void StatementLexer::read_quoted(int close, bool escapes, bool doubled, std::string* kept) {
-  const int line = cursor_.line();
-  const int column = cursor_.column();
+  const std::uint64_t start = cursor_.offset();
   const bool string = close == '\'' || (close == '"' && !rules_.double_quote_names);
-  const ByteSet& stop = quote_stop(close, escapes);
+  const auto unclosed = [&] {
+    fail_at(start, std::string(1, static_cast<char>(close)) + " to end the " +
+                       (string ? "string" : "name") + " that begins here");
+  };
   cursor_.get();
+  if (kept == nullptr && !escapes) {
+    // Passed over unkept: only the closing quote matters.
+    for (;;) {
+      if (!cursor_.pass_to(static_cast<char>(close))) unclosed();
+      if (!doubled || cursor_.peek() != close) return;
+      cursor_.get();
+    }
+  }
+  const ByteSet& stop = quote_stop(close, escapes);
   for (;;) {
     const int c = cursor_.scan_until(stop, kept);
-    if (c == end_of_file) {
-      fail_at(line, column, std::string(1, static_cast<char>(close)) + " to end the " +
-                                (string ? "string" : "name") + " that begins here");
-    }
+    if (c == end_of_file) unclosed();
     cursor_.get();
     if (c == '\\') {
       const int escaped = cursor_.get();
@@ -461,12 +464,11 @@ bool StatementLexer::dollar_tag(std::string& tag) {
 
 void StatementLexer::read_dollar_body(const std::string& tag, std::string* kept) {
   static const ByteSet dollar = byte_set("$");
-  const int line = cursor_.line();
-  const int column = cursor_.column();
+  const std::uint64_t start = cursor_.offset();
   cursor_.skip(tag.size() + 2);
   for (;;) {
     if (cursor_.scan_until(dollar, kept) == end_of_file) {
-      fail_at(line, column, "$" + tag + "$ to end the body that begins here");
+      fail_at(start, "$" + tag + "$ to end the body that begins here");
     }
     bool closes = cursor_.peek(tag.size() + 1) == '$';
     for (std::size_t i = 0; closes && i < tag.size(); ++i) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -42,10 +43,11 @@ class StatementLexer {
   /// Takes the rest of the statement unread, fast.
   void skip_statement();
 
-  /// Ends the run: "FILE:LINE:COLUMN: expected WHAT" at `where`.
-  [[noreturn]] void fail(const Token& where, std::string_view what) const;
-  /// Ends the run: "FILE:LINE:COLUMN: expected WHAT".
-  [[noreturn]] void fail_at(int line, int column, std::string_view what) const;
+  /// Ends the run: "FILE:LINE:COLUMN: expected WHAT" at `where` (the file is read again up to
+  /// it, to count its line and column).
+  [[noreturn]] void fail(const Token& where, std::string_view what);
+  /// Ends the run: "FILE:LINE:COLUMN: expected WHAT" at the character of `offset`.
+  [[noreturn]] void fail_at(std::uint64_t offset, std::string_view what);
 
   /// The rules the dump is read by.
   [[nodiscard]] const DialectRules& rules() const { return rules_; }
@@ -78,7 +80,7 @@ class StatementLexer {
   const DialectRules& rules_;
   std::string path_;
   std::string delimiter_ = ";";
-  ByteSet fast_stop_{};   // what the fast skip stops at: quotes, comment starts, delimiter
+  ByteSet fast_stop_;   // what the fast skip stops at: quotes, comment starts, delimiter
   std::array<Token, ring_size> ring_;
   std::size_t head_ = 0;
   std::size_t count_ = 0;

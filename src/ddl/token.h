@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -41,8 +42,7 @@ struct Token {
   std::string text;
   char quote = 0;             ///< name and string: the opening quote
   bool space_before = false;  ///< white space or a comment stands right before it
-  int line = 0;               ///< where it begins
-  int column = 0;
+  std::uint64_t offset = 0;   ///< where it begins: the characters before it in the file
 
   /// Whether this is the unquoted word `keyword`, in any letter case.
   [[nodiscard]] bool is(std::string_view keyword) const {

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -182,6 +183,76 @@ TEST(DumpReader, ReadsTheSameThroughAPipeAndInChunksOfAnySize) {
     const auto file = TextReader::open(path, chunk);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(read_customer(*file), pg_customer);
+  }
+}
+
+// Dumps that scripts/generate_dump.py wrote (25 tables, seed 1) in each server's own form.
+TEST(DumpReader, ReadsGeneratedDumpsAlikeInChunksOfAnySize) {
+  testing::ScratchDirectory dir;
+  const std::vector<std::pair<const char*, Dialect>> dumps = {
+      {"generated_mariadb.sql", Dialect::mariadb},
+      {"generated_postgresql.sql", Dialect::postgresql},
+      {"generated_sqlite.sql", Dialect::sqlite},
+  };
+  const auto read_all = [](TextReader& file, Dialect dialect) {
+    ddl::DumpReader reader(file, dialect, "dump.sql");
+    Lines names;
+    reader.list_tables([&](const std::string& name) { names.push_back(name); });
+    Lines read;
+    for (const std::string& name : names) {
+      const auto table = reader.find_table(name);
+      read.push_back(name);
+      for (const std::string& column : table ? testing::describe(*table) : Lines{"none"}) {
+        read.push_back("  " + column);
+      }
+    }
+    return std::make_pair(names, read);
+  };
+  for (const auto& [name, dialect] : dumps) {
+    SCOPED_TRACE(name);
+    const std::string text = fixture(name);
+    const auto in_memory = TextReader::from_text(text);
+    const auto [names, expected] = read_all(*in_memory, dialect);
+    // every table in file order, each named after its number; the key filled by the server
+    // where the dump says so
+    ASSERT_EQ(names.size(), 25U);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      EXPECT_TRUE(names[i].ends_with("_" + std::to_string(i + 1))) << names[i];
+    }
+    EXPECT_NE(std::find(expected.begin(), expected.end(),
+                        dialect == Dialect::postgresql
+                            ? "  id | integer | int32 | not-null default filled key"
+                            : dialect == Dialect::mariadb
+                                  ? "  id | int(10) unsigned | uint32 | not-null filled key"
+                                  : "  id | INTEGER | int64 | not-null filled key"),
+              expected.end());
+    const std::string path = dir.write(name, text);
+    for (const std::size_t chunk : {1, 3, 64, 4096, 1 << 20}) {
+      SCOPED_TRACE(chunk);
+      const auto file = TextReader::open(path, chunk);
+      ASSERT_NE(file, nullptr);
+      EXPECT_EQ(read_all(*file, dialect).second, expected);
+    }
+  }
+}
+
+TEST(DumpReader, NamesThePlaceOfAFaultFarIntoAFileReadInSmallChunks) {
+  testing::ScratchDirectory dir;
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "CREATE TABLE t" + std::to_string(i) + " (prénom int);\r\n";
+  text += "/* été */ CREATE TABLE u (x int,);\r\n";
+  const std::string path = dir.write("dump.sql", text);
+  for (const std::size_t chunk : {1, 5, 4096}) {
+    SCOPED_TRACE(chunk);
+    const auto file = TextReader::open(path, chunk);
+    ASSERT_NE(file, nullptr);
+    ddl::DumpReader reader(*file, Dialect::postgresql, "dump.sql");
+    try {
+      reader.find_table("u");
+      ADD_FAILURE() << "no fault found";
+    } catch (const FatalError& error) {
+      EXPECT_STREQ(error.what(), "dump.sql:301:33: expected a column name or a table constraint\n");
+    }
   }
 }
 
