@@ -34,7 +34,7 @@ import tempfile
 from dataclasses import dataclass
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from generate_schema import COLUMN_STEMS, TABLE_STEMS  # noqa: E402
+from generate_schema import COLUMN_STEMS, TABLE_STEMS, Numbers  # noqa: E402
 
 DIALECTS = ("mariadb", "postgresql", "sqlite")
 
@@ -109,19 +109,6 @@ TYPES = {
         ("BLOB", "0xc0ffee", "", ""),
     ),
 }
-
-
-class Numbers:
-    """The seeded choices of the generator."""
-
-    def __init__(self, seed):
-        self.random = random.Random(seed).random
-
-    def below(self, limit):
-        return int(self.random() * limit)
-
-    def choice(self, items):
-        return items[int(self.random() * len(items))]
 
 
 def make_column(numbers, dialect, name):
