@@ -133,14 +133,15 @@ TextReader::~TextReader() {
 
 bool TextReader::fill() {
   ++fill_count_;
-  pos_ = end_ = 0;
-  // Once the end has been met, the file is not read again until `rewind`.
+  // Once the end has been met, the file is not read again until `rewind`. At the end the
+  // position stays behind the last character, where `seek` finds the end again.
   while (!ended_ && !in_memory_) {
     const ssize_t got = read_some(fd_, buffer_.data(), buffer_.size());
     if (got < 0) read_failed();
     if (got == 0) break;
     anchor_ = file_offset_;
     file_offset_ += static_cast<std::uint64_t>(got);
+    pos_ = 0;
     end_ = text_mode(buffer_.data(), static_cast<std::size_t>(got), ended_);
     if (end_ > 0) return true;
   }

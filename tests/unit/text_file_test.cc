@@ -145,6 +145,12 @@ TEST(TextReader, GoesBackToAPositionItGaveWhateverTheReadsAndCarriageReturnsBefo
         positions.push_back(reader->position());
         reader->get();
       }
+      // At the end, however often the end has been met, the position is one at the end.
+      reader->get();
+      const TextPosition at_the_end = reader->position();
+      reader->seek(positions.front());
+      reader->seek(at_the_end);
+      EXPECT_EQ(reader->get(), TextReader::end_of_file);
       // Backwards, so that every seek comes from further on in the file.
       for (std::size_t taken = expected.size() + 1; taken-- > 0;) {
         reader->seek(positions[taken]);
