@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -16,15 +17,7 @@ class WordFilter {
  public:
   /// The last `count` (at most 8) of the eight bytes `bytes`, as the key of a word takes them.
   static std::uint64_t last_bytes(std::uint64_t bytes, std::size_t count) {
-    const unsigned kept = count < 8 ? static_cast<unsigned>(count) : 8;
-    // Shifted in two steps, so that keeping none is no shift by the whole width.
-    const unsigned dropped = 8 * (8 - kept);
-    // The eight bytes are in the order of the text: the last ones are the high ones on a
-    // little-endian machine.
-    if constexpr (std::endian::native == std::endian::little) {
-      return bytes & (~std::uint64_t{0} << (dropped / 2) << (dropped - dropped / 2));
-    }
-    return bytes & (~std::uint64_t{0} >> (dropped / 2) >> (dropped - dropped / 2));
+    return bytes & kept_bytes[count < 8 ? count : 8];
   }
 
   /// The key of a word of `size` characters whose last characters, read as eight bytes, are
@@ -61,6 +54,18 @@ class WordFilter {
   [[nodiscard]] bool may_hold(std::string_view word) const { return may_hold(key(word)); }
 
  private:
+  // The masks that keep the last 0 to 8 bytes of eight read from a text: the last ones are the
+  // high ones on a little-endian machine.
+  static constexpr std::array<std::uint64_t, 9> kept_bytes = [] {
+    std::array<std::uint64_t, 9> masks{};
+    for (std::size_t kept = 1; kept <= 8; ++kept) {
+      const unsigned dropped = 8 * (8 - static_cast<unsigned>(kept));
+      masks[kept] = std::endian::native == std::endian::little ? ~std::uint64_t{0} << dropped
+                                                               : ~std::uint64_t{0} >> dropped;
+    }
+    return masks;
+  }();
+
   // 2 MiB: a few hundred thousand different words leave nearly every name it is asked about
   // recognised as new; three million still leave most of them.
   static constexpr unsigned slot_bits = 17;

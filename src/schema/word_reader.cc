@@ -258,7 +258,10 @@ std::uint64_t unnoted_ending_bits(const char* block, const char* last) {
 // goes on from before `block`, 0 when none does, and becomes that of the word going on after it.
 // Words that end in "," ";" or ")" are not noted. The text from `held` up to `last` may be read.
 void note_words(WordFilter& seen, const char* held, const char* last, const char* block,
-                std::uint64_t word, std::uint64_t white_space, unsigned limit, std::size_t& run) {
+                std::uint64_t word, std::uint64_t white_space, unsigned limit,
+                std::size_t& run_before) {
+  // A copy that the writes into the filter cannot be taken to change.
+  const std::size_t run = run_before;
   const std::uint64_t before_block = run > 0 ? 1 : 0;
   std::uint64_t ends = white_space & ((word << 1) | before_block);
   if (limit < map_size) ends &= (std::uint64_t{1} << limit) - 1;
@@ -288,10 +291,10 @@ void note_words(WordFilter& seen, const char* held, const char* last, const char
     seen.add(WordFilter::key(WordFilter::last_bytes(bytes, size), size));
   }
   if (limit < map_size) {
-    run = 0;
+    run_before = 0;
   } else {
-    run = word == ~std::uint64_t{0} ? run + map_size
-                                     : static_cast<std::size_t>(std::countl_one(word));
+    run_before = word == ~std::uint64_t{0} ? run + map_size
+                                            : static_cast<std::size_t>(std::countl_one(word));
   }
 }
 
