@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -95,10 +94,11 @@ std::uint64_t count_line_feeds(const char* data, std::size_t size) {
     std::uint64_t bytes = 0;
     std::memcpy(&bytes, data + at, 8);
     const std::uint64_t zero_where_line_feed = bytes ^ line_feeds;
-    // The high bit of each byte that is zero, exactly (no borrow runs from byte to byte).
+    // The high bit of each byte that is zero, exactly (no borrow runs from byte to byte),
+    // moved to its low bit, and the eight bytes added up.
     const std::uint64_t zeros =
         ~(((zero_where_line_feed & low_bits) + low_bits) | zero_where_line_feed | low_bits);
-    count += static_cast<std::uint64_t>(std::popcount(zeros));
+    count += ((zeros >> 7) * 0x0101010101010101) >> 56;
   }
   return count + static_cast<std::uint64_t>(std::count(data + at, data + size, '\n'));
 }

@@ -28,11 +28,15 @@ class WordFilter {
 
   /// The key of `word`.
   static std::uint64_t key(std::string_view word) {
-    const std::size_t count = word.size() < 8 ? word.size() : 8;
-    char bytes[8] = {};
-    std::memcpy(bytes + 8 - count, word.data() + word.size() - count, count);
     std::uint64_t tail = 0;
-    std::memcpy(&tail, bytes, sizeof tail);
+    if (word.size() >= 8) {
+      std::memcpy(&tail, word.data() + word.size() - 8, sizeof tail);
+    } else {
+      // Byte by byte: a copy of a few bytes would call the library.
+      char bytes[8] = {};
+      for (std::size_t at = 0; at < word.size(); ++at) bytes[8 - word.size() + at] = word[at];
+      std::memcpy(&tail, bytes, sizeof tail);
+    }
     return key(tail, word.size());
   }
 
