@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace tablewright {
@@ -69,7 +68,6 @@ class TableIndex {
   enum class State { none, making, ready };
 
   std::string_view listing_piece(std::uint64_t offset);
-  void fail_quietly();
 
   std::unique_ptr<Files> files_;
   State state_ = State::none;

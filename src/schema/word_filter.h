@@ -70,7 +70,7 @@ class WordFilter {
     return masks;
   }();
 
-  // 2 MiB: a few hundred thousand different words leave nearly every name it is asked about
+  // 1 MiB: a few hundred thousand different words leave nearly every name it is asked about
   // recognised as new; three million still leave most of them.
   static constexpr unsigned slot_bits = 17;
   static constexpr unsigned slot_shift = 64 - slot_bits;
