@@ -1,7 +1,8 @@
 // How fast the schema readers go over a large CREATE TABLE file (about 10 MB): the word reader
 // in memory and from a file, the column walk that first looks for the last table, `getcolumn`,
-// `chkres` on a few kinds of words, and the table listing with its output. Throughput is shown
-// as bytes_per_second (the schema's size over the time of one pass).
+// `chkres` on a few kinds of words, the table listing with its output, as it was and as it
+// makes the index, and a later cycle through the index. Throughput is shown as bytes_per_second
+// (the schema's size over the time of one pass).
 
 #include "large_schema.h"
 #include "platform/console.h"
@@ -163,28 +164,91 @@ void BM_Chkres(benchmark::State& state) {
 }
 BENCHMARK(BM_Chkres)->DenseRange(0, checked_words.size() - 1);
 
-// The listing of every table name, its output going nowhere, and an empty answer.
+// A console whose answers are empty lines and whose output goes nowhere.
+class QuietConsole {
+ public:
+  QuietConsole() : in_(std::tmpfile()), out_(std::fopen("/dev/null", "w")) {
+    if (in_ != nullptr) {
+      for (int line = 0; line < 1000; ++line) std::fputs("\n", in_);
+    }
+  }
+  QuietConsole(const QuietConsole&) = delete;
+  QuietConsole& operator=(const QuietConsole&) = delete;
+  ~QuietConsole() {
+    if (in_ != nullptr) std::fclose(in_);
+    if (out_ != nullptr) std::fclose(out_);
+  }
+  [[nodiscard]] bool ready() const { return in_ != nullptr && out_ != nullptr; }
+  /// The console, its answers from the start again.
+  Console& console() {
+    std::rewind(in_);
+    return console_;
+  }
+
+ private:
+  std::FILE* in_;
+  std::FILE* out_;
+  Console console_{in_, out_, stderr};
+};
+
+// The listing of every table name, its output going nowhere, and an empty answer: as every
+// cycle made it before the index, by reading the whole file.
 void BM_TableListing(benchmark::State& state) {
   const auto reader = TextReader::from_text(schema_text());
-  SchemaFile file(*reader);
-  std::FILE* in = std::tmpfile();
-  std::FILE* out = std::fopen("/dev/null", "w");
-  if (in == nullptr || out == nullptr) {
+  SchemaFile file(*reader, false);
+  QuietConsole quiet;
+  if (!quiet.ready()) {
     state.SkipWithError("cannot open the console streams");
     return;
   }
-  std::fputs("\n", in);
-  Console console(in, out, stderr);
   std::string tablename;
-  for (auto _ : state) {
-    std::rewind(in);
-    benchmark::DoNotOptimize(gettable(file, console, tablename));
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(gettable(file, quiet.console(), tablename));
   report_bytes(state);
-  std::fclose(in);
-  std::fclose(out);
 }
 BENCHMARK(BM_TableListing)->Unit(benchmark::kMillisecond);
+
+// The listing as the first cycle makes it: the whole file read once, every word noted, and
+// the index of the tables written.
+void BM_TableListingThatMakesTheIndex(benchmark::State& state) {
+  const auto reader = TextReader::from_text(schema_text());
+  QuietConsole quiet;
+  if (!quiet.ready()) {
+    state.SkipWithError("cannot open the console streams");
+    return;
+  }
+  std::string tablename;
+  for (auto _ : state) {
+    SchemaFile file(*reader);
+    benchmark::DoNotOptimize(gettable(file, quiet.console(), tablename));
+  }
+  report_bytes(state);
+}
+BENCHMARK(BM_TableListingThatMakesTheIndex)->Unit(benchmark::kMillisecond);
+
+// A later cycle: the listing printed from the index, and the walk of the last table from the
+// place that the index holds for it.
+void BM_LaterCycleOfTheLastTable(benchmark::State& state) {
+  const auto reader = TextReader::from_text(schema_text());
+  SchemaFile file(*reader);
+  QuietConsole quiet;
+  if (!quiet.ready()) {
+    state.SkipWithError("cannot open the console streams");
+    return;
+  }
+  std::string tablename = table_name(tables);
+  gettable(file, quiet.console(), tablename);
+  std::size_t columns = 0;
+  for (auto _ : state) {
+    gettable(file, quiet.console(), tablename);
+    columns = 0;
+    ColumnWalk walk(file, tablename);
+    while (walk.next() != nullptr) ++columns;
+    benchmark::DoNotOptimize(columns);
+  }
+  if (columns == 0) state.SkipWithError("the last table has no columns");
+  report_bytes(state);
+}
+BENCHMARK(BM_LaterCycleOfTheLastTable)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tablewright::bench

@@ -1,7 +1,9 @@
 // Arbitrary bytes as a CREATE TABLE file held in memory: lists the tables as the table prompt
-// does, then walks the columns of every listed name as the generators do. A fatal error is a
-// fine ending; a crash, a sanitizer report or a record the generators cannot use is a finding.
-// The same bytes are then read from a real file a few bytes at a time, and must read the same.
+// does, then walks the columns of every listed name, and of a few other words, as the
+// generators do, twice, as later cycles do. A fatal error is a fine ending; a crash, a sanitizer
+// report or a record the generators cannot use is a finding. The walks go through the index
+// that the listing makes; they must read what walks from the start of the file read, which the
+// same bytes give without the index, and from a real file read a few bytes at a time.
 
 #include "platform/console.h"
 #include "platform/fatal_error.h"
@@ -67,8 +69,8 @@ void walk_columns(tablewright::SchemaFile& file, const std::string& name, std::s
 
 // What the table prompt and the column walks make of a file: the listing, the error that ended
 // it if one did, and every column of every listed name or the error that ended its walk.
-std::string readout(tablewright::TextReader& reader) {
-  tablewright::SchemaFile file(reader);
+std::string readout(tablewright::TextReader& reader, bool indexing) {
+  tablewright::SchemaFile file(reader, indexing);
   char answer[] = "\n";  // an empty answer keeps the empty default
   std::FILE* in = fmemopen(answer, 1, "r");
   char* screen = nullptr;
@@ -93,13 +95,17 @@ std::string readout(tablewright::TextReader& reader) {
   }
   std::fflush(out);
   seen.append(screen, screen_size);
-  for (const std::string& name : names) {
-    seen += "walk " + name + '\n';
-    try {
-      walk_columns(file, name, seen);
-    } catch (const FatalError& error) {
-      // A faulty column list ends the walk, as it ends the run.
-      seen += error.what();
+  // Words that name no table, or that may stand before a table of their name.
+  for (const char* other : {"", "t", "id", "x", "(", "CREATE"}) names.emplace_back(other);
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& name : names) {
+      seen += "walk " + name + '\n';
+      try {
+        walk_columns(file, name, seen);
+      } catch (const FatalError& error) {
+        // A faulty column list ends the walk, as it ends the run.
+        seen += error.what();
+      }
     }
   }
   std::fclose(in);
@@ -124,7 +130,8 @@ const std::filesystem::path& schema_path() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const std::string in_memory = readout(*tablewright::TextReader::from_text(text));
+  const std::string in_memory = readout(*tablewright::TextReader::from_text(text), true);
+  require(readout(*tablewright::TextReader::from_text(text), false) == in_memory);
 
   {
     std::ofstream file(schema_path(), std::ios::binary | std::ios::trunc);
@@ -134,6 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::unique_ptr<tablewright::TextReader> reader =
       tablewright::TextReader::open(schema_path().string(), 1 + size % 61);
   require(reader != nullptr);
-  require(readout(*reader) == in_memory);
+  require(readout(*reader, true) == in_memory);
   return 0;
 }

@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""Times one INSERT cycle of the built program on a large generated schema, against `wc -w`.
+"""Times INSERT runs of the built program on a large generated schema, against `wc -w`.
 
-The cycle is the whole process: the program lists every table of the file, is given the name
-of the LAST table, reads that table's columns, gets an answer for each of them and finishes
-the statement; its standard output goes to /dev/null. In the same run, taking turns with it,
-`wc -w` reads the same file, once. Both are timed as whole processes over several runs and the
-medians are compared. The peak resident memory of the cycle is what /usr/bin/time reports for
-it (the kernel's getrusage of the finished child); without /usr/bin/time, getrusage of a child
-of this script, which counts this script's own size as well.
+A run is the whole process, its standard output to /dev/null and its answers scripted. The
+first cycle lists every table of the file, is given the name of the LAST table, reads that
+table's columns, gets an answer for each of them and finishes the statement. A run of ten
+cycles then names a different table in each later cycle, tables spread over the file whose
+columns an INSERT can all take; a later cycle costs the difference between the two runs, over
+nine. In the same run of the script, taking turns with them, `wc -w` reads the same file, once.
+All are timed as whole processes over several runs and the medians are compared. The peak
+resident memory is what /usr/bin/time reports for the ten-cycle run (the kernel's getrusage of
+the finished child); without /usr/bin/time, getrusage of a child of this script, which counts
+this script's own size as well.
 
 Usage:
     bench_e2e.py BINARY [--tables N] [--runs R] [--memory-tables N ...] [--growth N ...]
@@ -15,7 +18,7 @@ Usage:
     --tables N          the schema that is timed (default 300000, about 75 MB)
     --runs R            timed runs of each command (default 7)
     --memory-tables N   schemas whose peak memory is measured (default 300000 3000000)
-    --growth N ...      also time the cycle and wc -w for these table counts, one line each
+    --growth N ...      also time the runs and wc -w for these table counts, one line each
     --seed S            seed of the generator (default 1)
     --skip-classic      leave out the classic cycle above, for the dialect cases alone
 
@@ -31,8 +34,10 @@ as whole processes against `wc -w` on the same dump, as above; then the peak mem
 three cycles at each size named.
 
 The schemas are written into a temporary directory (under $TMPDIR), which is removed at the
-end. Exit status 1 when the cycle's output is not the statement expected, 0 otherwise; the
-targets (time ratio at most 0.5, peak memory under 16 MiB) are reported as met or missed.
+end, and dated an hour back, as a file that no one is editing: the program keeps the index of
+a file only when the file was last changed some seconds before it was read. Exit status 1 when
+a run's output is not what it should be, 0 otherwise; the targets (first cycle at most 0.25 of
+wc -w, a later cycle at most 0.02, peak memory under 16 MiB) are reported as met or missed.
 """
 
 import argparse
@@ -48,34 +53,71 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import generate_dump  # noqa: E402
 import generate_schema  # noqa: E402
 
-TIME_RATIO_TARGET = 0.5
+FIRST_CYCLE_TARGET = 0.25
+LATER_CYCLE_TARGET = 0.02
 MEMORY_TARGET_MIB = 16
+CYCLES = 10
+INSERTABLE = ("INTEGER", "FLOAT", "CHAR")
+
+
+class Picks:
+    """Takes the tables of a schema as the generator writes them and keeps a few: the last,
+    and in each of nine parts of the file the first table whose columns an INSERT can all
+    take."""
+
+    def __init__(self, count):
+        self.count = count
+        self.seen = 0
+        self.spread = []
+        self.last = None
+
+    def append(self, table):
+        self.seen += 1
+        self.last = table
+        part = (self.seen - 1) * (CYCLES - 1) // self.count
+        if len(self.spread) == part and all(column.type_name in INSERTABLE
+                                             for column in table.columns):
+            self.spread.append(table)
+
+    def later_tables(self):
+        """The tables named in the later cycles: spread over the file, then the last again."""
+        return (self.spread + [self.last] * CYCLES)[:CYCLES - 1]
 
 
 def generate(directory, tables, seed):
-    """Writes the schema of `tables` tables; returns its path and its last table."""
+    """Writes the schema of `tables` tables, dated an hour back; returns its path and picks."""
     path = os.path.join(directory, f"schema-{tables}.sql")
+    picks = Picks(tables)
     with open(path, "w", encoding="ascii", newline="\n") as out:
-        last = generate_schema.write_schema(out, tables, seed)
-    return path, last
+        generate_schema.write_schema(out, tables, seed, picks)
+    an_hour_ago = time.time() - 3600
+    os.utime(path, (an_hour_ago, an_hour_ago))
+    return path, picks
 
 
-def answers_for(table):
-    """The table's name, then "y" for every value and for the done question."""
-    return (table.name + "\n" + "y\n" * (len(table.columns) + 1)).encode("ascii")
+def cycle_answers(table, last):
+    """The table's name, "y" for every value, and the answer to the done question."""
+    return table.name + "\n" + "y\n" * len(table.columns) + ("y\n" if last else "n\n")
 
 
-def expected_end(table):
-    """What standard output ends with: the prompts of the last table, the statement, the end."""
+def statement(table):
     values = {"INTEGER": "0", "FLOAT": "0.000000", "CHAR": "'y'"}
-    prompts = "".join(f"\nEnter value for {column.name} (datatype {column.type_name}) "
-                      for column in table.columns)
     names = ", ".join(column.name for column in table.columns)
     items = ", ".join(values[column.type_name] for column in table.columns)
-    statement = f"INSERT INTO {table.name}({names}) \nVALUES({items}) ;\n\n"
-    return (f"{table.name}\n\nType in the name of the table you want to make a query for [] "
-            f"{prompts}\nHere is your query:\n\n\n{statement}"
-            "\n\nAre you done entering data?(N/y)").encode("ascii")
+    return f"INSERT INTO {table.name}({names}) \nVALUES({items}) ;\n\n"
+
+
+def expected_end(tables, last_listed):
+    """What standard output ends with: the end of the last listing, the prompts of the last
+    cycle, its statement and the farewell."""
+    table = tables[-1]
+    prompts = "".join(f"\nEnter value for {column.name} (datatype {column.type_name}) "
+                      for column in table.columns)
+    return (f"{last_listed.name}\n\nType in the name of the table you want to make a query for "
+            f"[{tables[-2].name if len(tables) > 1 else ''}] "
+            f"{prompts}\nHere is your query:\n\n\n{statement(table)}"
+            "\n\nAre you done entering data?(N/y)"
+            f"\nThank you for using Tablewright 0.8.\n").encode("ascii")
 
 
 # The kernel keeps the peak memory of a process across exec, so a child forked straight from
@@ -101,40 +143,66 @@ def run_timed(command, stdin_path, directory):
     return elapsed, peak, os.waitstatus_to_exitcode(status)
 
 
-def check_cycle(binary, schema, table, answers_path):
-    """One run with its output kept: the statement for the last table must come out."""
+def check_run(binary, schema, tables, last_listed, answers_path):
+    """One run with its output kept: every cycle's statement, the last one at the end."""
     with open(answers_path, "rb") as stdin:
         done = subprocess.run([binary, "-i", "-p", schema], stdin=stdin, capture_output=True)
-    wanted = expected_end(table)
-    if done.returncode != 0 or wanted not in done.stdout[-len(wanted) - 200:]:
-        print(f"the cycle did not give the expected statement (status {done.returncode})")
+    wanted = expected_end(tables, last_listed)
+    statements = done.stdout.count(b"\nHere is your query:\n\n\nINSERT INTO ")
+    if done.returncode != 0 or not done.stdout.endswith(wanted) or statements != len(tables):
+        print(f"the run of {len(tables)} cycles did not give the expected statements "
+              f"(status {done.returncode}, {statements} statements)")
         print("  end of its output:", done.stdout[-300:])
         print("  standard error:", done.stderr[-300:])
         return False
     return True
 
 
-def measure(binary, schema, table, directory, runs):
-    """Median seconds of the cycle and of wc -w, taking turns, and the cycle's peak KiB."""
-    answers_path = os.path.join(directory, "answers.txt")
-    with open(answers_path, "wb") as out:
-        out.write(answers_for(table))
-    if not check_cycle(binary, schema, table, answers_path):
+def answers_file(directory, name, tables):
+    path = os.path.join(directory, name)
+    with open(path, "w", encoding="ascii") as out:
+        for number, table in enumerate(tables):
+            out.write(cycle_answers(table, number == len(tables) - 1))
+    return path
+
+
+class Measured:
+    """Medians of the runs and of wc -w, the time of a later cycle, and the peak KiB."""
+
+    def __init__(self, first, ten, count, peak):
+        self.first, self.ten, self.count, self.peak = first, ten, count, peak
+        self.later = max(ten - first, 0) / (CYCLES - 1)
+
+
+def measure(binary, schema, picks, directory, runs):
+    one = [picks.last]
+    ten = one + picks.later_tables()
+    one_path = answers_file(directory, "one.txt", one)
+    ten_path = answers_file(directory, "ten.txt", ten)
+    if (not check_run(binary, schema, one, picks.last, one_path) or
+            not check_run(binary, schema, ten, picks.last, ten_path)):
         return None
-    cycle = [binary, "-i", "-p", schema]
+    first_cycle = [binary, "-i", "-p", schema]
     count = ["wc", "-w", schema]
-    run_timed(cycle, answers_path, directory)  # both read the file once before timing
-    run_timed(count, answers_path, directory)
-    cycle_times, count_times, peak = [], [], 0
+    run_timed(first_cycle, one_path, directory)  # all read the file once before timing
+    run_timed(count, one_path, directory)
+    firsts, tens, counts, peak = [], [], [], 0
     for _ in range(runs):
-        seconds, kib, status = run_timed(cycle, answers_path, directory)
-        if status != 0:
-            print(f"the cycle ended with status {status}")
-            return None
-        cycle_times.append(seconds)
-        peak = max(peak, kib)
-        count_times.append(run_timed(count, answers_path, directory)[0])
-    return statistics.median(cycle_times), statistics.median(count_times), peak
+        for path, times in ((one_path, firsts), (ten_path, tens)):
+            seconds, kib, status = run_timed(first_cycle, path, directory)
+            if status != 0:
+                print(f"a run ended with status {status}")
+                return None
+            times.append(seconds)
+            peak = max(peak, kib)
+        counts.append(run_timed(count, one_path, directory)[0])
+    return Measured(statistics.median(firsts), statistics.median(tens),
+                    statistics.median(counts), peak)
+
+
+def verdict(value, target, below=False):
+    met = value < target if below else value <= target
+    return "met" if met else "MISSED"
 
 
 # ---------------------------------------------------------------------------- dialect mode
@@ -298,49 +366,54 @@ def main():
                 schemas[tables] = generate(directory, tables, arguments.seed)
             return schemas[tables]
 
-        schema, table = schema_of(arguments.tables)
+        def drop(tables):
+            os.remove(schemas.pop(tables)[0])
+
+        schema, picks = schema_of(arguments.tables)
         size = os.path.getsize(schema)
-        print(f"schema: {arguments.tables} tables, {size / 1e6:.1f} MB; last table {table.name} "
-              f"with {len(table.columns)} columns; {arguments.runs} runs each")
-        result = measure(binary, schema, table, directory, arguments.runs)
+        print(f"schema: {arguments.tables} tables, {size / 1e6:.1f} MB; last table "
+              f"{picks.last.name} with {len(picks.last.columns)} columns; {arguments.runs} "
+              "runs each")
+        result = measure(binary, schema, picks, directory, arguments.runs)
         if result is None:
             return 1
-        cycle, count, peak = result
-        ratio = cycle / count
-        print(f"INSERT cycle for the last table: {cycle:.3f} s (median)")
-        print(f"wc -w on the same file:          {count:.3f} s (median)")
-        print(f"ratio: {ratio:.2f} (target at most {TIME_RATIO_TARGET}: "
-              f"{'met' if ratio <= TIME_RATIO_TARGET else 'MISSED'})")
+        first_ratio, later_ratio = result.first / result.count, result.later / result.count
+        print(f"one INSERT cycle for the last table: {result.first:.3f} s (median)")
+        print(f"a later cycle of a run of {CYCLES}:     {result.later * 1000:.2f} ms "
+              f"({result.ten:.3f} s for the run, median)")
+        print(f"wc -w on the same file:              {result.count:.3f} s (median)")
+        print(f"first cycle: {first_ratio:.2f} of wc -w (target at most {FIRST_CYCLE_TARGET}: "
+              f"{verdict(first_ratio, FIRST_CYCLE_TARGET)})")
+        print(f"later cycle: {later_ratio:.4f} of wc -w (target at most {LATER_CYCLE_TARGET}: "
+              f"{verdict(later_ratio, LATER_CYCLE_TARGET)})")
 
         for tables in arguments.memory_tables:
-            schema, table = schema_of(tables)
-            answers_path = os.path.join(directory, "answers.txt")
-            with open(answers_path, "wb") as out:
-                out.write(answers_for(table))
-            if not check_cycle(binary, schema, table, answers_path):
+            schema, picks = schema_of(tables)
+            ten = [picks.last] + picks.later_tables()
+            ten_path = answers_file(directory, "ten.txt", ten)
+            if not check_run(binary, schema, ten, picks.last, ten_path):
                 return 1
-            _, kib, _ = run_timed([binary, "-i", "-p", schema], answers_path, directory)
+            _, kib, _ = run_timed([binary, "-i", "-p", schema], ten_path, directory)
             mib = kib / 1024
-            print(f"peak resident memory, {tables} tables ({os.path.getsize(schema) / 1e6:.0f} MB):"
-                  f" {mib:.1f} MiB (target under {MEMORY_TARGET_MIB} MiB: "
-                  f"{'met' if mib < MEMORY_TARGET_MIB else 'MISSED'})")
+            print(f"peak resident memory, {CYCLES} cycles on {tables} tables "
+                  f"({os.path.getsize(schema) / 1e6:.0f} MB): {mib:.1f} MiB (target under "
+                  f"{MEMORY_TARGET_MIB} MiB: {verdict(mib, MEMORY_TARGET_MIB, below=True)})")
             if tables != arguments.tables and tables not in arguments.growth:
-                os.remove(schema)
-                del schemas[tables]
+                drop(tables)
 
         if arguments.growth:
-            print(f"{'tables':>10} {'MB':>8} {'cycle s':>9} {'wc -w s':>9} {'ratio':>6} "
-                  f"{'peak MiB':>9}")
+            print(f"{'tables':>10} {'MB':>8} {'first s':>9} {'ratio':>6} {'later ms':>9} "
+                  f"{'ratio':>7} {'wc -w s':>9} {'peak MiB':>9}")
         for tables in arguments.growth:
-            schema, table = schema_of(tables)
-            result = measure(binary, schema, table, directory, arguments.runs)
+            schema, picks = schema_of(tables)
+            result = measure(binary, schema, picks, directory, arguments.runs)
             if result is None:
                 return 1
-            cycle, count, peak = result
-            print(f"{tables:>10} {os.path.getsize(schema) / 1e6:>8.1f} {cycle:>9.3f} "
-                  f"{count:>9.3f} {cycle / count:>6.2f} {peak / 1024:>9.1f}")
-            os.remove(schema)
-            del schemas[tables]
+            print(f"{tables:>10} {os.path.getsize(schema) / 1e6:>8.1f} {result.first:>9.3f} "
+                  f"{result.first / result.count:>6.2f} {result.later * 1000:>9.2f} "
+                  f"{result.later / result.count:>7.4f} {result.count:>9.3f} "
+                  f"{result.peak / 1024:>9.1f}")
+            drop(tables)
     finally:
         shutil.rmtree(directory, ignore_errors=True)
     return bench_dialects(binary, arguments)

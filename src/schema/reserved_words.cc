@@ -118,14 +118,35 @@ bool any_match(const std::uint32_t* keys, std::uint32_t key, std::index_sequence
   return (halves[0] | halves[1]) != 0;
 }
 
+// For each length, the letters that a row of that length begins with, one bit each. Every row
+// is made of the letters a to z alone, or is empty.
+constexpr std::array<std::uint32_t, row_size> make_first_letters() {
+  std::array<std::uint32_t, row_size> letters{};
+  for (const std::string_view row : reserved_word) {
+    if (!row.empty()) letters[row.size()] |= std::uint32_t{1} << (row[0] - 'a');
+  }
+  return letters;
+}
+
+constexpr std::array<std::uint32_t, row_size> first_letters = make_first_letters();
+
 }  // namespace
 
 bool chkres(std::string_view wordtocheck) {
   if (wordtocheck.size() >= row_size) return false;
   std::array<char, row_size> copy{};
+  // A first look: a word with anything but letters, or whose length and first letter no row
+  // has, is none of them, and the rows need not be scanned.
+  bool letters_only = true;
   for (std::size_t i = 0; i < wordtocheck.size(); ++i) {
     const char ch = wordtocheck[i];
     copy[i] = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+    letters_only = letters_only && copy[i] >= 'a' && copy[i] <= 'z';
+  }
+  if (!letters_only) return false;
+  if (!wordtocheck.empty() &&
+      (first_letters[wordtocheck.size()] & (std::uint32_t{1} << (copy[0] - 'a'))) == 0) {
+    return false;
   }
   const std::string_view folded(copy.data(), wordtocheck.size());
   const std::uint32_t key = key_of(folded);
