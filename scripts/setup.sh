@@ -8,7 +8,7 @@ packages=(
   # The build, and line editing at the prompts (found through pkg-config).
   cmake ninja-build g++ pkg-config libedit-dev
   # The tests: unit tests, end-to-end and terminal tests, the manual page check.
-  libgtest-dev python3 groff-base man-db
+  libgtest-dev python3 groff-base man-db strace
   # The Debian package: its dependencies read from the program, and lintian's verdict on it.
   dpkg-dev lintian
   # The installed completion at work in an interactive shell.

@@ -363,16 +363,10 @@ if [ $((many - few)) -lt 1024 ]; then echo flat; else echo "grew from $few KiB t
 """
 
 
-# How many writes the program has made once the listing is out and it waits at the table prompt,
-# against the size of the listing, from the kernel's count of its write calls.
-WRITE_COUNT = """mkfifo answers
-"$TABLEWRIGHT" "$@" <answers >screen &
-program=$!
-exec 3>answers
-until grep -qs 'Type in the name' screen; do sleep 0.01; done
-writes=$(grep syscw "/proc/$program/io" | tr -dc 0-9)
-exec 3>&-
-wait "$program"
+# How many writes the program makes on standard output, against the size of what it wrote
+# there, from a trace of its write calls (it also writes its index of the tables elsewhere).
+WRITE_COUNT = """strace -qq -e trace=write -o trace "$TABLEWRIGHT" "$@" </dev/null >screen
+writes=$(grep -c '^write(1,' trace)
 size=$(stat -c %s screen)
 if [ "$writes" -le $((size / 65536 + 2)) ]; then echo "in writes of 64 KiB"
 else echo "$writes writes for $size bytes"; fi
