@@ -365,7 +365,9 @@ if [ $((many - few)) -lt 1024 ]; then echo flat; else echo "grew from $few KiB t
 
 # How many writes the program makes on standard output, against the size of what it wrote
 # there, from a trace of its write calls (it also writes its index of the tables elsewhere).
-WRITE_COUNT = """strace -qq -e trace=write -o trace "$TABLEWRIGHT" "$@" </dev/null >screen
+# The leak checker of a sanitizer build cannot run under a tracer.
+WRITE_COUNT = """export ASAN_OPTIONS=detect_leaks=0
+strace -qq -e trace=write -o trace "$TABLEWRIGHT" "$@" </dev/null >screen
 writes=$(grep -c '^write(1,' trace)
 size=$(stat -c %s screen)
 if [ "$writes" -le $((size / 65536 + 2)) ]; then echo "in writes of 64 KiB"
