@@ -146,12 +146,15 @@ TextReader::~TextReader() {
 
 bool TextReader::fill() {
   ++fill_count_;
-  pos_ = end_ = 0;
-  // Once the end has been met, the file is not read again until `rewind`.
+  // Once the end has been met, the file is not read again until `rewind`. At the end the
+  // position stays behind the last character, where `seek` finds the end again.
   while (!ended_ && !in_memory_) {
     const ssize_t got = read_some(fd_, buffer_.data(), buffer_.size());
     if (got < 0) read_failed();
     if (got == 0) break;
+    anchor_ = file_offset_;
+    file_offset_ += static_cast<std::uint64_t>(got);
+    pos_ = 0;
     end_ = text_mode(buffer_.data(), static_cast<std::size_t>(got), ended_);
     if (end_ > 0) return true;
   }
@@ -173,8 +176,41 @@ void TextReader::rewind() {
   }
   end_ = 0;
   ++fill_count_;
+  anchor_ = file_offset_ = 0;
   // A rewind that failed would read on from the wrong place, so it counts as a read error.
   if (::lseek(fd_, 0, SEEK_SET) != 0) read_failed();
+}
+
+void TextReader::seek(const TextPosition& at) {
+  if (in_memory_) {
+    ended_ = false;
+    end_ = buffer_.size();
+    pos_ = std::min<std::uint64_t>(at.taken, end_);
+    return;
+  }
+  rewind();
+  if (at.anchor > 0) {
+    const auto offset = static_cast<off_t>(at.anchor);
+    if (::lseek(fd_, offset, SEEK_SET) != offset) read_failed();
+    anchor_ = file_offset_ = at.anchor;
+  }
+  // The characters are counted again from the anchor, however the reads divide them.
+  for (std::uint64_t left = at.taken; left > 0;) {
+    if (ahead().empty() && !fill()) return;
+    const std::size_t step = std::min<std::uint64_t>(left, ahead().size());
+    take(step);
+    left -= step;
+  }
+}
+
+FileStamp TextReader::stamp() const {
+  if (in_memory_) return FileStamp{{}, static_cast<std::int64_t>(buffer_.size()), 0, 0, 0, 0, true};
+  struct stat status {};
+  if (::fstat(fd_, &status) != 0) return {};
+  return FileStamp{identity_of(status),        status.st_size,
+                   status.st_mtim.tv_sec,      status.st_mtim.tv_nsec,
+                   status.st_ctim.tv_sec,      status.st_ctim.tv_nsec,
+                   false};
 }
 
 void TextReader::read_failed() const {

@@ -21,12 +21,35 @@ struct FileIdentity {
   [[nodiscard]] bool same_as(const FileIdentity& other) const {
     return known && other.known && device == other.device && inode == other.inode;
   }
+  bool operator==(const FileIdentity&) const = default;
 };
 
 /// The identity of the file at `path`, unknown when it does not exist.
 FileIdentity identify(const std::string& path);
 /// The identity of standard output when it is a regular file, unknown otherwise.
 FileIdentity identify_standard_output();
+
+/// What the system says of an open file at one moment: any change of its content changes one of
+/// these. `fixed` marks text held in memory, which never changes.
+struct FileStamp {
+  FileIdentity identity;
+  std::int64_t size = 0;
+  std::int64_t modified_seconds = 0;
+  std::int64_t modified_nanoseconds = 0;
+  std::int64_t changed_seconds = 0;  ///< the inode's change time, which no one can set back
+  std::int64_t changed_nanoseconds = 0;
+  bool fixed = false;
+  bool operator==(const FileStamp&) const = default;
+};
+
+/// A place in a text file that a reader can go back to: the byte offset in the file where the
+/// read that brought the characters at hand began, and how many of those characters (carriage
+/// returns dropped) were taken. It stays right across any carriage returns before it.
+struct TextPosition {
+  std::uint64_t anchor = 0;
+  std::uint64_t taken = 0;
+  bool operator==(const TextPosition&) const = default;
+};
 
 /// A text file read the way the schema readers expect: carriage returns are dropped, the first
 /// Ctrl-Z byte ends the file, one character can be pushed back and the file can be rewound.
@@ -69,6 +92,8 @@ class TextReader {
   [[nodiscard]] std::string_view ahead() const {
     return {buffer_.data() + pos_, end_ - pos_};
   }
+  /// How many characters right before `ahead()` are still held: they may be looked at again.
+  [[nodiscard]] std::size_t held_behind() const { return pos_; }
   /// Takes the first `count` characters of `ahead()`, as that many calls of `get` would.
   void take(std::size_t count) { pos_ += count; }
   /// Reads on once `ahead()` is empty; false at the end of the file. A read error is fatal.
@@ -79,6 +104,14 @@ class TextReader {
 
   /// The identity of the file that was opened (unknown for text in memory).
   [[nodiscard]] const FileIdentity& identity() const { return identity_; }
+
+  /// Where the reading stands, for `seek`.
+  [[nodiscard]] TextPosition position() const { return {anchor_, pos_}; }
+  /// Goes back to a position that `position` gave while the file was as it is now; at the end
+  /// of the file when the file is shorter. A read error is fatal.
+  void seek(const TextPosition& at);
+  /// The file as it is now (for a pipe: its copy); unknown when the system cannot say.
+  [[nodiscard]] FileStamp stamp() const;
 
  private:
   TextReader() = default;
@@ -93,6 +126,8 @@ class TextReader {
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   std::uint64_t fill_count_ = 0;
+  std::uint64_t anchor_ = 0;       // where in the file the characters at hand were read
+  std::uint64_t file_offset_ = 0;  // where the next read begins
   FileIdentity identity_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/fatal_error.h"
 #include "schema/reserved_words.h"
+#include "schema/table_search.h"
 #include "schema/word_reader.h"
 
 #include <array>
@@ -112,7 +113,7 @@ bool getcolumn(SchemaFile& file, sqltable& column) {
 }
 
 ColumnWalk::ColumnWalk(SchemaFile& file, const std::string& tablename)
-    : file_(file), found_(find_table(file, tablename)) {}
+    : file_(file), found_(find_table_start(file, tablename)) {}
 
 void ColumnNames::gather(SchemaFile& file, std::vector<std::string>& names) {
   ColumnWalk walk(file, tablename_);

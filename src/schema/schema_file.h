@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/text_file.h"
+#include "schema/table_index.h"
+#include "schema/word_filter.h"
 
 #include <array>
 #include <cstddef>
@@ -24,15 +26,31 @@ struct CharacterMap {
   std::size_t pair_size = 0;
 };
 
+/// Where the column walk of a table began last, as the index of `generation` told or a search
+/// found: behind the word at `position`, or nowhere when not `found`.
+struct TableStart {
+  std::uint64_t generation = 0;
+  std::string tablename;
+  bool found = false;
+  TextPosition position;
+};
+
 /// The open CREATE TABLE file with the readers' working texts, kept from call to call so that
-/// reading a word allocates nothing once the texts have grown to the longest word.
+/// reading a word allocates nothing once the texts have grown to the longest word, and with what
+/// the readers keep of it for the run.
 struct SchemaFile {
-  explicit SchemaFile(TextReader& file) : fp(file) {}
+  explicit SchemaFile(TextReader& file, bool use_index = true) : fp(file), indexing(use_index) {}
 
   TextReader& fp;
   std::string buffer;  ///< the word read last
   std::string ucase;   ///< the current word in upper case, for the column reader
   CharacterMap map;    ///< for the word reader
+  /// Whether the listing makes an index and the readers use it; without it every listing and
+  /// every search reads the file from its start.
+  bool indexing;
+  TableIndex index;   ///< the tables as the last listing pass found them
+  WordFilter seen;    ///< the words of that pass, for the search of a table
+  TableStart start;   ///< the start of the column walk found last
 };
 
 }  // namespace tablewright

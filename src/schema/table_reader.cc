@@ -3,6 +3,7 @@
 #include "platform/fatal_error.h"
 #include "schema/gathered_names.h"
 #include "schema/reserved_words.h"
+#include "schema/table_search.h"
 #include "schema/word_reader.h"
 
 #include <string>
@@ -11,37 +12,160 @@
 namespace tablewright {
 namespace {
 
-// Reads raw characters up to and including the next "(", comments and all.
-void skip_to_parenthesis(TextReader& fp) {
+bool is_white_space(int ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
+
+// Reads raw characters up to and including the next "(", comments and all. Returns whether
+// only white space came before it.
+bool skip_to_parenthesis(TextReader& fp) {
+  bool only_white_space = true;
   for (;;) {
     const int ch = fp.get();
-    if (ch == '(') return;
+    if (ch == '(') return only_white_space;
     if (ch == TextReader::end_of_file) {
       throw FatalError("There is an error in your CREATE TABLE query.\n", exit_failure);
     }
+    only_white_space = only_white_space && is_white_space(ch);
   }
 }
 
+// A listing pass that only lists.
+struct JustListing {
+  std::string_view next_create(SchemaFile& file) { return next_word_holding(file, "CREATE"); }
+  bool next_word(SchemaFile& file) { return skipcomment(file); }
+  void name_word(SchemaFile& /*file*/) {}
+  void skipped_to_parenthesis(bool /*only_white_space*/) {}
+  void listed(const std::string& /*name*/) {}
+};
+
+// A listing pass that also makes the index: every name with where its word ends, and whether
+// that word is the first of the file equal to the name, as the column walk would find it.
+// The pass reads the words that the walk reads from the start, with one exception: the
+// characters up to the "(" after a name word that holds none are read raw. When they are all
+// white space the walk reads them as nothing but the "(" that starts its next word, and the pass
+// goes on reading the same words (it sees that next word without its "("); otherwise the two may
+// part, and no later name can be told the first of its kind.
+class Indexing {
+ public:
+  explicit Indexing(SchemaFile& file) : file_(file) {
+    file.index.begin(file.fp.stamp());
+    file.seen.clear();
+  }
+
+  std::string_view next_create(SchemaFile& file) {
+    return next_word_holding(file, "CREATE", file.seen);
+  }
+  bool next_word(SchemaFile& file) { return skipcomment(file, file.seen); }
+  void name_word(SchemaFile& file) {
+    settle();
+    const std::string& word = file.buffer;
+    pending_.behind = file.fp.position();
+    pending_.noted = noted_word(word);
+    pending_.key = WordFilter::key(word);
+    pending_.may_be_first = in_step_ && pending_.noted && word.find('(') == std::string::npos;
+    if (pending_.noted) file.seen.prefetch(pending_.key);
+  }
+  void skipped_to_parenthesis(bool only_white_space) { in_step_ = in_step_ && only_white_space; }
+  void listed(const std::string& name) {
+    pending_.name = name;
+    pending_.listed = true;
+  }
+
+  /// Keeps the index, once the pass has read the whole file.
+  void finish() {
+    settle();
+    file_.index.finish(file_.fp.stamp(), in_step_ ? every_word_seen : 0);
+  }
+
+ private:
+  // A listed table whose name word is looked up among the words seen only when the next name
+  // word comes, or the file ends: the processor has fetched by then what the look-up needs,
+  // from far off in memory. The words seen meanwhile all come after the name word, so a name
+  // found new among them was new where it stands.
+  struct Pending {
+    bool listed = false;
+    std::string name;
+    TextPosition behind;
+    bool noted = false;
+    bool may_be_first = false;
+    std::uint64_t key = 0;
+  };
+
+  void settle() {
+    if (!pending_.listed) return;
+    const bool first = pending_.may_be_first && !file_.seen.may_hold(pending_.key);
+    if (pending_.noted) file_.seen.add(pending_.key);
+    file_.index.add(pending_.name, pending_.behind, first ? first_word_of_its_name : 0);
+    pending_.listed = false;
+  }
+
+  SchemaFile& file_;
+  bool in_step_ = true;
+  Pending pending_;
+};
+
 // The name word, cut at its first "(", or followed by a search for the "(" when it holds none.
-std::string take_table_name(SchemaFile& file) {
+template <class Notes>
+std::string take_table_name(SchemaFile& file, Notes& notes) {
   const std::size_t parenthesis = file.buffer.find('(');
   if (parenthesis != std::string::npos) return file.buffer.substr(0, parenthesis);
   std::string name = file.buffer;
-  skip_to_parenthesis(file.fp);
+  notes.skipped_to_parenthesis(skip_to_parenthesis(file.fp));
   return name;
 }
 
-// Hands every table name to `each`, in file order.
-template <class Each>
-void for_each_table_name(SchemaFile& file, const Each& each) {
-  while (!next_word_holding(file, "CREATE").empty()) {
-    if (!skipcomment(file)) return;
+// Hands every table name to `each`, in file order, and tells `notes` what it reads.
+template <class Each, class Notes>
+void for_each_table_name(SchemaFile& file, const Each& each, Notes& notes) {
+  while (!notes.next_create(file).empty()) {
+    if (!notes.next_word(file)) return;
     if (file.buffer != "TABLE") continue;
     if (!skipcomment(file)) return;
-    const std::string name = take_table_name(file);
+    notes.name_word(file);
+    const std::string name = take_table_name(file, notes);
     if (chkres(name)) throw FatalError("\nERROR: " + name + " is a reserved word.\n", exit_failure);
     each(name);
+    notes.listed(name);
   }
+}
+
+// The listing's lines, handed to the console a large piece at a time.
+class ListingOutput {
+ public:
+  explicit ListingOutput(Console& console) : console_(console) {}
+  void add(const std::string& name) {
+    pending_ += name;
+    pending_ += '\n';
+    if (pending_.size() >= piece_size) flush();
+  }
+  void flush() {
+    console_.print(pending_);
+    pending_.clear();
+  }
+
+ private:
+  static constexpr std::size_t piece_size = std::size_t{64} * 1024;
+  Console& console_;
+  std::string pending_;
+};
+
+// Lists the tables by reading the whole file, and makes the index on the way when it is in use.
+void list_from_file(SchemaFile& file, ListingOutput& output) {
+  const auto each = [&output](const std::string& name) { output.add(name); };
+  try {
+    if (!file.indexing) {
+      JustListing notes;
+      for_each_table_name(file, each, notes);
+    } else {
+      Indexing notes(file);
+      for_each_table_name(file, each, notes);
+      notes.finish();
+    }
+  } catch (const FatalError&) {
+    file.index.drop();
+    output.flush();  // what was listed before the error is shown before its message
+    throw;
+  }
+  output.flush();
 }
 
 // The names just listed, for completion at the table prompt, gathered at the first Tab so that
@@ -52,20 +176,24 @@ class TableNames : public GatheredNames {
 
  protected:
   void gather(SchemaFile& file, std::vector<std::string>& names) override {
-    for_each_table_name(file, [&names](const std::string& name) { names.push_back(name); });
+    JustListing notes;
+    for_each_table_name(
+        file, [&names](const std::string& name) { names.push_back(name); }, notes);
   }
 };
 
 }  // namespace
 
 const std::string& gettable(SchemaFile& file, Console& console, std::string& tablename) {
-  file.fp.rewind();
-  console.print("\n\nTable name\n\n");
-  std::string line;  // each name with its line feed, in one print
-  for_each_table_name(file, [&console, &line](const std::string& name) {
-    line.assign(name).push_back('\n');
-    console.print(line);
-  });
+  if (file.indexing && file.index.describes(file.fp.stamp())) {
+    console.print("\n\nTable name\n\n");
+    file.index.print_listing([&console](std::string_view piece) { console.print(piece); });
+  } else {
+    file.fp.rewind();
+    console.print("\n\nTable name\n\n");
+    ListingOutput output(console);
+    list_from_file(file, output);
+  }
   TableNames names(file);
   std::string answer = console.ask_line(
       "\nType in the name of the table you want to make a query for [" + tablename + "] ", &names);

@@ -1,6 +1,7 @@
 #include "schema/word_reader.h"
 
 #include "platform/fatal_error.h"
+#include "schema/word_filter.h"
 
 #include <algorithm>
 #include <array>
@@ -224,23 +225,97 @@ const char* end_of_gap(const char* at, const char* last) {
   return nullptr;
 }
 
+// Whether a word that ends in `final` goes unnoted: the words that end a column definition or
+// a list, most of them type words such as INTEGER, or CHAR(10), are many, and a table name that
+// ends so is rare enough to be looked for from the start of the file.
+constexpr bool unnoted_ending(char final) { return final == ',' || final == ';' || final == ')'; }
+
+// Notes `word` in `seen` when `noted_word` says so.
+void note_word(WordFilter& seen, std::string_view word) {
+  if (!word.empty() && !unnoted_ending(word.back())) seen.add(word);
+}
+
+// Where among the 64 characters from `block` on, up to `last`, the characters stand that leave
+// a word unnoted when it ends in them.
+std::uint64_t unnoted_ending_bits(const char* block, const char* last) {
+  std::array<char, map_size> padded{};
+  const char* characters = block;
+  if (last - block < static_cast<std::ptrdiff_t>(map_size)) {
+    std::memcpy(padded.data(), block, static_cast<std::size_t>(last - block));
+    characters = padded.data();
+  }
+  std::uint64_t bits = 0;
+  for (std::size_t at = 0; at < map_size; at += sizeof(Bytes)) {
+    Bytes bytes;
+    std::memcpy(&bytes, characters + at, sizeof bytes);
+    bits |= bits_of((bytes == ',') | (bytes == ';') | (bytes == ')')) << at;
+  }
+  return bits;
+}
+
+// Notes in `seen` the words that end in the 64 characters at `block` before position `limit`,
+// where there are only word characters and white space. `run` is the length of the word that
+// goes on from before `block`, 0 when none does, and becomes that of the word going on after it.
+// Words that end in "," ";" or ")" are not noted. The text from `held` up to `last` may be read.
+void note_words(WordFilter& seen, const char* held, const char* last, const char* block,
+                std::uint64_t word, std::uint64_t white_space, unsigned limit, std::size_t& run) {
+  const std::uint64_t before_block = run > 0 ? 1 : 0;
+  std::uint64_t ends = white_space & ((word << 1) | before_block);
+  if (limit < map_size) ends &= (std::uint64_t{1} << limit) - 1;
+  if (ends != 0) {
+    // The character before the block ends a word that goes on from before it.
+    const std::uint64_t unnoted_before =
+        (run > 0 && unnoted_ending(block[-1])) ? std::uint64_t{1} : 0;
+    ends &= ~((unnoted_ending_bits(block, last) << 1) | unnoted_before);
+  }
+  // The slow way only for a word that ends near the start of what is held, where eight bytes
+  // before its end may not be there to read.
+  if (block - held < 8) {
+    for (; ends != 0; ends &= ends - 1) {
+      const auto end = static_cast<unsigned>(std::countr_zero(ends));
+      const auto in_block = static_cast<unsigned>(std::countl_one((word << (63 - end)) << 1));
+      const std::size_t size = in_block + (in_block == end ? run : 0);
+      seen.add(std::string_view(block + end - size, size));
+    }
+  }
+  for (; ends != 0; ends &= ends - 1) {
+    const auto end = static_cast<unsigned>(std::countr_zero(ends));
+    // The word characters right before the end within this block, and the run from before.
+    const auto in_block = static_cast<unsigned>(std::countl_one((word << (63 - end)) << 1));
+    const std::size_t size = in_block + (in_block == end ? run : 0);
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, block + end - 8, sizeof bytes);
+    seen.add(WordFilter::key(WordFilter::last_bytes(bytes, size), size));
+  }
+  if (limit < map_size) {
+    run = 0;
+  } else {
+    run = word == ~std::uint64_t{0} ? run + map_size
+                                     : static_cast<std::size_t>(std::countl_one(word));
+  }
+}
+
 // Passes over plain text that holds no word beginning with the map's pair or holding it, and
 // over comments and the like between its words. Plain text has no comment, dash, slash or
 // skipped byte in it, so each of its words ends at white space and the reading stands behind
 // white space as it would after any of them. It stops before the first word that may be wanted
-// or that something joins to the next, where reading word by word takes over.
-void pass_over_plain_text(SchemaFile& file) {
+// or that something joins to the next, where reading word by word takes over. With `seen`, the
+// words passed over are noted there.
+template <bool noting>
+void pass_over_plain_text(SchemaFile& file, WordFilter* seen) {
   // The position and the map are kept here while the passing over goes on. The text is mapped
   // 64 characters at a time from where a stretch begins, whatever the position does meanwhile.
   const std::string_view ahead = file.fp.ahead();
   const char* const first = ahead.data();
   const char* const last = first + ahead.size();
+  const char* const held = first - file.fp.held_behind();
   const std::uint64_t fill = file.fp.fill_count();
   CharacterMap map = file.map;
   const char* at = first;
   while (at < last) {
     const char* block = at;
     std::uint64_t stops = 0;
+    std::size_t run = 0;  // a stretch begins between words
     for (;;) {
       make_map(map, block, last, fill);
       // Past the end of what was read, nothing is word character or white space: a stop.
@@ -248,6 +323,9 @@ void pass_over_plain_text(SchemaFile& file) {
       if (stops != 0) break;
       // Plain throughout: its words are passed over, the one that runs into the next part too
       // unless white space ends it there.
+      if constexpr (noting) {
+        note_words(*seen, held, last, block, map.word, map.white_space, map_size, run);
+      }
       if (map.white_space != 0) {
         at = block + map_size - static_cast<std::size_t>(std::countl_zero(map.white_space));
       }
@@ -256,7 +334,12 @@ void pass_over_plain_text(SchemaFile& file) {
     const auto stop = static_cast<unsigned>(std::countr_zero(stops));
     const std::uint64_t white_space_before = map.white_space & ((std::uint64_t{1} << stop) - 1);
     if (white_space_before != 0) {
-      at = block + map_size - static_cast<std::size_t>(std::countl_zero(white_space_before));
+      const auto passed = map_size - static_cast<std::size_t>(std::countl_zero(white_space_before));
+      if constexpr (noting) {
+        note_words(*seen, held, last, block, map.word, map.white_space,
+                   static_cast<unsigned>(passed), run);
+      }
+      at = block + passed;
     }
     // Between words the stop may be a comment or the like; a word is read word by word.
     if (at == last) break;
@@ -271,14 +354,18 @@ void pass_over_plain_text(SchemaFile& file) {
 // Reads words up to the first one that `wanted` accepts, as `next_word` reads them; an empty
 // view when none is left. Every word that `wanted` accepts begins with the first characters of
 // `pair` (two at most) or holds them, so the plain text between such words is passed over.
-template <class Wanted>
-std::string_view next_word_that(SchemaFile& file, std::string_view pair, const Wanted& wanted) {
+// With `seen`, every word read is noted there, the one returned too, unless it ends in ","
+// ";" or ")".
+template <bool noting = false, class Wanted>
+std::string_view next_word_that(SchemaFile& file, std::string_view pair, const Wanted& wanted,
+                                WordFilter* seen = nullptr) {
   CharacterMap& map = file.map;
   map.pair_size = std::min(pair.size(), map.pair.size());
   std::copy_n(pair.begin(), map.pair_size, map.pair.begin());
   for (;;) {
-    pass_over_plain_text(file);
+    pass_over_plain_text<noting>(file, seen);
     const std::string_view word = next_word(file);
+    if constexpr (noting) note_word(*seen, word);
     if (word.empty() || wanted(word)) return word;
   }
 }
@@ -393,6 +480,24 @@ std::string_view next_word_holding(SchemaFile& file, std::string_view part) {
   if (part.empty()) return next_word(file);  // every word holds the empty text
   return next_word_that(file, part, [part](std::string_view word) { return holds(word, part); });
 }
+
+std::string_view next_word_holding(SchemaFile& file, std::string_view part, WordFilter& seen) {
+  if (part.empty()) {
+    const std::string_view word = next_word(file);
+    note_word(seen, word);
+    return word;
+  }
+  return next_word_that<true>(
+      file, part, [part](std::string_view word) { return holds(word, part); }, &seen);
+}
+
+bool skipcomment(SchemaFile& file, WordFilter& seen) {
+  const bool read = skipcomment(file);
+  if (read) note_word(seen, file.buffer);
+  return read;
+}
+
+bool noted_word(std::string_view word) { return !word.empty() && !unnoted_ending(word.back()); }
 
 bool find_table(SchemaFile& file, const std::string& tablename) {
   file.fp.rewind();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "schema/schema_file.h"
+#include "schema/word_filter.h"
 
 #include <string>
 #include <string_view>
@@ -20,6 +21,16 @@ std::string_view next_word(SchemaFile& file);
 /// Reads words as `next_word` does up to the next one that holds `part`, and returns it the
 /// same way; empty when no such word is left.
 std::string_view next_word_holding(SchemaFile& file, std::string_view part);
+
+/// As `next_word_holding`, noting in `seen` every word read, the one returned too, as far as
+/// `noted_word` says.
+std::string_view next_word_holding(SchemaFile& file, std::string_view part, WordFilter& seen);
+
+/// As `skipcomment`, noting the word read in `seen` as far as `noted_word` says.
+bool skipcomment(SchemaFile& file, WordFilter& seen);
+
+/// Whether the readers that note words note `word`: any word but one that ends in "," ";" or ")".
+bool noted_word(std::string_view word);
 
 /// Rewinds the file and reads words up to the first one equal to `tablename`; false when none is.
 /// The column reader then goes on right behind that word.

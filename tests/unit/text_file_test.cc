@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,6 +125,58 @@ TEST(TextReader, RewindsFromThePartOfAFileReadLast) {
   for (std::size_t taken = 0; taken < 150 * 1024; ++taken) reader->get();
   reader->rewind();
   EXPECT_TRUE(read_rest(*reader) == delivered(raw));
+}
+
+TEST(TextReader, GoesBackToAPositionItGaveWhateverTheReadsAndCarriageReturnsBeforeIt) {
+  ScratchDirectory dir;
+  std::string raw;
+  for (int line = 0; line < 60; ++line) raw += (line % 3 == 0 ? "a\r\r\nbc\r\n" : "word\n");
+  raw += "\r\r\r\rend\x1A" "after";
+  const std::string expected = delivered(raw);
+  const std::string path = dir.write("schema.sql", raw);
+  // Reads of one, a few and many bytes; a read may even bring nothing but carriage returns.
+  for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{7}, std::size_t{4096}}) {
+    SCOPED_TRACE(chunk);
+    const auto from_file = TextReader::open(path, chunk);
+    ASSERT_NE(from_file, nullptr);
+    const auto in_memory = TextReader::from_text(raw);
+    for (TextReader* reader : {from_file.get(), in_memory.get()}) {
+      std::vector<TextPosition> positions;
+      reader->rewind();
+      for (std::size_t taken = 0; taken <= expected.size(); ++taken) {
+        positions.push_back(reader->position());
+        reader->get();
+      }
+      // At the end, however often the end has been met, the position is one at the end.
+      reader->get();
+      const TextPosition at_the_end = reader->position();
+      reader->seek(positions.front());
+      reader->seek(at_the_end);
+      EXPECT_EQ(reader->get(), TextReader::end_of_file);
+      // Backwards, so that every seek comes from further on in the file.
+      for (std::size_t taken = expected.size() + 1; taken-- > 0;) {
+        reader->seek(positions[taken]);
+        ASSERT_EQ(read_rest(*reader), expected.substr(taken)) << "at character " << taken;
+      }
+    }
+  }
+}
+
+TEST(TextReader, ItsStampChangesWithTheFileButNotWithReading) {
+  ScratchDirectory dir;
+  const std::string path = dir.write("schema.sql", "CREATE TABLE t (\n");
+  const auto reader = TextReader::open(path);
+  ASSERT_NE(reader, nullptr);
+  const FileStamp before = reader->stamp();
+  EXPECT_TRUE(before.identity.known);
+  read_rest(*reader);
+  reader->rewind();
+  EXPECT_EQ(reader->stamp(), before);
+  std::ofstream(path, std::ios::binary | std::ios::app) << "x INT);\n";
+  EXPECT_NE(reader->stamp(), before);
+  const auto in_memory = TextReader::from_text("CREATE TABLE t (\n");
+  EXPECT_TRUE(in_memory->stamp().fixed);
+  EXPECT_EQ(in_memory->stamp(), in_memory->stamp());
 }
 
 TEST(TextReader, CopiesAPipeOpenedByPathSoThatItCanBeRewound) {

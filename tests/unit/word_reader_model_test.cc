@@ -265,5 +265,41 @@ TEST(WordReaderModel, FindsTheFirstWordEqualToANameAfterAListingOfTheFile) {
   }
 }
 
+// What the listing notes of the words it passes over while it looks for CREATE: every word
+// that a search from the start reads, wherever the reads of the file and its 64-character
+// steps divide it, save those that end in "," ";" or ")".
+TEST(WordReaderModel, NotesEveryWordItReadsWhileLookingForAPart) {
+  ScratchDirectory dir;
+  std::mt19937 random(11);
+  for (int round = 0; round < 60; ++round) {
+    const std::string text = make_text(random);
+    SCOPED_TRACE("text " + std::to_string(round) + ": " + ::testing::PrintToString(text));
+    const std::string path = dir.write("model.sql", text);
+    for (const std::size_t part : {0, 1, 7, 64, 1000}) {
+      SCOPED_TRACE(part);
+      const auto reader = part == 0 ? TextReader::from_text(text) : TextReader::open(path, part);
+      ASSERT_NE(reader, nullptr);
+      SchemaFile file(*reader);
+      WordFilter seen;
+      seen.clear();
+      try {
+        while (!next_word_holding(file, "CREATE", seen).empty()) {
+        }
+      } catch (const FatalError&) {
+        // an unclosed comment: the words before it are noted all the same
+      }
+      reader->rewind();
+      try {
+        while (skipcomment(file)) {
+          if (noted_word(file.buffer)) {
+            ASSERT_TRUE(seen.may_hold(file.buffer)) << file.buffer;
+          }
+        }
+      } catch (const FatalError&) {
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tablewright

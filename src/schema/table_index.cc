@@ -1,0 +1,253 @@
+#include "schema/table_index.h"
+
+#include "platform/fatal_error.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+namespace tablewright {
+namespace {
+
+// A file changed less than this before the end of a pass may be changed again with the same
+// stamp, on file systems whose times are that coarse, so its index is not kept.
+constexpr std::int64_t settled_seconds = 2;
+
+constexpr std::size_t piece_size = std::size_t{64} * 1024;
+
+// A table's record: where its reading begins and its marks, at its number times the size.
+constexpr std::size_t record_size = 12;
+constexpr std::uint64_t largest_anchor = (std::uint64_t{1} << 48) - 1;
+
+void store(const IndexedTable& table, char* to) {
+  const std::uint64_t anchor = table.position.anchor;
+  for (std::size_t byte = 0; byte < 6; ++byte) to[byte] = static_cast<char>(anchor >> (8 * byte));
+  const auto taken = static_cast<std::uint32_t>(table.position.taken);
+  std::memcpy(to + 6, &taken, 4);
+  const auto marks = static_cast<std::uint16_t>(table.marks);
+  std::memcpy(to + 10, &marks, 2);
+}
+
+IndexedTable load(const char* from) {
+  IndexedTable table;
+  for (std::size_t byte = 0; byte < 6; ++byte) {
+    table.position.anchor |= std::uint64_t{static_cast<unsigned char>(from[byte])} << (8 * byte);
+  }
+  std::uint32_t taken = 0;
+  std::memcpy(&taken, from + 6, 4);
+  table.position.taken = taken;
+  std::uint16_t marks = 0;
+  std::memcpy(&marks, from + 10, 2);
+  table.marks = marks;
+  return table;
+}
+
+// An unnamed file in the temporary directory, gone as soon as it is closed; -1 when there is none.
+int unnamed_temporary_file() {
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) return -1;
+  const int fd = ::dup(::fileno(file));
+  std::fclose(file);
+  return fd;
+}
+
+bool write_all(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t put = ::write(fd, data, size);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// Reads exactly `size` bytes at `offset`; a short or failing read is fatal.
+void read_exactly(int fd, char* data, std::size_t size, std::uint64_t offset) {
+  while (size > 0) {
+    const ssize_t got = ::pread(fd, data, size, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      throw FatalError("\nCouldn't read the temporary index of the tables\n", exit_failure);
+    }
+    data += got;
+    size -= static_cast<std::size_t>(got);
+    offset += static_cast<std::uint64_t>(got);
+  }
+}
+
+// The number of line feeds in [data, data + size), eight bytes at a time.
+std::uint64_t count_line_feeds(const char* data, std::size_t size) {
+  constexpr std::uint64_t low_bits = 0x7F7F7F7F7F7F7F7F;
+  constexpr std::uint64_t line_feeds = 0x0A0A0A0A0A0A0A0A;
+  std::uint64_t count = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, data + at, 8);
+    const std::uint64_t zero_where_line_feed = bytes ^ line_feeds;
+    // The high bit of each byte that is zero, exactly (no borrow runs from byte to byte).
+    const std::uint64_t zeros =
+        ~(((zero_where_line_feed & low_bits) + low_bits) | zero_where_line_feed | low_bits);
+    count += static_cast<std::uint64_t>(std::popcount(zeros));
+  }
+  return count + static_cast<std::uint64_t>(std::count(data + at, data + size, '\n'));
+}
+
+// Where `wanted` first stands in `text` at or after `from`; npos when nowhere. The system's
+// search passes over the many line feeds of a listing faster than a search for the first byte.
+std::size_t find_in(const std::string& text, const std::string& wanted, std::size_t from) {
+  if (from > text.size()) return std::string::npos;
+  const void* found = ::memmem(text.data() + from, text.size() - from, wanted.data(), wanted.size());
+  return found == nullptr ? std::string::npos
+                          : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+}
+
+// A file written at its end through a buffer.
+struct AppendFile {
+  int fd = -1;
+  std::string pending;
+  std::uint64_t size = 0;  // written and pending
+
+  AppendFile() = default;
+  AppendFile(const AppendFile&) = delete;
+  AppendFile& operator=(const AppendFile&) = delete;
+  ~AppendFile() {
+    if (fd >= 0) ::close(fd);
+  }
+  bool open() {
+    fd = unnamed_temporary_file();
+    return fd >= 0;
+  }
+
+  bool append(const char* data, std::size_t count) {
+    pending.append(data, count);
+    size += count;
+    return pending.size() < piece_size || flush();
+  }
+  bool flush() {
+    const bool written = write_all(fd, pending.data(), pending.size());
+    pending.clear();
+    return written;
+  }
+  /// The bytes at `offset`, as many as fit into `buffer` and the file holds.
+  std::string_view read(std::uint64_t offset, std::vector<char>& buffer) const {
+    if (offset >= size) return {};
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(size - offset, buffer.size()));
+    read_exactly(fd, buffer.data(), count, offset);
+    return {buffer.data(), count};
+  }
+};
+
+bool settled(const FileStamp& stamp) {
+  if (stamp.fixed) return true;
+  struct timespec now {};
+  if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
+  return stamp.modified_seconds + settled_seconds <= now.tv_sec;
+}
+
+}  // namespace
+
+struct TableIndex::Files {
+  AppendFile listing;
+  AppendFile records;
+  std::vector<char> buffer = std::vector<char>(piece_size);
+};
+
+TableIndex::TableIndex() = default;
+TableIndex::~TableIndex() = default;
+
+void TableIndex::begin(const FileStamp& stamp) {
+  drop();
+  ++generation_;
+  // New files each time: emptying a file and writing it again costs more on some file systems,
+  // which then make sure at its close that the new content has its place on the disk.
+  files_.reset();
+  auto files = std::make_unique<Files>();
+  if (!files->listing.open() || !files->records.open()) return;
+  files_ = std::move(files);
+  stamp_ = stamp;
+  state_ = State::making;
+}
+
+void TableIndex::add(std::string_view name, const TextPosition& position, std::uint32_t marks) {
+  if (state_ != State::making) return;
+  char record[record_size];
+  store(IndexedTable{position, marks}, record);
+  // What does not fit a record, or a name that would break the listing into lines, leaves no
+  // index rather than a wrong one.
+  const bool fits = position.anchor <= largest_anchor && position.taken <= UINT32_MAX &&
+                    marks <= UINT16_MAX && name.find('\n') == std::string_view::npos;
+  Files& files = *files_;
+  if (!fits || !files.listing.append(name.data(), name.size()) ||
+      !files.listing.append("\n", 1) || !files.records.append(record, record_size)) {
+    drop();
+  }
+}
+
+void TableIndex::finish(const FileStamp& stamp, std::uint32_t file_marks) {
+  if (state_ != State::making) return;
+  const bool known = stamp.identity.known || stamp.fixed;
+  if (!files_->listing.flush() || !files_->records.flush() || !known || stamp != stamp_ ||
+      !settled(stamp)) {
+    drop();
+    return;
+  }
+  file_marks_ = file_marks;
+  state_ = State::ready;
+}
+
+void TableIndex::drop() {
+  state_ = State::none;
+  file_marks_ = 0;
+}
+
+bool TableIndex::describes(const FileStamp& stamp) const {
+  return state_ == State::ready && stamp == stamp_;
+}
+
+std::string_view TableIndex::listing_piece(std::uint64_t offset) {
+  return files_->listing.read(offset, files_->buffer);
+}
+
+std::optional<IndexedTable> TableIndex::first_named(std::string_view name, std::uint32_t marks) {
+  if (state_ != State::ready || name.find('\n') != std::string_view::npos) return std::nullopt;
+  // The listing is read as if a line feed came first, so that every line is looked for as the
+  // name between two line feeds. `window` holds the part read and not yet passed, and `line`
+  // is the number of the line that begins right behind its first character.
+  const std::string wanted = "\n" + std::string(name) + "\n";
+  std::string window = "\n";
+  std::uint64_t line = 0;
+  for (std::uint64_t offset = 0;;) {
+    const std::string_view piece = files_->listing.read(offset, files_->buffer);
+    if (piece.empty()) return std::nullopt;
+    offset += piece.size();
+    window += piece;
+    std::size_t passed = 0;
+    for (std::size_t found = find_in(window, wanted, 0); found != std::string::npos;
+         found = find_in(window, wanted, found + 1)) {
+      line += count_line_feeds(window.data() + passed, found - passed);
+      passed = found;
+      char record[record_size];
+      read_exactly(files_->records.fd, record, record_size, line * record_size);
+      const IndexedTable table = load(record);
+      if ((table.marks & marks) == marks) return table;
+    }
+    // Keep what may begin a line that ends in the next piece.
+    const std::size_t kept = std::min(window.size() - passed, wanted.size() - 1);
+    const std::size_t cut = window.size() - kept;
+    line += count_line_feeds(window.data() + passed, cut - passed);
+    window.erase(0, cut);
+  }
+}
+
+}  // namespace tablewright

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/text_file.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tablewright {
+
+/// One table as an index holds it: where reading for it begins, and the marks that the reader
+/// who made the index gave it.
+struct IndexedTable {
+  TextPosition position;
+  std::uint32_t marks = 0;
+};
+
+/// The tables of a schema file, kept for the run in two unnamed temporary files: the listing as
+/// it was printed (each name and a line feed, in file order) and, for each name, where reading
+/// for its table begins, with marks of the reader's own. It holds the stamp of the file that it
+/// was made from, so that it is used only while the file is unchanged. A reader makes it during
+/// a pass over the whole file and uses it in place of later passes. Its memory is the same for
+/// any number of tables.
+class TableIndex {
+ public:
+  TableIndex();
+  TableIndex(const TableIndex&) = delete;
+  TableIndex& operator=(const TableIndex&) = delete;
+  ~TableIndex();
+
+  /// Begins a new index of the file as `stamp` shows it before the pass; the old one is gone.
+  void begin(const FileStamp& stamp);
+  /// Adds the next table of the listing. A failing write leaves no index, without a message.
+  void add(std::string_view name, const TextPosition& position, std::uint32_t marks);
+  /// Ends the pass, with the file as `stamp` shows it after the pass and marks for the whole
+  /// file. The index is kept when the stamp is the one that `begin` was given and the file was
+  /// last modified long enough before that a later change cannot leave the same stamp.
+  void finish(const FileStamp& stamp, std::uint32_t file_marks);
+  /// Forgets the index.
+  void drop();
+
+  /// Whether the index was made from the file as `stamp` shows it now.
+  [[nodiscard]] bool describes(const FileStamp& stamp) const;
+  /// The marks that `finish` was given.
+  [[nodiscard]] std::uint32_t file_marks() const { return file_marks_; }
+  /// Changes with every `begin`, so that what a user of the index remembers can be told apart.
+  [[nodiscard]] std::uint64_t generation() const { return generation_; }
+
+  /// Hands the listing to `print`, in pieces, exactly as it was added: every name and a line
+  /// feed. A failing read is fatal.
+  template <class Print>
+  void print_listing(const Print& print) {
+    for (std::uint64_t offset = 0;;) {
+      const std::string_view piece = listing_piece(offset);
+      if (piece.empty()) return;
+      print(piece);
+      offset += piece.size();
+    }
+  }
+  /// The first table of the listing called `name` whose marks hold all of `marks`; nullopt when
+  /// there is none. A failing read is fatal.
+  std::optional<IndexedTable> first_named(std::string_view name, std::uint32_t marks);
+
+ private:
+  struct Files;
+  enum class State { none, making, ready };
+
+  std::string_view listing_piece(std::uint64_t offset);
+  void fail_quietly();
+
+  std::unique_ptr<Files> files_;
+  State state_ = State::none;
+  FileStamp stamp_;
+  std::uint32_t file_marks_ = 0;
+  std::uint64_t generation_ = 0;
+};
+
+}  // namespace tablewright

@@ -1,0 +1,325 @@
+// The index that the table listing makes, held against reading from the start: the same
+// listing, the same columns for every table named, the same error at the same point, on
+// hand-made and generated schemas, with the file changed between the cycles of a run.
+
+#include "platform/fatal_error.h"
+#include "platform/text_file.h"
+#include "schema/column_reader.h"
+#include "schema/schema_file.h"
+#include "schema/table_reader.h"
+#include "schema/table_search.h"
+#include "schema/word_reader.h"
+#include "scratch_directory.h"
+#include "scripted_console.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tablewright {
+namespace {
+
+using testing::ScratchDirectory;
+using testing::ScriptedConsole;
+
+// One cycle as the generators make it: the listing and its answer, then the column walks.
+struct Step {
+  std::string answer;
+  std::optional<std::string> before_listing = std::nullopt;  // the file's content from here on
+  std::optional<std::string> before_walk = std::nullopt;
+};
+
+struct Column {
+  std::string name;
+  std::string type;
+  int null = 0;
+  bool operator==(const Column&) const = default;
+};
+
+// Everything a run shows, and what its walks gave.
+struct Transcript {
+  std::string printed;
+  std::string reported;
+  std::vector<std::vector<Column>> walks;
+  bool operator==(const Transcript&) const = default;
+  friend void PrintTo(const Transcript& transcript, std::ostream* out) {
+    *out << "printed " << ::testing::PrintToString(transcript.printed) << "\nreported "
+         << ::testing::PrintToString(transcript.reported) << "\nwalks:";
+    for (const std::vector<Column>& walk : transcript.walks) {
+      *out << "\n ";
+      for (const Column& column : walk) *out << " " << column.name << "/" << column.type;
+    }
+  }
+};
+
+std::vector<Column> walk_columns(SchemaFile& file, const std::string& tablename) {
+  std::vector<Column> columns;
+  ColumnWalk walk(file, tablename);
+  // A bound, so that a reader that never ends fails the test instead of hanging it.
+  while (const sqltable* column = walk.next()) {
+    columns.push_back({column->name, column->type, column->null});
+    if (columns.size() == 200) break;
+  }
+  return columns;
+}
+
+// A schema file written in place, each version dated back to a time of its own: a file
+// changed just before it is read gets no index that lasts.
+class SchemaOnDisk {
+ public:
+  explicit SchemaOnDisk(const ScratchDirectory& dir) : dir_(dir), path_(dir.path("schema.sql")) {}
+  void write(const std::string& content) const {
+    dir_.write("schema.sql", content);
+    const std::time_t then = std::time(nullptr) - 3600 - versions_++;
+    const struct timespec times[2] = {{then, 0}, {then, 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, path_.c_str(), times, 0), 0);
+  }
+  [[nodiscard]] const std::string& path() const { return path_; }
+
+ private:
+  const ScratchDirectory& dir_;
+  std::string path_;
+  mutable std::time_t versions_ = 0;
+};
+
+// Runs `steps` on the schema `file` shows, with or without the index; `disk` takes the changes.
+Transcript run_steps(SchemaFile& file, const std::vector<Step>& steps, const SchemaOnDisk* disk) {
+  std::string typed;
+  for (const Step& step : steps) typed += step.answer + "\n";
+  ScriptedConsole console(typed);
+  Transcript transcript;
+  std::string tablename;
+  try {
+    for (const Step& step : steps) {
+      if (step.before_listing && disk) disk->write(*step.before_listing);
+      gettable(file, *console, tablename);
+      if (step.before_walk && disk) disk->write(*step.before_walk);
+      // Two walks, as the update mode makes them.
+      transcript.walks.push_back(walk_columns(file, tablename));
+      transcript.walks.push_back(walk_columns(file, tablename));
+    }
+  } catch (const FatalError& error) {
+    transcript.reported = error.what();
+  }
+  transcript.printed = console.printed();
+  return transcript;
+}
+
+// The run read from the start every time, and the run through the index, on a file that
+// reads `chunk` bytes at a time, or in memory when `chunk` is 0.
+void expect_same_runs(const std::string& schema, const std::vector<Step>& steps,
+                      std::size_t chunk) {
+  ScratchDirectory dir;
+  SchemaOnDisk disk(dir);
+  Transcript runs[2];
+  for (const bool indexing : {false, true}) {
+    disk.write(schema);
+    std::unique_ptr<TextReader> reader =
+        chunk == 0 ? TextReader::from_text(schema) : TextReader::open(disk.path(), chunk);
+    ASSERT_NE(reader, nullptr);
+    SchemaFile file(*reader, indexing);
+    runs[indexing ? 1 : 0] = run_steps(file, steps, chunk == 0 ? nullptr : &disk);
+  }
+  EXPECT_EQ(runs[1], runs[0]);
+}
+
+std::vector<Step> answers(const std::vector<std::string>& names) {
+  std::vector<Step> steps;
+  for (const std::string& name : names) steps.push_back({name});
+  return steps;
+}
+
+struct Scenario {
+  std::string schema;
+  std::vector<Step> steps;
+};
+
+const std::vector<Scenario>& scenarios() {
+  static const std::vector<Scenario> made = {
+      // the name stands earlier as a column, in a comment, glued to "(", at the very start
+      {"CREATE TABLE a (\nt INT,\nx CHAR(2));\nCREATE TABLE t (\ny INT,\nz FLOAT);\n",
+       answers({"t", "a", "", "t", "x"})},
+      {"CREATE TABLE a (x INT, y INT);\n-- t\n/* t */CREATE TABLE t (\nz INT NOT NULL,\n);\n",
+       answers({"t", "a", "t"})},
+      {"CREATE TABLE t(x INT,\ny INT);\nCREATE TABLE u (\nt CHAR(9),\nv INT);\n",
+       answers({"t", "u", "t", "(x", "t(x"})},
+      {"t INT,\nCREATE TABLE t (\nx INT,\ny INT);\n", answers({"t", "t"})},
+      // twice the same table; a name that is the prefix of another; one that ends in a comma
+      {"CREATE TABLE t (x INT,\ny INT);\nCREATE TABLE t (z INT,\nw INT);\n"
+       "CREATE TABLE tt (a INT,\nb INT);\nCREATE TABLE q, (c INT,\nd INT);\n",
+       answers({"t", "tt", "q,", "q", "t"})},
+      // the name is the word right after "(" that the listing reads without its "("
+      {"CREATE TABLE a (b INT,\nc INT);\nCREATE TABLE b (d INT,\ne INT);\n",
+       answers({"b", "(b", "a"})},
+      // errors that only a walk meets: a reserved column, a word with "," and ";", and an
+      // unclosed comment that the listing read past inside the characters it skips raw
+      {"CREATE TABLE a (x INT,\ny INT);\nCREATE TABLE b (order INT);\n",
+       answers({"a", "a", "b", "a"})},
+      {"CREATE TABLE a (x INT,\ny INT);\nCREATE TABLE b (p BIT,;\n);\n", answers({"a", "b"})},
+      {"CREATE TABLE a /*( CREATE TABLE b (x INT,\ny INT);\n", answers({"b", "a"})},
+      {"CREATE TABLE a x( CREATE TABLE b (x INT,\ny INT); /* b */ b INT,\n",
+       answers({"b", "a", "b"})},
+      // carriage returns, a Ctrl-Z, and bytes the word reader drops inside a word
+      {"CREATE TABLE t (\r\nx INT,\r\ny INT);\r\nCREATE TABLE u (\r\nz INT,\r\n);\x1A"
+       "CREATE TABLE v (w INT,\n);\n",
+       answers({"u", "t", "v"})},
+      {"CREATE TABLE caf\xe9 (\nx INT,\n);\nCREATE TABLE d (caf INT,\ny INT);\n",
+       answers({"caf", "d", "caf"})},
+      // the file changes between two cycles, and between a listing and its walks
+      {"CREATE TABLE t (x INT,\ny INT);\n",
+       {{"t"},
+        {"t", "CREATE TABLE t (a INT,\nb INT);\n"},
+        {"t", "CREATE TABLE u (c INT,\nd INT);\nCREATE TABLE t (e INT,\nf INT);\n"},
+        {"t", std::nullopt, "CREATE TABLE t (g INT,\nh INT);\n"},
+        {"u"},
+        {"t", "CREATE TABLE t (i INT,\nj INT);\nCREATE TABLE order (\n"},
+        {"t"}}},
+  };
+  return made;
+}
+
+TEST(TableSearch, GivesTheListingAndTheWalksOfReadingFromTheStart) {
+  for (const Scenario& scenario : scenarios()) {
+    SCOPED_TRACE(::testing::PrintToString(scenario.schema));
+    for (const std::size_t chunk : {std::size_t{0}, std::size_t{5}, std::size_t{64 * 1024}}) {
+      SCOPED_TRACE(chunk);
+      expect_same_runs(scenario.schema, scenario.steps, chunk);
+    }
+  }
+}
+
+TEST(TableSearch, TheFirstCycleReadsTheFileOnceAndLaterCyclesOnlyTheirTable) {
+  std::string schema;
+  for (int table = 0; table < 400; ++table) {
+    const std::string number = std::to_string(table);
+    schema += "-- table " + number + "\nCREATE TABLE t" + number + " (\n  a" + number +
+              " INT,\n  b CHAR(5) NOT NULL,\n  c INT\n);\n";
+  }
+  ScratchDirectory dir;
+  SchemaOnDisk disk(dir);
+  disk.write(schema);
+  constexpr std::size_t chunk = 64;
+  const std::uint64_t chunks = (schema.size() + chunk - 1) / chunk;
+  const auto reader = TextReader::open(disk.path(), chunk);
+  ASSERT_NE(reader, nullptr);
+  SchemaFile file(*reader);
+  ScriptedConsole console("t399\nt0\nt200\n\nt399\n");
+  std::string tablename;
+  std::uint64_t reads = reader->fill_count();
+  gettable(file, *console, tablename);
+  EXPECT_EQ(walk_columns(file, tablename).size(), 3U);
+  EXPECT_LE(reader->fill_count() - reads, chunks + 8);  // the rewind, the end, the walk
+  for (int cycle = 0; cycle < 4; ++cycle) {
+    reads = reader->fill_count();
+    gettable(file, *console, tablename);
+    EXPECT_EQ(walk_columns(file, tablename).size(), 3U);
+    EXPECT_EQ(walk_columns(file, tablename).size(), 3U);
+    EXPECT_LE(reader->fill_count() - reads, 8U) << "cycle " << cycle << ", " << tablename;
+  }
+}
+
+// Schemas made of the pieces that the readers treat each in their own way, and runs of cycles
+// that name tables and other words, with the file changed now and then.
+class Generated {
+ public:
+  explicit Generated(unsigned seed) : random_(seed) {}
+
+  std::string schema() {
+    std::string text;
+    const std::size_t count = pick(12) + 1;
+    for (std::size_t part = 0; part < count; ++part) text += pick(4) == 0 ? noise() : table();
+    return text;
+  }
+
+  std::vector<Step> steps() {
+    static const std::vector<std::string> names = {
+        "t", "u", "tt", "t_1", "t2", "t3", "t4", "t5", "t6", "t7", "x", "", "(t", "t,", "zz",
+        "CREATE", "u(x", "y"};
+    std::vector<Step> made;
+    const std::size_t count = pick(5) + 1;
+    for (std::size_t step = 0; step < count; ++step) {
+      Step next{names[pick(names.size())]};
+      if (pick(6) == 0) next.before_listing = schema();
+      if (pick(12) == 0) next.before_walk = schema();
+      made.push_back(next);
+    }
+    return made;
+  }
+
+ private:
+  // A table as schemas write them, its name and its columns from the same few words, so that
+  // a name often stands earlier as a column.
+  std::string table() {
+    static const std::vector<std::string> starts = {"CREATE TABLE ", "CREATE TABLE ",
+                                                    "CREATE  TABLE\n", "CREATE TABLE\t"};
+    static const std::vector<std::string> types = {"INT", "CHAR(10)", "FLOAT", "BIT",
+                                                   "INT NOT NULL", "DECIMAL(5,2)"};
+    // Mostly "(" after white space; a comment before it takes the listing out of step.
+    static const std::vector<std::string> opens = {" (\n", " (\n", " (\n", " (\n", "(\n",
+                                                   "\n(\n", " ( ", " /* c */ (\n", " -- c\n(\n"};
+    std::string text = starts[pick(starts.size())] + table_name() + opens[pick(opens.size())];
+    const std::size_t columns = pick(4) + 1;
+    for (std::size_t column = 0; column < columns; ++column) {
+      text += "  " + column_name() + " " + types[pick(types.size())];
+      text += column + 1 < columns ? (pick(5) == 0 ? ",  -- note\n" : ",\n") : "\n);\n";
+    }
+    return text;
+  }
+
+  std::string table_name() {
+    static const std::vector<std::string> names = {"t", "u", "tt", "t_1", "t2", "t3", "t4",
+                                                   "t5", "t6", "t7"};
+    return names[pick(names.size())];
+  }
+
+  std::string column_name() {
+    static const std::vector<std::string> names = {"x", "y", "z", "t", "t_1", "t3", "order_t",
+                                                   "created_x", "notes", "w"};
+    return names[pick(names.size())];
+  }
+
+  std::string noise() {
+    static const std::vector<std::string> pieces = {
+        "CREATE", "TABLE", "CREATE TABLE", "t", "u", "tt", "t_1", "(", ")", "t(", "(t", "u(x",
+        "x", "y", "INT", "INT,", "CHAR(10),", "NOT", "NULL,", ");", ",", ";", "t,", "order",
+        "created", "RECREATE", "--c(\n", "/*c*/", "/*(*/", "-", "/", "\x80", "BIT,;", "*/"};
+    static const std::vector<std::string> gaps = {" ", " ", "\n", "\t", "", "\r\n"};
+    std::string text;
+    const std::size_t count = pick(12) + 1;
+    for (std::size_t piece = 0; piece < count; ++piece) {
+      // Comments left open are rare enough that most schemas get past them.
+      text += pick(60) == 0 ? std::string("/*") : pieces[pick(pieces.size())];
+      text += gaps[pick(gaps.size())];
+    }
+    return text;
+  }
+
+  std::size_t pick(std::size_t below) {
+    return std::uniform_int_distribution<std::size_t>(0, below - 1)(random_);
+  }
+  std::mt19937 random_;
+};
+
+TEST(TableSearch, GivesWhatReadingFromTheStartGivesOnGeneratedSchemas) {
+  Generated generated(17);
+  for (int round = 0; round < 1500; ++round) {
+    const std::string schema = generated.schema();
+    const std::vector<Step> steps = generated.steps();
+    SCOPED_TRACE(::testing::PrintToString(schema));
+    for (const std::size_t chunk : {std::size_t{0}, std::size_t{7}}) {
+      SCOPED_TRACE(chunk);
+      expect_same_runs(schema, steps, chunk);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tablewright
