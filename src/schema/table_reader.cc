@@ -204,9 +204,10 @@ const std::string& gettable(SchemaFile& file, Console& console, std::string& tab
 bool lists_table(SchemaFile& file, const std::string& name) {
   file.fp.rewind();
   bool listed = false;
-  for_each_table_name(file, [&name, &listed](const std::string& table) {
-    listed = listed || table == name;
-  });
+  JustListing notes;
+  for_each_table_name(
+      file, [&name, &listed](const std::string& table) { listed = listed || table == name; },
+      notes);
   return listed;
 }
 
