@@ -206,8 +206,16 @@ bool StatementLexer::next_statement() {
   head_ = count_ = 0;
   skip_between_statements();
   if (cursor_.peek() == end_of_file) return false;
+  statement_place_ = cursor_.place();
   start_statement();
   return true;
+}
+
+void StatementLexer::seek_statement(const SourcePlace& at) {
+  cursor_.seek(at);
+  if (delimiter_ != ";") set_delimiter(";");
+  statement_place_ = at;
+  start_statement();
 }
 
 const Token& StatementLexer::peek(std::size_t ahead) {

@@ -33,6 +33,14 @@ class StatementLexer {
   /// one; false at the end of the file. The next statement's first token is then `peek()`.
   bool next_statement();
 
+  /// Where the current statement begins, as `next_statement` found it, for `seek_statement`.
+  [[nodiscard]] const SourcePlace& statement_place() const { return statement_place_; }
+  /// Whether the current statement ends at ";", as a statement read after `seek_statement` does.
+  [[nodiscard]] bool plain_delimiter() const { return delimiter_ == ";"; }
+  /// Goes to a statement's beginning that `statement_place` gave while the file was as it is
+  /// now, the delimiter ";": its first token is then `peek()`.
+  void seek_statement(const SourcePlace& at);
+
   /// The token `ahead` places after the current one (at most 7); past the end of the
   /// statement, its end token.
   const Token& peek(std::size_t ahead = 0);
@@ -80,6 +88,7 @@ class StatementLexer {
   const DialectRules& rules_;
   std::string path_;
   std::string delimiter_ = ";";
+  SourcePlace statement_place_;
   ByteSet fast_stop_;   // what the fast skip stops at: quotes, comment starts, delimiter
   std::array<Token, ring_size> ring_;
   std::size_t head_ = 0;
