@@ -231,7 +231,11 @@ std::optional<std::vector<std::string>> read_alter_table_target(StatementLexer& 
   return name;
 }
 
-bool read_alter_table_target(StatementLexer& in, std::vector<std::string>& name) {
+namespace {
+
+// Takes ALTER [ONLINE] [IGNORE] TABLE [IF EXISTS] [ONLY]; false when the statement alters
+// something else.
+bool read_alter_table_start(StatementLexer& in) {
   if (!in.peek().is("ALTER")) return false;
   in.advance();
   skip_words(in, {"ONLINE"});
@@ -240,9 +244,23 @@ bool read_alter_table_target(StatementLexer& in, std::vector<std::string>& name)
   in.advance();
   skip_if_exists(in);
   skip_words(in, {"ONLY"});
+  return true;
+}
+
+}  // namespace
+
+bool read_alter_table_target(StatementLexer& in, std::vector<std::string>& name) {
+  if (!read_alter_table_start(in)) return false;
   read_qualified_name(in, "a table name after ALTER TABLE", name);
   if (in.peek().is('*')) in.advance();
   return true;
+}
+
+AlterTarget try_read_alter_table_target(StatementLexer& in, std::vector<std::string>& name) {
+  if (!read_alter_table_start(in)) return AlterTarget::none;
+  if (!try_read_qualified_name(in, name)) return AlterTarget::unreadable;
+  if (in.peek().is('*')) in.advance();
+  return AlterTarget::named;
 }
 
 void apply_alter_table(StatementLexer& in, Table& table) {

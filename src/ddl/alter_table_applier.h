@@ -16,6 +16,16 @@ std::optional<std::vector<std::string>> read_alter_table_target(StatementLexer& 
 /// As above, into `name`, whose room is used again; false for any other statement.
 bool read_alter_table_target(StatementLexer& in, std::vector<std::string>& name);
 
+/// What the start of a statement says of an ALTER TABLE target.
+enum class AlterTarget {
+  none,        ///< the statement alters no table
+  named,       ///< the target's name was read
+  unreadable,  ///< an ALTER TABLE whose target `read_alter_table_target` would fail on
+};
+
+/// As `read_alter_table_target`, into `name`, but without failing.
+AlterTarget try_read_alter_table_target(StatementLexer& in, std::vector<std::string>& name);
+
 /// Applies the actions that follow the target, separated by commas, to `table`, up to the end
 /// of the statement: ALTER [COLUMN] c SET DEFAULT / DROP DEFAULT / SET NOT NULL / DROP NOT NULL /
 /// ADD GENERATED ... AS IDENTITY / SET GENERATED / DROP IDENTITY / DROP EXPRESSION /

@@ -53,6 +53,20 @@ void read_qualified_name(StatementLexer& in, std::string_view what,
   parts.resize(count);
 }
 
+bool try_read_qualified_name(StatementLexer& in, std::vector<std::string>& parts) {
+  std::size_t count = 0;
+  for (;;) {
+    if (!is_name(in.peek(), in.rules())) return false;
+    if (parts.size() <= count) parts.resize(count + 1);
+    read_name_into(in, "", parts[count]);
+    ++count;
+    if (!in.peek().is('.')) break;
+    in.advance();
+  }
+  parts.resize(count);
+  return true;
+}
+
 void skip_group(StatementLexer& in) {
   int depth = 0;
   do {

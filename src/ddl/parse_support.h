@@ -23,6 +23,9 @@ std::vector<std::string> read_qualified_name(StatementLexer& in, std::string_vie
 void read_qualified_name(StatementLexer& in, std::string_view what,
                          std::vector<std::string>& parts);
 
+/// As `read_qualified_name`, but false where a part is not a name, which is then left untaken.
+bool try_read_qualified_name(StatementLexer& in, std::vector<std::string>& parts);
+
 /// Takes the "(" at the lexer and everything up to its matching ")"; fails at the end of the
 /// statement when the ")" is missing.
 void skip_group(StatementLexer& in);
