@@ -34,13 +34,22 @@ std::uint64_t get_48(const char* from) {
   return value;
 }
 
+// Eight bytes of the key at a time, each step mixed by a multiplication.
 std::uint32_t hash_of(IndexedStatement kind, std::string_view key) {
-  std::uint64_t hash = 14695981039346656037ULL ^ static_cast<std::uint64_t>(kind);
-  for (const char c : key) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ULL;
+  constexpr std::uint64_t factor = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t hash = (static_cast<std::uint64_t>(kind) + 1) * factor ^ key.size();
+  while (key.size() >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, key.data(), 8);
+    hash = (hash ^ word) * factor;
+    hash ^= hash >> 29;
+    key.remove_prefix(8);
   }
-  return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+  std::uint64_t word = 0;
+  std::memcpy(&word, key.data(), key.size());
+  hash = (hash ^ word) * factor;
+  hash ^= hash >> 32;
+  return static_cast<std::uint32_t>(hash);
 }
 
 int unnamed_temporary_file() {
@@ -70,6 +79,10 @@ struct DumpIndex::Records {
   int fd = -1;
   std::uint64_t count = 0;
   std::string pending;
+  bool waiting = false;
+  std::uint32_t waiting_hash = 0;
+  IndexedStatement waiting_kind = IndexedStatement::create_table;
+  IndexedPlace waiting_place;
   std::vector<std::uint64_t> last = std::vector<std::uint64_t>(chain_count);  // number + 1
 
   Records() = default;
@@ -80,23 +93,37 @@ struct DumpIndex::Records {
   }
 
   bool flush() {
+    if (waiting && !store()) return false;
     const bool written = write_all(fd, pending.data(), pending.size());
     pending.clear();
     return written;
   }
 
+  // A record waits for the next one (or the flush) to be chained and written, so that the
+  // processor fetches its chain's last number meanwhile, from far off in memory.
   bool add(IndexedStatement kind, std::string_view key, const IndexedPlace& at) {
     const SourcePlace& place = at.place;
     if (place.position.anchor > largest_48 || place.position.taken > UINT32_MAX ||
         place.offset > largest_48 || count >= largest_48) {
       return false;
     }
-    const std::uint32_t hash = hash_of(kind, key);
-    std::uint64_t& chain = last[hash % chain_count];
+    const bool stored = !waiting || store();
+    waiting = true;
+    waiting_hash = hash_of(kind, key);
+    waiting_kind = kind;
+    waiting_place = at;
+    __builtin_prefetch(&last[waiting_hash % chain_count]);
+    return stored;
+  }
+
+  bool store() {
+    waiting = false;
+    std::uint64_t& chain = last[waiting_hash % chain_count];
+    const SourcePlace& place = waiting_place.place;
     char record[record_size] = {};
-    std::memcpy(record, &hash, 4);
-    record[4] = static_cast<char>(kind);
-    record[5] = at.plain ? 1 : 0;
+    std::memcpy(record, &waiting_hash, 4);
+    record[4] = static_cast<char>(waiting_kind);
+    record[5] = waiting_place.plain ? 1 : 0;
     put_48(chain, record + 6);
     put_48(place.position.anchor, record + 12);
     const auto taken = static_cast<std::uint32_t>(place.position.taken);

@@ -70,6 +70,13 @@ void put_alter_key(const std::vector<std::string>& parts, std::string& key) {
   }
 }
 
+// Whether what follows an ALTER TABLE target is only OWNER TO a name, which pg_dump writes for
+// every table and sequence and which the table takes nothing from (nor fails on).
+bool changes_nothing(StatementLexer& in) {
+  return in.peek().is("OWNER") && in.peek(1).is("TO") &&
+         in.peek(2).kind != Token::Kind::symbol && in.peek(3).at_end();
+}
+
 // The most statements of one key that a search by the index reads; with more, it reads the
 // whole file, so that its memory stays bounded.
 constexpr std::size_t most_indexed = std::size_t{1} << 16;
@@ -171,7 +178,7 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
       } else if (first.is("ALTER")) {
         const AlterTarget target = try_read_alter_table_target(lexer_, target_);
         if (target == AlterTarget::unreadable) index_->note_unsure();
-        if (target != AlterTarget::named) continue;
+        if (target != AlterTarget::named || changes_nothing(lexer_)) continue;
         put_alter_key(target_, key_);
         note_statement(IndexedStatement::alter_table, key_);
       }
