@@ -63,18 +63,11 @@ bool is_listed_as(const std::vector<std::string>& parts, const DialectRules& rul
 // The key an ALTER TABLE target and a table's name meet under in the index: the name without
 // its qualifiers, in lower case, so that every pair the dialect takes for one table meets there
 // (the reader then compares them in full).
-void put_alter_key(const std::vector<std::string>& parts, std::string& key) {
-  key.assign(parts.back());
+void put_alter_key(std::string_view last_part, std::string& key) {
+  key.assign(last_part);
   for (char& c : key) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-}
-
-// Whether what follows an ALTER TABLE target is only OWNER TO a name, which pg_dump writes for
-// every table and sequence and which the table takes nothing from (nor fails on).
-bool changes_nothing(StatementLexer& in) {
-  return in.peek().is("OWNER") && in.peek(1).is("TO") &&
-         in.peek(2).kind != Token::Kind::symbol && in.peek(3).at_end();
 }
 
 // The most statements of one key that a search by the index reads; with more, it reads the
@@ -158,6 +151,7 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
   index_->begin(file_.stamp());
   try {
     while (lexer_.next_statement()) {
+      if (quick_alter()) continue;
       const Token& first = lexer_.peek();
       if (first.is("CREATE") && lexer_.peek(1).is("TYPE")) {
         lexer_.advance();
@@ -178,8 +172,8 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
       } else if (first.is("ALTER")) {
         const AlterTarget target = try_read_alter_table_target(lexer_, target_);
         if (target == AlterTarget::unreadable) index_->note_unsure();
-        if (target != AlterTarget::named || changes_nothing(lexer_)) continue;
-        put_alter_key(target_, key_);
+        if (target != AlterTarget::named || only_sets_owner(lexer_)) continue;
+        put_alter_key(target_.back(), key_);
         note_statement(IndexedStatement::alter_table, key_);
       }
     }
@@ -188,6 +182,23 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
     throw;
   }
   index_->finish(file_.stamp());
+}
+
+bool DumpReader::quick_alter() {
+  // Most statements of a dump are ALTER TABLE; the common shape of its start is read from the
+  // read buffer, without a token for every word, and anything else through the tokens.
+  const std::string_view text = lexer_.statement_text();
+  if (text.empty() || (text[0] != 'A' && text[0] != 'a') || !lexer_.plain_delimiter()) {
+    return false;
+  }
+  const QuickAlterTarget target = quick_alter_table_target(text, lexer_.rules());
+  if (target.kind == QuickAlterTarget::Kind::unsure) return false;
+  if (target.kind == QuickAlterTarget::Kind::named && !target.owner_only) {
+    put_alter_key(target.last_part, key_);
+    note_statement(IndexedStatement::alter_table, key_);
+  }
+  lexer_.pass_statement();
+  return true;
 }
 
 std::optional<Table> DumpReader::find_table(std::string_view listed) {
@@ -239,7 +250,7 @@ DumpReader::Search DumpReader::find_by_index(std::string_view listed, std::optio
 
 bool DumpReader::apply_indexed_alters(Table& table, const std::vector<std::string>& name,
                                       std::uint64_t after, std::uint64_t before) {
-  put_alter_key(name, key_);
+  put_alter_key(name.back(), key_);
   if (!index_->statements(IndexedStatement::alter_table, key_, most_indexed, more_places_)) {
     return false;
   }

@@ -77,6 +77,11 @@ class SourceCursor {
     }
     return peek_slow(ahead);
   }
+  /// The characters from the next one on that the read buffer holds: perhaps
+  /// none, and perhaps fewer than are left in the file.
+  [[nodiscard]] std::string_view buffered() const {
+    return look_pos_ == look_.size() ? file_.ahead() : std::string_view();
+  }
   /// Takes the next character, or returns `end_of_file`.
   int get();
   /// Takes the next `count` characters (which `peek` has shown).

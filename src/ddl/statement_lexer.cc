@@ -258,6 +258,16 @@ void StatementLexer::skip_statement() {
   if (!finished_) skip_fast();
 }
 
+std::string_view StatementLexer::statement_text() const {
+  if (finished_ || count_ != 0 || words_ != 0) return {};
+  return cursor_.buffered();
+}
+
+void StatementLexer::pass_statement() {
+  shape_known_ = true;  // such a statement ends at its first delimiter
+  skip_statement();
+}
+
 void StatementLexer::fail(const Token& where, std::string_view what) {
   fail_at(where.offset, what);
 }

@@ -106,6 +106,14 @@ std::vector<Input> inputs() {
        "ALTER TABLE main.t ADD COLUMN d REAL;\nALTER TABLE MAIN.t ADD COLUMN e INT;\n"
        "CREATE TABLE [U] (x);\nALTER TABLE \"u\" ADD y;\n",
        {"T", "u"}},
+      // ALTER TABLE starts that the read buffer shows and those only the tokens read
+      {"alter shapes", Dialect::postgresql,
+       "CREATE TABLE s.t (a int, b int);\nALTER TABLE s.t OWNER TO x;\n"
+       "ALTER TABLE IF EXISTS ONLY s.T ALTER COLUMN a SET DEFAULT 1;\n"
+       "ALTER TABLE s .\"t\" ALTER b SET NOT NULL;\nALTER TABLE s/**/.t ADD c int;\n"
+       "ALTER TABLE s.t * ADD d int;\nALTER TABLE \"s\".t OWNER TO x, ADD e int;\n"
+       "ALTER TABLE s.t OWNER TO x /* c */;\nAlter Table s.t Add f int;\n",
+       {}},
       // statements under another delimiter are searched for by reading the file
       {"delimiter", Dialect::mariadb,
        "CREATE TABLE t (a int);\nDELIMITER ;;\nCREATE TABLE u (b int);;\n"
