@@ -279,77 +279,6 @@ bool only_sets_owner(StatementLexer& in) {
          in.peek(2).kind != Token::Kind::symbol && in.peek(3).at_end();
 }
 
-namespace {
-
-// One token of the common shape of an ALTER TABLE start, as the text shows it.
-struct QuickToken {
-  enum class Kind { word, name, dot, end, unsure } kind = Kind::unsure;
-  std::string_view text;  // word: as written; name: what the quotes hold
-
-  [[nodiscard]] bool is(std::string_view keyword) const {
-    return kind == Kind::word && equals_ignoring_case(text, keyword);
-  }
-  [[nodiscard]] bool names() const { return kind == Kind::word || kind == Kind::name; }
-};
-
-bool is_blank_char(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-bool is_word_start(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u >= 0x80;
-}
-bool is_word_char(char c) { return is_word_start(c) || (c >= '0' && c <= '9') || c == '$'; }
-
-// The tokens of `text` that the lexer would make the same way, and `unsure` at the first one
-// it might make otherwise: a word or quoted name must be followed by a blank, a dot or ";", so
-// that no prefix (E'...', U&"...") or comment can join it; a quoted name holds no doubled
-// quote and, where backslashes escape, no backslash.
-class QuickTokens {
- public:
-  QuickTokens(std::string_view text, const DialectRules& rules) : text_(text), rules_(rules) {}
-
-  QuickToken next() {
-    while (at_ < text_.size() && is_blank_char(text_[at_])) ++at_;
-    if (at_ == text_.size()) return {};
-    const char c = text_[at_];
-    if (c == ';' || c == '.') {
-      ++at_;
-      return {c == ';' ? QuickToken::Kind::end : QuickToken::Kind::dot, {}};
-    }
-    const std::size_t start = at_;
-    if (is_word_start(c)) {
-      while (at_ < text_.size() && is_word_char(text_[at_])) ++at_;
-      return ended({QuickToken::Kind::word, text_.substr(start, at_ - start)});
-    }
-    if ((c == '"' && rules_.double_quote_names) || (c == '`' && rules_.backtick_names)) {
-      const std::size_t close = text_.find(c, start + 1);
-      if (close == std::string_view::npos) return {};
-      const std::string_view inside = text_.substr(start + 1, close - start - 1);
-      if (c == '"' && rules_.backslash_escapes && inside.find('\\') != std::string_view::npos) {
-        return {};
-      }
-      at_ = close + 1;
-      if (at_ < text_.size() && text_[at_] == c) return {};
-      return ended({QuickToken::Kind::name, inside});
-    }
-    return {};
-  }
-
- private:
-  QuickToken ended(QuickToken token) const {
-    if (at_ == text_.size()) return {};
-    const char after = text_[at_];
-    return is_blank_char(after) || after == '.' || after == ';' ? token : QuickToken{};
-  }
-
-  std::string_view text_;
-  const DialectRules& rules_;
-  std::size_t at_ = 0;
-};
-
-}  // namespace
-
 QuickAlterTarget quick_alter_table_target(std::string_view text, const DialectRules& rules) {
   using Kind = QuickToken::Kind;
   const QuickAlterTarget unsure;
@@ -386,7 +315,7 @@ QuickAlterTarget quick_alter_table_target(std::string_view text, const DialectRu
   token = in.next();
   if (token.kind == Kind::unsure) return unsure;
   if (token.names()) token = in.next();
-  else if (token.kind == Kind::dot) return target;
+  else if (token.kind != Kind::end) return target;  // a symbol
   if (token.kind == Kind::unsure) return unsure;
   target.owner_only = token.kind == Kind::end;
   return target;

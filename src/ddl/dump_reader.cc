@@ -151,7 +151,7 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
   index_->begin(file_.stamp());
   try {
     while (lexer_.next_statement()) {
-      if (quick_alter()) continue;
+      if (quick_statement(visit)) continue;
       const Token& first = lexer_.peek();
       if (first.is("CREATE") && lexer_.peek(1).is("TYPE")) {
         lexer_.advance();
@@ -184,13 +184,22 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
   index_->finish(file_.stamp());
 }
 
-bool DumpReader::quick_alter() {
-  // Most statements of a dump are ALTER TABLE; the common shape of its start is read from the
-  // read buffer, without a token for every word, and anything else through the tokens.
+bool DumpReader::quick_statement(const std::function<void(const std::string&)>& visit) {
+  // Most statements of a dump are CREATE TABLE and ALTER TABLE; the common shape of their
+  // start is read from the read buffer, without a token for every word, and anything else
+  // through the tokens.
   const std::string_view text = lexer_.statement_text();
-  if (text.empty() || (text[0] != 'A' && text[0] != 'a') || !lexer_.plain_delimiter()) {
-    return false;
+  if (text.empty() || !lexer_.plain_delimiter()) return false;
+  if (text[0] == 'C' || text[0] == 'c') {
+    if (!quick_create_table_header(text, lexer_.rules(), header_)) return false;
+    lexer_.pass_statement();
+    if (is_internal(header_.name)) return true;
+    put_listed_name(header_.name, lexer_.rules(), listed_);
+    index_->add_table(listed_, {0, lexer_.statement_place(), lexer_.plain_delimiter()});
+    visit(listed_);
+    return true;
   }
+  if (text[0] != 'A' && text[0] != 'a') return false;
   const QuickAlterTarget target = quick_alter_table_target(text, lexer_.rules());
   if (target.kind == QuickAlterTarget::Kind::unsure) return false;
   if (target.kind == QuickAlterTarget::Kind::named && !target.owner_only) {

@@ -52,9 +52,10 @@ class DumpReader {
   /// Reads the whole file for the listing, and makes the index on the way when there is one.
   void list_from_file(const std::function<void(const std::string&)>& visit);
   void note_statement(IndexedStatement kind, std::string_view key);
-  /// Notes the current statement when the read buffer shows it as an ALTER TABLE of the common
-  /// shape, and passes over it; false, with nothing read, when it cannot tell.
-  bool quick_alter();
+  /// Lists or notes the current statement when the read buffer shows it as a CREATE TABLE or
+  /// ALTER TABLE of the common shape, and passes over it; false, with nothing read, when it
+  /// cannot tell.
+  bool quick_statement(const std::function<void(const std::string&)>& visit);
   /// `find_table` from where the lexer stands: the reading of a table can start at its CREATE
   /// TABLE once the place of that statement is known.
   std::optional<Table> find_from_here(std::string_view listed);

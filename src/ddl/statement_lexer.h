@@ -53,8 +53,8 @@ class StatementLexer {
   /// What the read buffer holds from the start of the current statement on, while none of its
   /// tokens has been read (else empty): perhaps cut short, perhaps running past its end.
   [[nodiscard]] std::string_view statement_text() const;
-  /// Takes the whole current statement unread, fast, when its first word is neither CREATE nor
-  /// COPY and none of its tokens has been read.
+  /// Takes the whole current statement unread, fast, when none of its tokens has been read and
+  /// its first words say it ends at its first delimiter (ALTER ..., CREATE TABLE ...).
   void pass_statement();
 
   /// Ends the run: "FILE:LINE:COLUMN: expected WHAT" at `where` (the file is read again up to

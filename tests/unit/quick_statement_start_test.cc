@@ -1,6 +1,8 @@
 #include "ddl/alter_table_applier.h"
+#include "ddl/create_table_parser.h"
 #include "ddl/dialect_rules.h"
 #include "ddl/statement_lexer.h"
+#include "platform/fatal_error.h"
 #include "platform/text_file.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +122,82 @@ TEST(QuickAlterTarget, TellsWhatTheTokensTellOrNothing) {
     }
     for (std::size_t cut = 0; cut < shape.text.size(); ++cut) {
       const std::string told = by_text(shape.dialect, std::string_view(shape.text).substr(0, cut));
+      if (told != "unsure") {
+        EXPECT_EQ(told, tokens) << "cut at " << cut;
+      }
+    }
+  }
+}
+
+// A CREATE TABLE header as the tokens read it: its name's parts and whether a column list
+// follows ("a.b (" or "a.b"), "other" for another statement, or "fails".
+std::string header_by_tokens(Dialect dialect, const std::string& text) {
+  const auto file = TextReader::from_text(text);
+  ddl::StatementLexer lexer(*file, ddl::rules_for(dialect), "dump.sql");
+  EXPECT_TRUE(lexer.next_statement());
+  ddl::CreateTableHeader header;
+  try {
+    if (!ddl::read_create_table_header(lexer, header)) return "other";
+  } catch (const FatalError&) {
+    return "fails";
+  }
+  std::string out;
+  for (const std::string& part : header.name) out += (out.empty() ? "" : ".") + part;
+  return out + (header.has_columns ? " (" : "");
+}
+
+// As above from the text alone; "unsure" where it cannot tell.
+std::string header_by_text(Dialect dialect, std::string_view text) {
+  ddl::CreateTableHeader header;
+  header.name = {"room", "used", "again", "before"};
+  if (!ddl::quick_create_table_header(text, ddl::rules_for(dialect), header)) return "unsure";
+  std::string out;
+  for (const std::string& part : header.name) out += (out.empty() ? "" : ".") + part;
+  return out + (header.has_columns ? " (" : "");
+}
+
+TEST(QuickCreateTableHeader, TellsWhatTheTokensTellOrNothing) {
+  const std::vector<Shape> shapes = {
+      {lite, "CREATE TABLE cargo_1 (\n  id INTEGER PRIMARY KEY\n);", "cargo_1 ("},
+      {lite, "CREATE TABLE sqlite_sequence(name,seq);", "sqlite_sequence ("},
+      {lite, "CREATE TABLE \"Order Lines\"(x);", "Order Lines ("},
+      {lite, "create table IF not EXISTS main.T (x);", "main.T ("},
+      {pg, "CREATE TABLE public.\"Mixed\".Case (\n    id integer NOT NULL\n);", "public.Mixed.case ("},
+      {pg, "CREATE TABLE prénom$1 (x int);", "prénom$1 ("},
+      {my, "CREATE TABLE `db`.`x y` (\n  `id` int\n) ENGINE=InnoDB;", "db.x y ("},
+      {my, "CREATE TABLE T\t\r\n(x int);", "T ("},
+      // what only the tokens tell
+      {pg, "CREATE TABLE t AS SELECT 1;", "unsure"},
+      {pg, "CREATE TABLE t PARTITION OF p FOR VALUES IN (1);", "unsure"},
+      {pg, "CREATE TEMP TABLE t (x int);", "unsure"},
+      {pg, "CREATE UNLOGGED TABLE t (x int);", "unsure"},
+      {pg, "CREATE OR REPLACE TABLE t (x int);", "unsure"},
+      {pg, "CREATE TABLE IF EXISTS t (x int);", "unsure"},
+      {pg, "CREATE TABLE IF NOT t (x int);", "unsure"},
+      {pg, "CREATE TABLE /* c */ t (x int);", "unsure"},
+      {pg, "CREATE TABLE t/* c */(x int);", "unsure"},
+      {pg, "CREATE TABLE a-- c\n.b (x int);", "unsure"},
+      {pg, "CREATE TABLE U&\"d\\0061ta\" (x int);", "unsure"},
+      {pg, "CREATE TABLE \"a\"\"b\" (x int);", "unsure"},
+      {pg, "CREATE TABLE a.1 (x int);", "unsure"},
+      {pg, "CREATE TABLE t;", "unsure"},
+      {pg, "CREATE TABLE (x int);", "unsure"},
+      {pg, "CREATE INDEX i ON t (x);", "unsure"},
+      {my, "CREATE TABLE \"t\" (x int);", "unsure"},
+      {my, "CREATE TABLE `a``b` (x int);", "unsure"},
+      {lite, "CREATE TABLE [t] (x);", "unsure"},
+      {lite, "CREATE TABLE 't' (x);", "unsure"},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.text);
+    const std::string tokens = header_by_tokens(shape.dialect, shape.text);
+    EXPECT_EQ(header_by_text(shape.dialect, shape.text), shape.quick);
+    if (shape.quick != "unsure") {
+      EXPECT_EQ(shape.quick, tokens);
+    }
+    for (std::size_t cut = 0; cut < shape.text.size(); ++cut) {
+      const std::string told =
+          header_by_text(shape.dialect, std::string_view(shape.text).substr(0, cut));
       if (told != "unsure") {
         EXPECT_EQ(told, tokens) << "cut at " << cut;
       }
