@@ -31,7 +31,10 @@ Dialect cases (scripts/generate_dump.py writes the dumps, in each server's own d
 For each dialect, one INSERT cycle, one UPDATE of rows (the second column set, the rows picked
 by id) and one DELETE of rows (picked by id), each for the last table of the dump, are timed
 as whole processes against `wc -w` on the same dump, as above; then the peak memory of the
-three cycles at each size named.
+three cycles at each size named. Then each of the three is timed again as a run of 10 cycles of
+the same statement: what a later cycle costs, (run - one cycle) / 9, against `wc -w` (target at
+most 0.02). A dump is dated a minute back once written, as a dump is that was not written a
+moment ago: the program keeps no index of a file changed in the last two seconds.
 
 The schemas are written into a temporary directory (under $TMPDIR), which is removed at the
 end, and dated an hour back, as a file that no one is editing: the program keeps the index of
@@ -53,7 +56,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import generate_dump  # noqa: E402
 import generate_schema  # noqa: E402
 
-FIRST_CYCLE_TARGET = 0.25
+FIRST_CYCLE_TARGET = 0.25  # classic mode
+TIME_RATIO_TARGET = 0.5  # dialect mode, every cycle
 LATER_CYCLE_TARGET = 0.02
 MEMORY_TARGET_MIB = 16
 CYCLES = 10
@@ -216,13 +220,15 @@ def generate_dialect(directory, dialect, tables, seed):
     path = os.path.join(directory, f"dump-{dialect}-{tables}.sql")
     with open(path, "w", encoding="ascii", newline="\n") as out:
         last = generate_dump.write_dump(out, dialect, tables, seed, directory)
+    then = time.time() - 60
+    os.utime(path, (then, then))
     return path, last
 
 
-def dialect_answers(cycle, table):
-    """The answers of one cycle for `table`, ending with "y" to the done question: INSERT gives
-    every column its answer; UPDATE sets the second column in the rows of id 1; DELETE takes
-    the rows of id 1."""
+def dialect_answers(cycle, table, cycles=1):
+    """The answers of `cycles` cycles for `table`, the last ending with "y" to the done
+    question: INSERT gives every column its answer; UPDATE sets the second column in the rows of
+    id 1; DELETE takes the rows of id 1."""
     if cycle == "insert":
         lines = [column.answer for column in table.columns]
     elif cycle == "update":
@@ -230,7 +236,10 @@ def dialect_answers(cycle, table):
         lines = [column.name, "R", column.answer, "id", "1"]
     else:
         lines = ["R", "id", "1"]
-    return "".join(line + "\n" for line in [table.name, *lines, "y"]).encode("ascii")
+    answers = []
+    for number in range(cycles):
+        answers += [table.name, *lines, "y" if number == cycles - 1 else "n"]
+    return "".join(line + "\n" for line in answers).encode("ascii")
 
 
 def dialect_statement_head(dialect, cycle, table):
@@ -274,16 +283,17 @@ def measure_dialect(command, dump, answers_path, directory, runs):
     return statistics.median(cycle_times), statistics.median(count_times), peak
 
 
-def dialect_cycles(binary, dialect, dump, table, directory):
-    """Per cycle: its command, the path of its answers and the statement head it must give."""
-    cycles = []
+def dialect_cycles(binary, dialect, dump, table, directory, cycles=1):
+    """Per cycle: its command, the path of the answers of `cycles` cycles and the statement head
+    it must give."""
+    runs = []
     for cycle in DIALECT_CYCLES:
-        answers_path = os.path.join(directory, f"answers-{dialect}-{cycle}.txt")
+        answers_path = os.path.join(directory, f"answers-{dialect}-{cycle}-{cycles}.txt")
         with open(answers_path, "wb") as out:
-            out.write(dialect_answers(cycle, table))
-        cycles.append((cycle, dialect_command(binary, dialect, cycle, dump), answers_path,
-                       dialect_statement_head(dialect, cycle, table)))
-    return cycles
+            out.write(dialect_answers(cycle, table, cycles))
+        runs.append((cycle, dialect_command(binary, dialect, cycle, dump), answers_path,
+                     dialect_statement_head(dialect, cycle, table)))
+    return runs
 
 
 def bench_dialect(binary, dialect, arguments, directory):
@@ -293,6 +303,7 @@ def bench_dialect(binary, dialect, arguments, directory):
     print(f"\n{dialect}: {arguments.dialect_tables} tables, {os.path.getsize(dump) / 1e6:.1f} MB;"
           f" last table {table.name} with {len(table.columns)} columns; {arguments.runs} runs")
     print(f"  {'cycle':<8} {'median s':>9} {'wc -w s':>9} {'ratio':>6} {'peak MiB':>9}")
+    single = {}
     for cycle, command, answers_path, head in dialect_cycles(binary, dialect, dump, table,
                                                               directory):
         if not check_dialect_cycle(command, answers_path, head):
@@ -301,10 +312,26 @@ def bench_dialect(binary, dialect, arguments, directory):
         if result is None:
             return False
         seconds, count, peak = result
+        single[cycle] = seconds
         ratio = seconds / count
         print(f"  {cycle:<8} {seconds:>9.3f} {count:>9.3f} {ratio:>6.2f} {peak / 1024:>9.1f}"
               f"  (target at most {TIME_RATIO_TARGET}: "
               f"{'met' if ratio <= TIME_RATIO_TARGET else 'MISSED'})")
+    print(f"  runs of {CYCLES} cycles: {'cycle':<8} {'run s':>7} {'later cycle s':>14}"
+          f" {'wc -w s':>8} {'ratio':>6} {'peak MiB':>9}")
+    for cycle, command, answers_path, head in dialect_cycles(binary, dialect, dump, table,
+                                                              directory, CYCLES):
+        if not check_dialect_cycle(command, answers_path, head):
+            return False
+        result = measure_dialect(command, dump, answers_path, directory, arguments.runs)
+        if result is None:
+            return False
+        seconds, count, peak = result
+        later = (seconds - single[cycle]) / (CYCLES - 1)
+        ratio = later / count
+        print(f"  {'':<18}{cycle:<8} {seconds:>7.3f} {later:>14.4f} {count:>8.3f} {ratio:>6.3f}"
+              f" {peak / 1024:>9.1f}  (target at most {LATER_CYCLE_TARGET}: "
+              f"{'met' if ratio <= LATER_CYCLE_TARGET else 'MISSED'})")
     os.remove(dump)
     for tables in arguments.dialect_memory_tables:
         dump, table = generate_dialect(directory, dialect, tables, arguments.seed)

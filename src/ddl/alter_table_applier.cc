@@ -231,7 +231,11 @@ std::optional<std::vector<std::string>> read_alter_table_target(StatementLexer& 
   return name;
 }
 
-bool read_alter_table_target(StatementLexer& in, std::vector<std::string>& name) {
+namespace {
+
+// Takes ALTER [ONLINE] [IGNORE] TABLE [IF EXISTS] [ONLY]; false when the statement alters
+// something else.
+bool read_alter_table_start(StatementLexer& in) {
   if (!in.peek().is("ALTER")) return false;
   in.advance();
   skip_words(in, {"ONLINE"});
@@ -240,9 +244,23 @@ bool read_alter_table_target(StatementLexer& in, std::vector<std::string>& name)
   in.advance();
   skip_if_exists(in);
   skip_words(in, {"ONLY"});
+  return true;
+}
+
+}  // namespace
+
+bool read_alter_table_target(StatementLexer& in, std::vector<std::string>& name) {
+  if (!read_alter_table_start(in)) return false;
   read_qualified_name(in, "a table name after ALTER TABLE", name);
   if (in.peek().is('*')) in.advance();
   return true;
+}
+
+AlterTarget try_read_alter_table_target(StatementLexer& in, std::vector<std::string>& name) {
+  if (!read_alter_table_start(in)) return AlterTarget::none;
+  if (!try_read_qualified_name(in, name)) return AlterTarget::unreadable;
+  if (in.peek().is('*')) in.advance();
+  return AlterTarget::named;
 }
 
 void apply_alter_table(StatementLexer& in, Table& table) {
@@ -254,6 +272,53 @@ void apply_alter_table(StatementLexer& in, Table& table) {
     if (in.peek().at_end()) return;
     in.advance();
   }
+}
+
+bool only_sets_owner(StatementLexer& in) {
+  return in.peek().is("OWNER") && in.peek(1).is("TO") &&
+         in.peek(2).kind != Token::Kind::symbol && in.peek(3).at_end();
+}
+
+QuickAlterTarget quick_alter_table_target(std::string_view text, const DialectRules& rules) {
+  using Kind = QuickToken::Kind;
+  const QuickAlterTarget unsure;
+  QuickTokens in(text, rules);
+  if (!in.next().is("ALTER")) return unsure;
+  QuickToken token = in.next();
+  if (token.is("ONLINE")) token = in.next();
+  if (token.is("IGNORE")) token = in.next();
+  if (token.kind == Kind::unsure) return unsure;
+  if (!token.is("TABLE")) return {QuickAlterTarget::Kind::none, {}, false};
+  token = in.next();
+  if (token.is("IF")) {
+    token = in.next();
+    if (token.is("NOT")) token = in.next();
+    if (token.is("EXISTS")) token = in.next();
+  }
+  if (token.is("ONLY")) token = in.next();
+  std::string_view last;
+  for (;;) {
+    // Where no name stands, the tokens tell whether the target is unreadable.
+    if (!token.names()) return unsure;
+    last = token.text;
+    token = in.next();
+    if (token.kind != Kind::dot) break;
+    token = in.next();
+  }
+  if (token.kind == Kind::unsure) return unsure;  // perhaps "*", or a comment before a dot
+  QuickAlterTarget target{QuickAlterTarget::Kind::named, last, false};
+  // OWNER TO, then anything but a symbol, then the end.
+  if (!token.is("OWNER")) return target;
+  token = in.next();
+  if (token.kind == Kind::unsure) return unsure;
+  if (!token.is("TO")) return target;
+  token = in.next();
+  if (token.kind == Kind::unsure) return unsure;
+  if (token.names()) token = in.next();
+  else if (token.kind != Kind::end) return target;  // a symbol
+  if (token.kind == Kind::unsure) return unsure;
+  target.owner_only = token.kind == Kind::end;
+  return target;
 }
 
 }  // namespace tablewright::ddl

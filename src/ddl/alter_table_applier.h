@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tablewright::ddl {
@@ -15,6 +16,35 @@ std::optional<std::vector<std::string>> read_alter_table_target(StatementLexer& 
 
 /// As above, into `name`, whose room is used again; false for any other statement.
 bool read_alter_table_target(StatementLexer& in, std::vector<std::string>& name);
+
+/// What the start of a statement says of an ALTER TABLE target.
+enum class AlterTarget {
+  none,        ///< the statement alters no table
+  named,       ///< the target's name was read
+  unreadable,  ///< an ALTER TABLE whose target `read_alter_table_target` would fail on
+};
+
+/// As `read_alter_table_target`, into `name`, but without failing.
+AlterTarget try_read_alter_table_target(StatementLexer& in, std::vector<std::string>& name);
+
+/// Whether what follows an ALTER TABLE target is only OWNER TO a name, which a table takes
+/// nothing from (nor fails on); the tokens looked at stay untaken.
+bool only_sets_owner(StatementLexer& in);
+
+/// What a quick look at the text of a statement tells of its ALTER TABLE target.
+struct QuickAlterTarget {
+  /// What the text shows: `unsure` when it holds more than the common shape, or ends first.
+  enum class Kind { unsure, none, named } kind = Kind::unsure;
+  std::string_view last_part;  ///< named: the last part of the name, as the text holds it
+  bool owner_only = false;     ///< named: all that follows is OWNER TO a name
+};
+
+/// Reads the start of a statement that ends at ";" from its text as the read buffer holds it
+/// (perhaps cut short), for the common shape only: ALTER [ONLINE] [IGNORE] TABLE [IF [NOT]
+/// [EXISTS]] [ONLY] and a name of unquoted words and names quoted without escapes, parted by
+/// dots, with blanks between the words and no comments. Wherever it tells, it tells what
+/// `try_read_alter_table_target` and the tokens after the target would; elsewhere it is unsure.
+QuickAlterTarget quick_alter_table_target(std::string_view text, const DialectRules& rules);
 
 /// Applies the actions that follow the target, separated by commas, to `table`, up to the end
 /// of the statement: ALTER [COLUMN] c SET DEFAULT / DROP DEFAULT / SET NOT NULL / DROP NOT NULL /

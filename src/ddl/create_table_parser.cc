@@ -112,6 +112,36 @@ bool read_create_table_header(StatementLexer& in, CreateTableHeader& header) {
   return true;
 }
 
+bool quick_create_table_header(std::string_view text, const DialectRules& rules,
+                               CreateTableHeader& header) {
+  QuickTokens in(text, rules);
+  if (!in.next().is("CREATE") || !in.next().is("TABLE")) return false;
+  QuickToken token = in.next();
+  if (token.is("IF")) {
+    if (!in.next().is("NOT") || !in.next().is("EXISTS")) return false;
+    token = in.next();
+  }
+  std::size_t count = 0;
+  for (;;) {
+    if (!token.names()) return false;
+    if (header.name.size() <= count) header.name.resize(count + 1);
+    std::string& part = header.name[count++];
+    part.assign(token.text);
+    if (token.kind == QuickToken::Kind::word && rules.folds_to_lower) {
+      for (char& c : part) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      }
+    }
+    token = in.next();
+    if (token.kind != QuickToken::Kind::dot) break;
+    token = in.next();
+  }
+  if (token.kind != QuickToken::Kind::open) return false;
+  header.name.resize(count);
+  header.has_columns = true;
+  return true;
+}
+
 Table table_named(const std::vector<std::string>& name) {
   Table table;
   table.name = name.back();

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tablewright::ddl {
@@ -24,6 +25,13 @@ std::optional<CreateTableHeader> read_create_table_header(StatementLexer& in);
 /// As above, into `header`, whose room is used again; false when the statement creates
 /// something else.
 bool read_create_table_header(StatementLexer& in, CreateTableHeader& header);
+
+/// Reads the header of a CREATE TABLE that ends at ";" from its text as the read buffer holds
+/// it (perhaps cut short), for the common shape only: CREATE TABLE [IF NOT EXISTS] and a name
+/// of unquoted words and names quoted without escapes, parted by dots, then "(". True, with
+/// `header` as `read_create_table_header` makes it, when the text shows that shape; else false.
+bool quick_create_table_header(std::string_view text, const DialectRules& rules,
+                               CreateTableHeader& header);
 
 /// The table the header names: its schema (the qualifier next to the name) and name.
 Table table_named(const std::vector<std::string>& name);

@@ -3,7 +3,9 @@
 #include "ddl/alter_table_applier.h"
 #include "ddl/create_table_parser.h"
 #include "ddl/parse_support.h"
+#include "platform/fatal_error.h"
 
+#include <cstring>
 #include <utility>
 
 namespace tablewright::ddl {
@@ -58,10 +60,31 @@ bool is_listed_as(const std::vector<std::string>& parts, const DialectRules& rul
          listed[schema.size()] == '.' && listed.ends_with(name);
 }
 
+// The key an ALTER TABLE target and a table's name meet under in the index: the name without
+// its qualifiers, in lower case, so that every pair the dialect takes for one table meets there
+// (the reader then compares them in full).
+void put_alter_key(std::string_view last_part, std::string& key) {
+  key.assign(last_part);
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+}
+
+// The most statements of one key that a search by the index reads; with more, it reads the
+// whole file, so that its memory stays bounded.
+constexpr std::size_t most_indexed = std::size_t{1} << 16;
+
 }  // namespace
 
-DumpReader::DumpReader(TextReader& file, Dialect dialect, std::string path)
-    : dialect_(dialect), lexer_(file, rules_for(dialect), std::move(path)) {}
+DumpReader::DumpReader(TextReader& file, Dialect dialect, std::string path, DumpIndex* index)
+    : dialect_(dialect),
+      file_(file),
+      index_(index),
+      lexer_(file, rules_for(dialect), std::move(path)) {}
+
+bool DumpReader::index_ready() const {
+  return index_ != nullptr && index_->describes(file_.stamp());
+}
 
 bool DumpReader::is_internal(const std::vector<std::string>& name) const {
   constexpr std::string_view internal = "sqlite_";
@@ -71,20 +94,217 @@ bool DumpReader::is_internal(const std::vector<std::string>& name) const {
 }
 
 void DumpReader::list_tables(const std::function<void(const std::string&)>& visit) {
-  lexer_.rewind();
-  while (lexer_.next_statement()) {
-    if (!read_create_table_header(lexer_, header_) || !header_.has_columns ||
-        is_internal(header_.name)) {
-      continue;
-    }
-    put_listed_name(header_.name, lexer_.rules(), listed_);
-    visit(listed_);
+  if (!index_ready()) {
+    list_from_file(visit);
+    return;
   }
+  std::string name;  // the name a piece of the listing began or went on with
+  index_->print_listing([&](std::string_view piece) {
+    while (!piece.empty()) {
+      const auto* line_feed =
+          static_cast<const char*>(std::memchr(piece.data(), '\n', piece.size()));
+      if (line_feed == nullptr) {
+        name.append(piece);
+        return;
+      }
+      const auto length = static_cast<std::size_t>(line_feed - piece.data());
+      name.append(piece.substr(0, length));
+      visit(name);
+      name.clear();
+      piece.remove_prefix(length + 1);
+    }
+  });
+}
+
+void DumpReader::print_listing(const std::function<void(std::string_view)>& print) {
+  if (index_ready()) {
+    index_->print_listing([&print](std::string_view piece) { print(piece); });
+    return;
+  }
+  std::string line;  // each name with its line feed, in one print
+  list_from_file([&print, &line](const std::string& name) {
+    line.assign(name).push_back('\n');
+    print(line);
+  });
+}
+
+void DumpReader::note_statement(IndexedStatement kind, std::string_view key) {
+  index_->add_statement(kind, key, {0, lexer_.statement_place(), lexer_.plain_delimiter()});
+}
+
+void DumpReader::list_from_file(const std::function<void(const std::string&)>& visit) {
+  lexer_.rewind();
+  if (index_ == nullptr) {
+    while (lexer_.next_statement()) {
+      if (!read_create_table_header(lexer_, header_) || !header_.has_columns ||
+          is_internal(header_.name)) {
+        continue;
+      }
+      put_listed_name(header_.name, lexer_.rules(), listed_);
+      visit(listed_);
+    }
+    return;
+  }
+  // As above, and every statement that a search reads is noted with its place: the ALTER
+  // TABLE targets and the CREATE TYPE names are read without failing, as the listing does not
+  // fail on them.
+  index_->begin(file_.stamp());
+  try {
+    while (lexer_.next_statement()) {
+      if (quick_statement(visit)) continue;
+      const Token& first = lexer_.peek();
+      if (first.is("CREATE") && lexer_.peek(1).is("TYPE")) {
+        lexer_.advance();
+        lexer_.advance();
+        if (!try_read_qualified_name(lexer_, target_)) {
+          index_->note_unsure();
+        } else {
+          note_statement(IndexedStatement::create_type, joined_name(target_, lexer_.rules()));
+        }
+      } else if (first.is("CREATE")) {
+        if (!read_create_table_header(lexer_, header_) || !header_.has_columns ||
+            is_internal(header_.name)) {
+          continue;
+        }
+        put_listed_name(header_.name, lexer_.rules(), listed_);
+        index_->add_table(listed_, {0, lexer_.statement_place(), lexer_.plain_delimiter()});
+        visit(listed_);
+      } else if (first.is("ALTER")) {
+        const AlterTarget target = try_read_alter_table_target(lexer_, target_);
+        if (target == AlterTarget::unreadable) index_->note_unsure();
+        if (target != AlterTarget::named || only_sets_owner(lexer_)) continue;
+        put_alter_key(target_.back(), key_);
+        note_statement(IndexedStatement::alter_table, key_);
+      }
+    }
+  } catch (const FatalError&) {
+    index_->drop();
+    throw;
+  }
+  index_->finish(file_.stamp());
+}
+
+bool DumpReader::quick_statement(const std::function<void(const std::string&)>& visit) {
+  // Most statements of a dump are CREATE TABLE and ALTER TABLE; the common shape of their
+  // start is read from the read buffer, without a token for every word, and anything else
+  // through the tokens.
+  const std::string_view text = lexer_.statement_text();
+  if (text.empty() || !lexer_.plain_delimiter()) return false;
+  if (text[0] == 'C' || text[0] == 'c') {
+    if (!quick_create_table_header(text, lexer_.rules(), header_)) return false;
+    lexer_.pass_statement();
+    if (is_internal(header_.name)) return true;
+    put_listed_name(header_.name, lexer_.rules(), listed_);
+    index_->add_table(listed_, {0, lexer_.statement_place(), lexer_.plain_delimiter()});
+    visit(listed_);
+    return true;
+  }
+  if (text[0] != 'A' && text[0] != 'a') return false;
+  const QuickAlterTarget target = quick_alter_table_target(text, lexer_.rules());
+  if (target.kind == QuickAlterTarget::Kind::unsure) return false;
+  if (target.kind == QuickAlterTarget::Kind::named && !target.owner_only) {
+    put_alter_key(target.last_part, key_);
+    note_statement(IndexedStatement::alter_table, key_);
+  }
+  lexer_.pass_statement();
+  return true;
 }
 
 std::optional<Table> DumpReader::find_table(std::string_view listed) {
+  if (index_ready() && index_->searches_sure()) {
+    std::optional<Table> table;
+    if (find_by_index(listed, table) != Search::unsure) return table;
+  }
   lexer_.rewind();
   return find_from_here(listed);
+}
+
+bool DumpReader::header_listed_as(const IndexedPlace& at, std::string_view listed) {
+  lexer_.seek_statement(at.place);
+  return read_create_table_header(lexer_, header_) && header_.has_columns &&
+         !is_internal(header_.name) && is_listed_as(header_.name, lexer_.rules(), listed);
+}
+
+DumpReader::Search DumpReader::find_by_index(std::string_view listed, std::optional<Table>& table) {
+  // The tables listed under a key of the same hash, in file order; a statement read under
+  // another delimiter than ";" is not read from its place.
+  if (!index_->statements(IndexedStatement::create_table, listed, most_indexed, places_)) {
+    return Search::unsure;
+  }
+  std::size_t first = 0;
+  for (; first < places_.size(); ++first) {
+    if (!places_[first].plain) return Search::unsure;
+    if (header_listed_as(places_[first], listed)) break;
+  }
+  if (first == places_.size()) return Search::none;
+  Table found = table_named(header_.name);
+  const std::vector<std::string> found_name = header_.name;
+  read_table_body(lexer_, found);
+  // A second table of that name: what follows belongs to it.
+  std::uint64_t second = UINT64_MAX;
+  for (std::size_t next = first + 1; next < places_.size(); ++next) {
+    if (!places_[next].plain) return Search::unsure;
+    if (header_listed_as(places_[next], listed)) {
+      second = places_[next].number;
+      break;
+    }
+  }
+  if (!apply_indexed_alters(found, found_name, places_[first].number, second) ||
+      !resolve_indexed_enum_types(found)) {
+    return Search::unsure;
+  }
+  table = std::move(found);
+  return Search::found;
+}
+
+bool DumpReader::apply_indexed_alters(Table& table, const std::vector<std::string>& name,
+                                      std::uint64_t after, std::uint64_t before) {
+  put_alter_key(name.back(), key_);
+  if (!index_->statements(IndexedStatement::alter_table, key_, most_indexed, more_places_)) {
+    return false;
+  }
+  const auto between = [after, before](const IndexedPlace& at) {
+    return at.number > after && at.number < before;
+  };
+  for (const IndexedPlace& at : more_places_) {
+    if (between(at) && !at.plain) return false;
+  }
+  for (const IndexedPlace& at : more_places_) {
+    if (!between(at)) continue;
+    lexer_.seek_statement(at.place);
+    if (read_alter_table_target(lexer_, target_) && same_table(target_, name, lexer_.rules())) {
+      apply_alter_table(lexer_, table);
+    }
+  }
+  return true;
+}
+
+bool DumpReader::resolve_indexed_enum_types(Table& table) {
+  std::string name;
+  std::vector<std::string> members;
+  for (const Column& column : table.columns) {
+    if (column.user_type.empty() || column.type_class == TypeClass::enumeration) continue;
+    // A copy: the columns of the type change below.
+    const std::string type = column.user_type;
+    if (!index_->statements(IndexedStatement::create_type, type, most_indexed, more_places_)) {
+      return false;
+    }
+    for (const IndexedPlace& at : more_places_) {
+      if (!at.plain) return false;
+    }
+    // The first CREATE TYPE of that name AS ENUM gives every column of the type its members.
+    for (const IndexedPlace& at : more_places_) {
+      lexer_.seek_statement(at.place);
+      if (!read_enum_type(lexer_, name, members) || name != type) continue;
+      for (Column& typed : table.columns) {
+        if (typed.user_type != name || typed.type_class == TypeClass::enumeration) continue;
+        typed.type_class = TypeClass::enumeration;
+        typed.members = members;
+      }
+      break;
+    }
+  }
+  return true;
 }
 
 std::optional<Table> DumpReader::find_from_here(std::string_view listed) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ddl/create_table_parser.h"
+#include "ddl/dump_index.h"
 #include "ddl/statement_lexer.h"
 #include "ddl/table_model.h"
 #include "platform/text_file.h"
@@ -21,33 +22,63 @@ namespace tablewright::ddl {
 /// with "FILE:LINE:COLUMN: expected ..." (columns count characters of UTF-8), status 1.
 class DumpReader {
  public:
-  /// Reads `file` as a dump of `dialect`; `path` names it in messages.
-  DumpReader(TextReader& file, Dialect dialect, std::string path);
+  /// Reads `file` as a dump of `dialect`; `path` names it in messages. With an `index`, which
+  /// lasts for the run, the listing makes it and the later reads go by it while it describes
+  /// the file as it is.
+  DumpReader(TextReader& file, Dialect dialect, std::string path, DumpIndex* index = nullptr);
 
-  /// Rewinds, then calls visit(listed_name) for each table in file order. Each CREATE TABLE is
-  /// read up to its name and the "(" of its column list; the list itself is read, and a fault
-  /// in it found, only when `find_table` reads that table.
+  /// Calls visit(listed_name) for each table in file order: from the index when it describes
+  /// the file, else by reading the file from its start, which makes the index. Each CREATE
+  /// TABLE is read up to its name and the "(" of its column list; the list itself is read, and
+  /// a fault in it found, only when `find_table` reads that table.
   void list_tables(const std::function<void(const std::string&)>& visit);
 
-  /// Rewinds and reads the whole file: the first table whose listed_name is `listed`, with every
-  /// later ALTER TABLE applied to it (up to a second CREATE TABLE of the same name); nullopt when
-  /// there is none. In PostgreSQL a column of a type made by CREATE TYPE ... AS ENUM gets its
-  /// members, which takes one more pass.
+  /// As `list_tables`, handing `print` each listed name and a line feed, in pieces that may hold
+  /// many of them.
+  void print_listing(const std::function<void(std::string_view)>& print);
+
+  /// The first table whose listed_name is `listed`, with every later ALTER TABLE applied to it
+  /// (up to a second CREATE TABLE of the same name); nullopt when there is none. In PostgreSQL a
+  /// column of a type made by CREATE TYPE ... AS ENUM gets its members. The index, when it
+  /// describes the file, gives the places of the statements to read; otherwise, or when it
+  /// cannot be sure, the whole file is read (and read again for the types).
   std::optional<Table> find_table(std::string_view listed);
 
  private:
+  enum class Search { found, none, unsure };
+
   [[nodiscard]] bool is_internal(const std::vector<std::string>& name) const;
+  [[nodiscard]] bool index_ready() const;
+  /// Reads the whole file for the listing, and makes the index on the way when there is one.
+  void list_from_file(const std::function<void(const std::string&)>& visit);
+  void note_statement(IndexedStatement kind, std::string_view key);
+  /// Lists or notes the current statement when the read buffer shows it as a CREATE TABLE or
+  /// ALTER TABLE of the common shape, and passes over it; false, with nothing read, when it
+  /// cannot tell.
+  bool quick_statement(const std::function<void(const std::string&)>& visit);
   /// `find_table` from where the lexer stands: the reading of a table can start at its CREATE
   /// TABLE once the place of that statement is known.
   std::optional<Table> find_from_here(std::string_view listed);
   void resolve_enum_types(Table& table);
+  /// `find_table` by the index, into `table`; unsure when the index cannot tell.
+  Search find_by_index(std::string_view listed, std::optional<Table>& table);
+  /// Reads the CREATE TABLE header at `at` into `header_`; whether it is listed as `listed`.
+  bool header_listed_as(const IndexedPlace& at, std::string_view listed);
+  bool apply_indexed_alters(Table& table, const std::vector<std::string>& name,
+                            std::uint64_t after, std::uint64_t before);
+  bool resolve_indexed_enum_types(Table& table);
 
   Dialect dialect_;
+  TextReader& file_;
+  DumpIndex* index_;
   StatementLexer lexer_;
   // Room used again for every statement, so that passing over a table allocates nothing.
   CreateTableHeader header_;
   std::vector<std::string> target_;
   std::string listed_;
+  std::string key_;
+  std::vector<IndexedPlace> places_;
+  std::vector<IndexedPlace> more_places_;
 };
 
 }  // namespace tablewright::ddl

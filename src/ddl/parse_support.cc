@@ -53,6 +53,20 @@ void read_qualified_name(StatementLexer& in, std::string_view what,
   parts.resize(count);
 }
 
+bool try_read_qualified_name(StatementLexer& in, std::vector<std::string>& parts) {
+  std::size_t count = 0;
+  for (;;) {
+    if (!is_name(in.peek(), in.rules())) return false;
+    if (parts.size() <= count) parts.resize(count + 1);
+    read_name_into(in, "", parts[count]);
+    ++count;
+    if (!in.peek().is('.')) break;
+    in.advance();
+  }
+  parts.resize(count);
+  return true;
+}
+
 void skip_group(StatementLexer& in) {
   int depth = 0;
   do {
@@ -130,6 +144,55 @@ std::string written(const Token& token) {
   }
   text.push_back(close);
   return text;
+}
+
+namespace {
+
+bool is_blank_char(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool is_word_start(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u >= 0x80;
+}
+bool is_word_char(char c) { return is_word_start(c) || (c >= '0' && c <= '9') || c == '$'; }
+
+}  // namespace
+
+QuickToken QuickTokens::next() {
+  while (at_ < text_.size() && is_blank_char(text_[at_])) ++at_;
+  if (at_ == text_.size()) return {};
+  const char c = text_[at_];
+  if (c == ';' || c == '.' || c == '(') {
+    ++at_;
+    const auto kind = c == ';' ? QuickToken::Kind::end
+                      : c == '.' ? QuickToken::Kind::dot : QuickToken::Kind::open;
+    return {kind, {}};
+  }
+  const std::size_t start = at_;
+  if (is_word_start(c)) {
+    while (at_ < text_.size() && is_word_char(text_[at_])) ++at_;
+    return ended({QuickToken::Kind::word, text_.substr(start, at_ - start)});
+  }
+  if ((c == '"' && rules_.double_quote_names) || (c == '`' && rules_.backtick_names)) {
+    const std::size_t close = text_.find(c, start + 1);
+    if (close == std::string_view::npos) return {};
+    const std::string_view inside = text_.substr(start + 1, close - start - 1);
+    if (c == '"' && rules_.backslash_escapes && inside.find('\\') != std::string_view::npos) {
+      return {};
+    }
+    at_ = close + 1;
+    if (at_ < text_.size() && text_[at_] == c) return {};
+    return ended({QuickToken::Kind::name, inside});
+  }
+  return {};
+}
+
+QuickToken QuickTokens::ended(QuickToken token) const {
+  if (at_ == text_.size()) return {};
+  const char after = text_[at_];
+  const bool ends = is_blank_char(after) || after == '.' || after == '(' || after == ';';
+  return ends ? token : QuickToken{};
 }
 
 }  // namespace tablewright::ddl

@@ -23,6 +23,9 @@ std::vector<std::string> read_qualified_name(StatementLexer& in, std::string_vie
 void read_qualified_name(StatementLexer& in, std::string_view what,
                          std::vector<std::string>& parts);
 
+/// As `read_qualified_name`, but false where a part is not a name, which is then left untaken.
+bool try_read_qualified_name(StatementLexer& in, std::vector<std::string>& parts);
+
 /// Takes the "(" at the lexer and everything up to its matching ")"; fails at the end of the
 /// statement when the ")" is missing.
 void skip_group(StatementLexer& in);
@@ -45,5 +48,38 @@ std::string joined_name(const std::vector<std::string>& parts, const DialectRule
 
 /// The text of `token` as it would be written back: quotes doubled inside a quoted name or string.
 std::string written(const Token& token);
+
+/// One token of the common shapes of a statement's start, as the read buffer shows it.
+struct QuickToken {
+  /// `open` is "("; `unsure` is where the lexer might make another token, or the text ends.
+  enum class Kind { word, name, dot, open, end, unsure } kind = Kind::unsure;
+  std::string_view text;  ///< word: as written; name: what the quotes hold
+
+  /// Whether this is the unquoted word `keyword`, in any letter case.
+  [[nodiscard]] bool is(std::string_view keyword) const {
+    return kind == Kind::word && equals_ignoring_case(text, keyword);
+  }
+  /// Whether this is a word or a quoted name.
+  [[nodiscard]] bool names() const { return kind == Kind::word || kind == Kind::name; }
+};
+
+/// The tokens of a text that the lexer would make the same way, up to the first one it might
+/// make otherwise, which is `unsure`: a word or quoted name must be followed by a blank, a dot,
+/// "(" or ";", so that no prefix (E'...', U&"...") or comment can join it; a quoted name holds
+/// no doubled quote and, where backslashes escape, no backslash. Statements end at ";".
+class QuickTokens {
+ public:
+  /// Reads `text` in the ways of `rules`.
+  QuickTokens(std::string_view text, const DialectRules& rules) : text_(text), rules_(rules) {}
+  /// The next token.
+  QuickToken next();
+
+ private:
+  [[nodiscard]] QuickToken ended(QuickToken token) const;
+
+  std::string_view text_;
+  const DialectRules& rules_;
+  std::size_t at_ = 0;
+};
 
 }  // namespace tablewright::ddl

@@ -103,7 +103,16 @@ void SourceCursor::rewind() {
   last_ = before_last_ = '\n';
 }
 
+void SourceCursor::seek(const SourcePlace& at) {
+  file_.seek(at.position);
+  look_.clear();
+  look_pos_ = 0;
+  offset_ = at.offset;
+  last_ = before_last_ = '\n';
+}
+
 int SourceCursor::peek_slow(std::size_t ahead) {
+  if (look_.empty()) look_start_ = file_.position();
   while (look_.size() - look_pos_ <= ahead) {
     const int c = file_.get();
     if (c == end_of_file) return end_of_file;

@@ -49,6 +49,13 @@ struct Place {
   int column = 1;
 };
 
+/// A place in a dump that a reader can go back to: where the text reader stood, and how many
+/// characters came before it (for the line and column of a message).
+struct SourcePlace {
+  TextPosition position;
+  std::uint64_t offset = 0;
+};
+
 /// The characters of a dump with their offset (the characters taken since the start), lookahead
 /// of any length, and a fast scan. The line and column of an offset are counted only when asked
 /// for, which is when a message names them.
@@ -70,6 +77,11 @@ class SourceCursor {
     }
     return peek_slow(ahead);
   }
+  /// The characters from the next one on that the read buffer holds: perhaps
+  /// none, and perhaps fewer than are left in the file.
+  [[nodiscard]] std::string_view buffered() const {
+    return look_pos_ == look_.size() ? file_.ahead() : std::string_view();
+  }
   /// Takes the next character, or returns `end_of_file`.
   int get();
   /// Takes the next `count` characters (which `peek` has shown).
@@ -82,6 +94,14 @@ class SourceCursor {
   /// Takes everything up to and including the next `close`; false, with everything taken,
   /// when the file ends before one.
   bool pass_to(char close);
+
+  /// The place of the next character, for `seek`.
+  [[nodiscard]] SourcePlace place() const {
+    if (look_.empty()) return {file_.position(), offset_};
+    return {{look_start_.anchor, look_start_.taken + look_pos_}, offset_};
+  }
+  /// Goes back to a place that `place` gave while the file was as it is now.
+  void seek(const SourcePlace& at);
 
   /// The offset of the next character.
   [[nodiscard]] std::uint64_t offset() const { return offset_; }
@@ -103,6 +123,7 @@ class SourceCursor {
 
   TextReader& file_;
   std::string look_;  // characters read from the file but not taken yet
+  TextPosition look_start_;  // where the reader stood before the first of them
   std::size_t look_pos_ = 0;
   std::uint64_t offset_ = 0;
   int last_ = '\n';

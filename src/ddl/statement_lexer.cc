@@ -206,8 +206,16 @@ bool StatementLexer::next_statement() {
   head_ = count_ = 0;
   skip_between_statements();
   if (cursor_.peek() == end_of_file) return false;
+  statement_place_ = cursor_.place();
   start_statement();
   return true;
+}
+
+void StatementLexer::seek_statement(const SourcePlace& at) {
+  cursor_.seek(at);
+  if (delimiter_ != ";") set_delimiter(";");
+  statement_place_ = at;
+  start_statement();
 }
 
 const Token& StatementLexer::peek(std::size_t ahead) {
@@ -248,6 +256,16 @@ void StatementLexer::skip_statement() {
   }
   head_ = count_ = 0;
   if (!finished_) skip_fast();
+}
+
+std::string_view StatementLexer::statement_text() const {
+  if (finished_ || count_ != 0 || words_ != 0) return {};
+  return cursor_.buffered();
+}
+
+void StatementLexer::pass_statement() {
+  shape_known_ = true;  // such a statement ends at its first delimiter
+  skip_statement();
 }
 
 void StatementLexer::fail(const Token& where, std::string_view what) {

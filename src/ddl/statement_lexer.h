@@ -33,6 +33,14 @@ class StatementLexer {
   /// one; false at the end of the file. The next statement's first token is then `peek()`.
   bool next_statement();
 
+  /// Where the current statement begins, as `next_statement` found it, for `seek_statement`.
+  [[nodiscard]] const SourcePlace& statement_place() const { return statement_place_; }
+  /// Whether the current statement ends at ";", as a statement read after `seek_statement` does.
+  [[nodiscard]] bool plain_delimiter() const { return delimiter_ == ";"; }
+  /// Goes to a statement's beginning that `statement_place` gave while the file was as it is
+  /// now, the delimiter ";": its first token is then `peek()`.
+  void seek_statement(const SourcePlace& at);
+
   /// The token `ahead` places after the current one (at most 7); past the end of the
   /// statement, its end token.
   const Token& peek(std::size_t ahead = 0);
@@ -42,6 +50,12 @@ class StatementLexer {
   Token take();
   /// Takes the rest of the statement unread, fast.
   void skip_statement();
+  /// What the read buffer holds from the start of the current statement on, while none of its
+  /// tokens has been read (else empty): perhaps cut short, perhaps running past its end.
+  [[nodiscard]] std::string_view statement_text() const;
+  /// Takes the whole current statement unread, fast, when none of its tokens has been read and
+  /// its first words say it ends at its first delimiter (ALTER ..., CREATE TABLE ...).
+  void pass_statement();
 
   /// Ends the run: "FILE:LINE:COLUMN: expected WHAT" at `where` (the file is read again up to
   /// it, to count its line and column).
@@ -80,6 +94,7 @@ class StatementLexer {
   const DialectRules& rules_;
   std::string path_;
   std::string delimiter_ = ";";
+  SourcePlace statement_place_;
   ByteSet fast_stop_;   // what the fast skip stops at: quotes, comment starts, delimiter
   std::array<Token, ring_size> ring_;
   std::size_t head_ = 0;

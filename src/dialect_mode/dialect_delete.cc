@@ -14,7 +14,7 @@ namespace {
 std::optional<std::string> dialect_delete_cycle(Session& session) {
   const std::unique_ptr<dialects::SqlDialect> dialect =
       dialects::make_dialect(session.settings.dialect);
-  ddl::DumpReader reader(session.schema.fp, dialect->dialect(), session.settings.ctqfile);
+  ddl::DumpReader reader = dump_reader(session, dialect->dialect());
   const ddl::Table table = choose_table(session, reader);
   const std::string target = "DELETE FROM " + table_reference(*dialect, table);
   const char table_or_row = ask_either(

@@ -23,7 +23,7 @@ std::string join(const std::vector<std::string>& items) {
 std::optional<std::string> dialect_insert_cycle(Session& session) {
   const std::unique_ptr<dialects::SqlDialect> dialect =
       dialects::make_dialect(session.settings.dialect);
-  ddl::DumpReader reader(session.schema.fp, dialect->dialect(), session.settings.ctqfile);
+  ddl::DumpReader reader = dump_reader(session, dialect->dialect());
   const ddl::Table table = choose_table(session, reader);
   std::vector<std::string> names;
   std::vector<std::string> values;

@@ -31,7 +31,7 @@ dialects::Value ask_new_value(Session& session, const dialects::SqlDialect& dial
 std::optional<std::string> dialect_update_cycle(Session& session) {
   const std::unique_ptr<dialects::SqlDialect> dialect =
       dialects::make_dialect(session.settings.dialect);
-  ddl::DumpReader reader(session.schema.fp, dialect->dialect(), session.settings.ctqfile);
+  ddl::DumpReader reader = dump_reader(session, dialect->dialect());
   const ddl::Table table = choose_table(session, reader);
   const ddl::Column column = ask_column(session.console, table,
                                         "\nWhat column do you want to update? ", ColumnUse::set);

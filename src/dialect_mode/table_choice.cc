@@ -3,6 +3,7 @@
 #include "dialect_mode/close_names.h"
 #include "schema/gathered_names.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,7 @@ class DumpTableNames : public GatheredNames {
 
 void list_tables(Session& session, ddl::DumpReader& reader) {
   session.console.print("\n\nTable name\n\n");
-  std::string line;  // each name with its line feed, in one print
-  reader.list_tables([&session, &line](const std::string& name) {
-    line.assign(name).push_back('\n');
-    session.console.print(line);
-  });
+  reader.print_listing([&session](std::string_view piece) { session.console.print(piece); });
 }
 
 std::string no_such_table(ddl::DumpReader& reader, const std::string& name) {
@@ -39,6 +36,11 @@ std::string no_such_table(ddl::DumpReader& reader, const std::string& name) {
 }
 
 }  // namespace
+
+ddl::DumpReader dump_reader(Session& session, ddl::Dialect dialect) {
+  if (!session.dump_index) session.dump_index = std::make_unique<ddl::DumpIndex>();
+  return {session.schema.fp, dialect, session.settings.ctqfile, session.dump_index.get()};
+}
 
 ddl::Table choose_table(Session& session, ddl::DumpReader& reader) {
   list_tables(session, reader);

@@ -1,5 +1,6 @@
 #include "generators/frame.h"
 
+#include "ddl/dump_index.h"
 #include "platform/fatal_error.h"
 #include "platform/text_file.h"
 #include "version.h"
@@ -94,7 +95,7 @@ int run_frame(const RunSettings& settings, Console& console, const GeneratorTrai
   std::unique_ptr<TextReader> fpctq = open_schema(settings);
   OutputFile fpout = open_output(settings, fpctq->identity());
   write_header(settings, traits, fpout);
-  Session session{settings, console, SchemaFile(*fpctq), {}};
+  Session session{settings, console, SchemaFile(*fpctq), {}, {}};
   for (;;) {
     if (const std::optional<std::string> statement = cycle(session)) {
       route(session, traits, fpout, *statement);

@@ -4,19 +4,26 @@
 #include "platform/console.h"
 #include "schema/schema_file.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tablewright {
 
-/// What a cycle works with: the run settings, the console, the open CREATE TABLE file and the
-/// table named last, which the table prompt offers as its default.
+namespace ddl {
+class DumpIndex;
+}
+
+/// What a cycle works with: the run settings, the console, the open CREATE TABLE file, the
+/// table named last, which the table prompt offers as its default, and the dialect mode's index
+/// of the dump, made at its first listing.
 struct Session {
   const RunSettings& settings;
   Console& console;
   SchemaFile schema;
   std::string tablename;
+  std::unique_ptr<ddl::DumpIndex> dump_index;
 };
 
 /// One cycle of a generator: the finished statement, or nullopt when the cycle made none.

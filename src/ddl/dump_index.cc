@@ -1,0 +1,223 @@
+#include "ddl/dump_index.h"
+
+#include "platform/fatal_error.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace tablewright::ddl {
+namespace {
+
+// The hashes of the keys are spread over this many chains.
+constexpr std::size_t chain_count = std::size_t{1} << 17;
+constexpr std::size_t pending_size = std::size_t{64} * 1024;
+
+// A record: the key's hash (4 bytes), the kind, whether plain, the number (plus one) of the
+// record before it in its chain, the place's anchor, its characters taken and its offset.
+constexpr std::size_t record_size = 28;
+constexpr std::uint64_t largest_48 = (std::uint64_t{1} << 48) - 1;
+
+void put_48(std::uint64_t value, char* to) {
+  for (std::size_t byte = 0; byte < 6; ++byte) to[byte] = static_cast<char>(value >> (8 * byte));
+}
+
+std::uint64_t get_48(const char* from) {
+  std::uint64_t value = 0;
+  for (std::size_t byte = 0; byte < 6; ++byte) {
+    value |= std::uint64_t{static_cast<unsigned char>(from[byte])} << (8 * byte);
+  }
+  return value;
+}
+
+// Eight bytes of the key at a time, each step mixed by a multiplication.
+std::uint32_t hash_of(IndexedStatement kind, std::string_view key) {
+  constexpr std::uint64_t factor = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t hash = (static_cast<std::uint64_t>(kind) + 1) * factor ^ key.size();
+  while (key.size() >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, key.data(), 8);
+    hash = (hash ^ word) * factor;
+    hash ^= hash >> 29;
+    key.remove_prefix(8);
+  }
+  std::uint64_t word = 0;
+  std::memcpy(&word, key.data(), key.size());
+  hash = (hash ^ word) * factor;
+  hash ^= hash >> 32;
+  return static_cast<std::uint32_t>(hash);
+}
+
+int unnamed_temporary_file() {
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) return -1;
+  const int fd = ::dup(::fileno(file));
+  std::fclose(file);
+  return fd;
+}
+
+bool write_all(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t put = ::write(fd, data, size);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+}  // namespace
+
+struct DumpIndex::Records {
+  int fd = -1;
+  std::uint64_t count = 0;
+  std::string pending;
+  bool waiting = false;
+  std::uint32_t waiting_hash = 0;
+  IndexedStatement waiting_kind = IndexedStatement::create_table;
+  IndexedPlace waiting_place;
+  std::vector<std::uint64_t> last = std::vector<std::uint64_t>(chain_count);  // number + 1
+
+  Records() = default;
+  Records(const Records&) = delete;
+  Records& operator=(const Records&) = delete;
+  ~Records() {
+    if (fd >= 0) ::close(fd);
+  }
+
+  bool flush() {
+    if (waiting && !store()) return false;
+    const bool written = write_all(fd, pending.data(), pending.size());
+    pending.clear();
+    return written;
+  }
+
+  // A record waits for the next one (or the flush) to be chained and written, so that the
+  // processor fetches its chain's last number meanwhile, from far off in memory.
+  bool add(IndexedStatement kind, std::string_view key, const IndexedPlace& at) {
+    const SourcePlace& place = at.place;
+    if (place.position.anchor > largest_48 || place.position.taken > UINT32_MAX ||
+        place.offset > largest_48 || count >= largest_48) {
+      return false;
+    }
+    const bool stored = !waiting || store();
+    waiting = true;
+    waiting_hash = hash_of(kind, key);
+    waiting_kind = kind;
+    waiting_place = at;
+    __builtin_prefetch(&last[waiting_hash % chain_count]);
+    return stored;
+  }
+
+  bool store() {
+    waiting = false;
+    std::uint64_t& chain = last[waiting_hash % chain_count];
+    const SourcePlace& place = waiting_place.place;
+    char record[record_size] = {};
+    std::memcpy(record, &waiting_hash, 4);
+    record[4] = static_cast<char>(waiting_kind);
+    record[5] = waiting_place.plain ? 1 : 0;
+    put_48(chain, record + 6);
+    put_48(place.position.anchor, record + 12);
+    const auto taken = static_cast<std::uint32_t>(place.position.taken);
+    std::memcpy(record + 18, &taken, 4);
+    put_48(place.offset, record + 22);
+    chain = ++count;
+    pending.append(record, record_size);
+    return pending.size() < pending_size || flush();
+  }
+
+  void read(std::uint64_t number, char* record) const {
+    std::size_t left = record_size;
+    auto offset = static_cast<off_t>(number * record_size);
+    while (left > 0) {
+      const ssize_t got = ::pread(fd, record + (record_size - left), left, offset);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        throw FatalError("\nCouldn't read the temporary index of the tables\n", exit_failure);
+      }
+      left -= static_cast<std::size_t>(got);
+      offset += got;
+    }
+  }
+};
+
+DumpIndex::DumpIndex() = default;
+DumpIndex::~DumpIndex() = default;
+
+void DumpIndex::begin(const FileStamp& stamp) {
+  drop();
+  tables_.begin(stamp);
+  // New files each time, as the table index makes them.
+  records_.reset();
+  auto records = std::make_unique<Records>();
+  records->fd = unnamed_temporary_file();
+  if (records->fd < 0) return;
+  records_ = std::move(records);
+  making_ = true;
+}
+
+void DumpIndex::add_table(std::string_view listed, const IndexedPlace& at) {
+  if (!making_) return;
+  tables_.add(listed, at.place.position, 0);
+  add_statement(IndexedStatement::create_table, listed, at);
+}
+
+void DumpIndex::add_statement(IndexedStatement kind, std::string_view key, const IndexedPlace& at) {
+  if (making_ && !records_->add(kind, key, at)) drop();
+}
+
+void DumpIndex::finish(const FileStamp& stamp) {
+  if (!making_) return;
+  making_ = false;
+  if (!records_->flush()) {
+    drop();
+    return;
+  }
+  tables_.finish(stamp, unsure_ ? 0 : sure_mark);
+}
+
+void DumpIndex::drop() {
+  making_ = false;
+  unsure_ = false;
+  tables_.drop();
+}
+
+bool DumpIndex::describes(const FileStamp& stamp) const {
+  return !making_ && records_ != nullptr && tables_.describes(stamp);
+}
+
+bool DumpIndex::statements(IndexedStatement kind, std::string_view key, std::size_t most,
+                           std::vector<IndexedPlace>& found) {
+  found.clear();
+  const std::uint32_t hash = hash_of(kind, key);
+  char record[record_size];
+  for (std::uint64_t number = records_->last[hash % chain_count]; number != 0;
+       number = get_48(record + 6)) {
+    records_->read(number - 1, record);
+    std::uint32_t record_hash = 0;
+    std::memcpy(&record_hash, record, 4);
+    if (record_hash != hash || record[4] != static_cast<char>(kind)) continue;
+    if (found.size() == most) return false;
+    IndexedPlace place;
+    place.number = number - 1;
+    place.plain = record[5] != 0;
+    place.place.position.anchor = get_48(record + 12);
+    std::uint32_t taken = 0;
+    std::memcpy(&taken, record + 18, 4);
+    place.place.position.taken = taken;
+    place.place.offset = get_48(record + 22);
+    found.push_back(place);
+  }
+  std::reverse(found.begin(), found.end());
+  return true;
+}
+
+}  // namespace tablewright::ddl

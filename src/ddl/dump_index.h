@@ -1,0 +1,79 @@
+#pragma once
+
+#include "ddl/source_cursor.h"
+#include "platform/text_file.h"
+#include "schema/table_index.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace tablewright::ddl {
+
+/// The statements whose beginnings a dump index keeps.
+enum class IndexedStatement : std::uint8_t { create_table, alter_table, create_type };
+
+/// One statement as a dump index gives it back.
+struct IndexedPlace {
+  std::uint64_t number = 0;  ///< its place among the statements kept, in file order
+  SourcePlace place;         ///< where it begins
+  bool plain = true;         ///< it ends at ";": no DELIMITER line changed that before it
+};
+
+/// What the listing pass of a dump finds out for the later steps of the run, kept in unnamed
+/// temporary files: the listing as a table index holds it, and where every listed CREATE TABLE,
+/// every ALTER TABLE and every CREATE TYPE begins, each under a key (the listed name, the name an
+/// ALTER TABLE targets, the type's name, as the reader makes them). It is stamped with the file
+/// it was made from, and its memory is the same for any number of tables: a fixed table of the
+/// last statement of each hash of the keys, and in each record the one before it.
+class DumpIndex {
+ public:
+  DumpIndex();
+  DumpIndex(const DumpIndex&) = delete;
+  DumpIndex& operator=(const DumpIndex&) = delete;
+  ~DumpIndex();
+
+  /// Begins a new index of the file as `stamp` shows it before the pass; the old one is gone.
+  void begin(const FileStamp& stamp);
+  /// Adds the next listed table, with the place of its CREATE TABLE kept under `listed`.
+  void add_table(std::string_view listed, const IndexedPlace& at);
+  /// Adds a statement of `kind` under `key`. A failing write leaves no index.
+  void add_statement(IndexedStatement kind, std::string_view key, const IndexedPlace& at);
+  /// Notes a statement that a search of the whole file may fail on, which the index does not
+  /// hold: searches then read the whole file.
+  void note_unsure() { unsure_ = true; }
+  /// Ends the pass with the file as `stamp` shows it now; the index is kept as a table index
+  /// keeps itself.
+  void finish(const FileStamp& stamp);
+  /// Forgets the index.
+  void drop();
+
+  /// Whether the index was made from the file as `stamp` shows it now.
+  [[nodiscard]] bool describes(const FileStamp& stamp) const;
+  /// Whether searches can go by the index: no statement was noted unsure.
+  [[nodiscard]] bool searches_sure() const { return tables_.file_marks() == sure_mark; }
+
+  /// Hands the listing to `print` in pieces: every listed name and a line feed.
+  template <class Print>
+  void print_listing(const Print& print) {
+    tables_.print_listing(print);
+  }
+  /// The statements of `kind` kept under `key` (and perhaps some under other keys of the same
+  /// hash), in file order, into `found`; false when there are more than `most`. A failing read
+  /// is fatal.
+  bool statements(IndexedStatement kind, std::string_view key, std::size_t most,
+                  std::vector<IndexedPlace>& found);
+
+ private:
+  struct Records;
+  static constexpr std::uint32_t sure_mark = 1;
+
+  TableIndex tables_;
+  std::unique_ptr<Records> records_;
+  bool making_ = false;
+  bool unsure_ = false;
+};
+
+}  // namespace tablewright::ddl

@@ -1,0 +1,111 @@
+"""The dialect mode over several cycles of one run: the listing and the table come from the
+index that the first cycle made while the dump is unchanged, and from the dump itself once it has
+changed, with the same bytes either way, faults included."""
+
+import os
+import time
+
+from dialect import value_prompt
+from dialogue import DONE_ENTERING, FAREWELL, HEADER, listing
+from harness import Case, crlf
+
+# pg_dump's way: the default of t.a comes at the end of the file, after another table.
+DUMP = """SET client_encoding = 'UTF8';
+CREATE TABLE public.t (
+    a integer NOT NULL,
+    b text
+);
+CREATE TABLE public.u (
+    c integer
+);
+ALTER TABLE public.u OWNER TO postgres;
+ALTER TABLE ONLY public.t ALTER COLUMN a SET DEFAULT nextval('public.t_a_seq'::regclass);
+"""
+# The same dump edited: t gets a column and loses its default, and v comes first.
+EDITED = """CREATE TABLE public.v (d integer);
+CREATE TABLE public.t (
+    a integer NOT NULL,
+    b text,
+    e date
+);
+CREATE TABLE public.u (
+    c integer
+);
+"""
+FAULTY = DUMP + "CREATE TABLE public.w (x integer,);\n"
+
+T_PROMPTS = (value_prompt("a", "integer", "DEFAULT") + value_prompt("b", "text", "NULL"))
+U_PROMPTS = value_prompt("c", "integer", "NULL")
+T_ROW = 'INSERT INTO "public"."t" ("a", "b")\nVALUES (DEFAULT, \'x\');\n'
+U_ROW = 'INSERT INTO "public"."u" ("c")\nVALUES (5);\n'
+
+
+def settled(path):
+    """A setup that dates the dump a minute back, as a dump is that was not written just now."""
+    def setup(work):
+        then = time.time() - 60
+        os.utime(os.path.join(work, path), (then, then))
+    return setup
+
+
+def cycles_cases():
+    """Three cycles on a dump dated back (the index is kept) and on a fresh one (it is not):
+    the same bytes."""
+    cases = []
+    for dated, setup in [("a dump dated back", settled("s.sql")), ("a fresh dump", None)]:
+        cases.append(Case(
+            f"three cycles on {dated} list and read the same", setup=setup,
+            args=["--dialect=postgresql", "-i", "s.sql", "o.sql"], files={"s.sql": DUMP},
+            stdin="t\n\nx\nn\nu\n5\nn\nt\n\nx\ny\n",
+            stdout=(listing(["t", "u"]) + T_PROMPTS + DONE_ENTERING +
+                    listing(["t", "u"], "t") + U_PROMPTS + DONE_ENTERING +
+                    listing(["t", "u"], "u") + T_PROMPTS + DONE_ENTERING + FAREWELL),
+            files_after={"o.sql": crlf(HEADER + T_ROW + U_ROW + T_ROW)}))
+        cases.append(Case(
+            f"a fault in a column list that a later cycle reads, on {dated}", setup=setup,
+            args=["--dialect=postgresql", "-i", "s.sql", "o.sql"], files={"s.sql": FAULTY},
+            stdin="u\n5\nn\nw\n",
+            stdout=listing(["t", "u", "w"]) + U_PROMPTS + DONE_ENTERING + listing(["t", "u", "w"], "u"),
+            stderr="s.sql:11:34: expected a column name or a table constraint\n", status=1,
+            files_after={"o.sql": crlf(HEADER + U_ROW)}))
+    return cases
+
+
+# Runs the program with its answers from a FIFO; in the first cycle, once the done question is
+# on the screen, the dump is written again in place and dated back, so that the
+# second cycle finds it changed and the third goes by the index made again.
+EDIT_BETWEEN = """mkfifo answers
+"$TABLEWRIGHT" "$@" <answers >screen &
+program=$!
+exec 3>answers
+printf 't\\n\\nx\\n' >&3
+until grep -qs 'Are you done' screen; do sleep 0.01; done
+cat edited.sql >s.sql
+touch -d '1 minute ago' s.sql
+printf 'n\\nt\\n1\\nx\\n\\nn\\nv\\n4\\ny\\n' >&3
+exec 3>&-
+wait "$program"
+echo "status $?"
+"""
+
+E_PROMPTS = (value_prompt("a", "integer") + value_prompt("b", "text", "NULL") +
+             value_prompt("e", "date", "NULL"))
+
+
+def edit_cases():
+    return [Case(
+        "the dump edited between two cycles of one run is read afresh",
+        args=["--dialect=postgresql", "-i", "s.sql", "o.sql"], setup=settled("s.sql"),
+        files={"s.sql": DUMP, "edited.sql": EDITED}, shell=EDIT_BETWEEN, stdout="status 0\n",
+        timeout=20,
+        files_after={
+            "screen": (listing(["t", "u"]) + T_PROMPTS + DONE_ENTERING +
+                       listing(["v", "t", "u"], "t") + E_PROMPTS + DONE_ENTERING +
+                       listing(["v", "t", "u"], "t") + value_prompt("d", "integer", "NULL") +
+                       DONE_ENTERING + FAREWELL),
+            "o.sql": crlf(HEADER + T_ROW +
+                          'INSERT INTO "public"."t" ("a", "b", "e")\nVALUES (1, \'x\', NULL);\n' +
+                          'INSERT INTO "public"."v" ("d")\nVALUES (4);\n')})]
+
+
+CASES = cycles_cases() + edit_cases()

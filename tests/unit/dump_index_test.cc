@@ -1,0 +1,199 @@
+#include "ddl/dump_index.h"
+#include "ddl/dump_reader.h"
+
+#include "dump_reading.h"
+#include "platform/fatal_error.h"
+#include "platform/text_file.h"
+#include "scratch_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tablewright {
+namespace {
+
+using ddl::Dialect;
+using Lines = std::vector<std::string>;
+
+std::string fixture(const std::string& name) {
+  std::ifstream file(std::string(TABLEWRIGHT_DDL_FIXTURES) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(file.good()) << name;
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Gives `path` a modification time a minute back, as a dump has that was not just written.
+void settle(const std::string& path) {
+  const timespec times[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
+  EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// One cycle's reads: the listing, then every listed table and the names in `also`, each
+// described; a failure ends it with its message.
+Lines cycle(TextReader& file, Dialect dialect, ddl::DumpIndex* index, const Lines& also) {
+  Lines out;
+  try {
+    ddl::DumpReader reader(file, dialect, "dump.sql", index);
+    Lines names;
+    std::string printed;
+    reader.print_listing([&](std::string_view piece) { printed += piece; });
+    reader.list_tables([&](const std::string& name) {
+      names.push_back(name);
+      out.push_back("listed " + name);
+    });
+    std::string joined;
+    for (const std::string& name : names) joined += name + "\n";
+    EXPECT_EQ(printed, joined);
+    names.insert(names.end(), also.begin(), also.end());
+    for (const std::string& name : names) {
+      out.push_back("table " + name);
+      const auto table = reader.find_table(name);
+      for (const std::string& column : table ? testing::describe(*table) : Lines{"none"}) {
+        out.push_back("  " + column);
+      }
+    }
+  } catch (const FatalError& error) {
+    out.push_back(std::string("fails: ") + error.what());
+  }
+  return out;
+}
+
+struct Input {
+  const char* what;
+  Dialect dialect;
+  std::string text;
+  Lines also;             // names searched for besides the listed ones
+  bool indexed = true;    // the index is kept for it
+};
+
+std::vector<Input> inputs() {
+  std::vector<Input> all = {
+      {"dump_my.sql", Dialect::mariadb, fixture("dump_my.sql"), {"none_such"}},
+      {"corpus_my.sql", Dialect::mariadb, fixture("corpus_my.sql"), {}},
+      {"generated_mariadb.sql", Dialect::mariadb, fixture("generated_mariadb.sql"), {}},
+      {"dump_pg.sql", Dialect::postgresql, fixture("dump_pg.sql"), {"public.customer"}},
+      {"corpus_pg.sql", Dialect::postgresql, fixture("corpus_pg.sql"), {}},
+      {"generated_postgresql.sql", Dialect::postgresql, fixture("generated_postgresql.sql"), {}},
+      {"dump_lite.sql", Dialect::sqlite, fixture("dump_lite.sql"), {"CUSTOMER"}},
+      {"corpus_lite.sql", Dialect::sqlite, fixture("corpus_lite.sql"), {}},
+      {"generated_sqlite.sql", Dialect::sqlite, fixture("generated_sqlite.sql"), {}},
+      // a table made twice, ALTERs before, between and after, columns renamed, an enum type
+      // made after the table and a composite type of the same name before it
+      {"twice", Dialect::postgresql,
+       "ALTER TABLE t ADD COLUMN before_it int;\nCREATE TYPE m AS (x int);\n"
+       "CREATE TABLE t (a int, b m, c text);\nALTER TABLE public.t RENAME COLUMN a TO aa;\n"
+       "ALTER TABLE other.t ADD COLUMN elsewhere int;\nCREATE TABLE other.t (z int);\n"
+       "CREATE TABLE t (second int);\nALTER TABLE t ADD COLUMN after_second int;\n"
+       "CREATE TYPE m AS ENUM ('p', 'q');\nCREATE TYPE m AS ENUM ('late');\n"
+       "ALTER TABLE ONLY public.t ALTER COLUMN second SET DEFAULT 1;\n",
+       {"T"}},
+      // one listed name from a quoted name with a dot and from a qualified one
+      {"dotted", Dialect::postgresql,
+       "CREATE TABLE \"a.b\" (x int);\nCREATE TABLE a.b (y int);\nALTER TABLE a.b ADD z int;\n"
+       "ALTER TABLE \"a.b\" ADD w int;\n",
+       {"b"}},
+      // SQLite matches table names whatever their case, and not the schema "MAIN"
+      {"cases", Dialect::sqlite,
+       "CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT);\nALTER TABLE T RENAME COLUMN B TO c;\n"
+       "ALTER TABLE main.t ADD COLUMN d REAL;\nALTER TABLE MAIN.t ADD COLUMN e INT;\n"
+       "CREATE TABLE [U] (x);\nALTER TABLE \"u\" ADD y;\n",
+       {"T", "u"}},
+      // ALTER TABLE starts that the read buffer shows and those only the tokens read
+      {"alter shapes", Dialect::postgresql,
+       "CREATE TABLE s.t (a int, b int);\nALTER TABLE s.t OWNER TO x;\n"
+       "ALTER TABLE IF EXISTS ONLY s.T ALTER COLUMN a SET DEFAULT 1;\n"
+       "ALTER TABLE s .\"t\" ALTER b SET NOT NULL;\nALTER TABLE s/**/.t ADD c int;\n"
+       "ALTER TABLE s.t * ADD d int;\nALTER TABLE \"s\".t OWNER TO x, ADD e int;\n"
+       "ALTER TABLE s.t OWNER TO x /* c */;\nAlter Table s.t Add f int;\n",
+       {}},
+      // statements under another delimiter are searched for by reading the file
+      {"delimiter", Dialect::mariadb,
+       "CREATE TABLE t (a int);\nDELIMITER ;;\nCREATE TABLE u (b int);;\n"
+       "ALTER TABLE t ADD c int;;\nDELIMITER ;\nALTER TABLE u ADD d int;\n",
+       {}},
+      // a fault in a column list far into the file, with carriage returns and UTF-8
+      {"fault", Dialect::postgresql,
+       [] {
+         std::string text;
+         for (int i = 0; i < 200; ++i) {
+           text += "CREATE TABLE t" + std::to_string(i) + " (prénom int);\r\n";
+         }
+         return text + "/* été */ CREATE TABLE u (x int,);\r\nALTER TABLE t5 ADD y int;\r\n";
+       }(),
+       {}},
+      // a fault in an ALTER that finishes the table, and one in an ALTER of another table
+      {"alter fault", Dialect::mariadb,
+       "CREATE TABLE t (a int);\nCREATE TABLE u (b int);\nALTER TABLE t ADD COLUMN 5 int;\n", {}},
+      {"unreadable target", Dialect::mariadb,
+       "CREATE TABLE t (a int);\nALTER TABLE 5 ADD x int;\nCREATE TABLE u (b int);\n", {}},
+      {"unreadable type", Dialect::postgresql,
+       "CREATE TABLE t (a m);\nCREATE TYPE 5 AS ENUM ('x');\nCREATE TYPE m AS ENUM ('y');\n", {}},
+      // a statement the reader cannot read ends the listing where it stands
+      {"listing fault", Dialect::postgresql,
+       "CREATE TABLE t (a int);\nCREATE TABLE IF u (b int);\nCREATE TABLE v (c int);\n", {},
+       false},
+      // a name that would break the listing into lines leaves no index
+      {"line feed", Dialect::postgresql, "CREATE TABLE \"a\nb\" (x int);\nCREATE TABLE c (y int);\n",
+       {}, false},
+  };
+  return all;
+}
+
+// Every input, read in memory and from a file in chunks of several sizes: two cycles with an
+// index (the first makes it, the second goes by it) read exactly what cycles without one read.
+TEST(DumpIndex, SearchesByTheIndexAsByReadingTheWholeFile) {
+  testing::ScratchDirectory dir;
+  for (const Input& input : inputs()) {
+    SCOPED_TRACE(input.what);
+    const auto in_memory = TextReader::from_text(input.text);
+    const Lines expected = cycle(*in_memory, input.dialect, nullptr, input.also);
+    const std::string path = dir.write("dump.sql", input.text);
+    settle(path);
+    for (const std::size_t chunk : {0, 1, 3, 7, 64, 4096}) {
+      SCOPED_TRACE(chunk);
+      const auto file = chunk == 0 ? TextReader::from_text(input.text) : TextReader::open(path, chunk);
+      ASSERT_NE(file, nullptr);
+      ddl::DumpIndex index;
+      EXPECT_EQ(cycle(*file, input.dialect, &index, input.also), expected);
+      EXPECT_EQ(index.describes(file->stamp()), input.indexed);
+      EXPECT_EQ(cycle(*file, input.dialect, &index, input.also), expected);
+    }
+  }
+}
+
+// The index is made again once the file has changed, and a file changed a moment ago keeps
+// none, as its next change may leave the same stamp.
+TEST(DumpIndex, IsMadeAgainWhenTheFileChanges) {
+  testing::ScratchDirectory dir;
+  const std::string before = "CREATE TABLE t (a int);\nALTER TABLE t ADD b int;\n";
+  const std::string after = "CREATE TABLE u (x int);\nCREATE TABLE t (c int);\n";
+  const std::string path = dir.write("dump.sql", before);
+  settle(path);
+  const auto file = TextReader::open(path);
+  ASSERT_NE(file, nullptr);
+  ddl::DumpIndex index;
+  const auto expected = [](const std::string& text) {
+    const auto in_memory = TextReader::from_text(text);
+    return cycle(*in_memory, Dialect::mariadb, nullptr, {});
+  };
+  EXPECT_EQ(cycle(*file, Dialect::mariadb, &index, {}), expected(before));
+  EXPECT_TRUE(index.describes(file->stamp()));
+  dir.write("dump.sql", after);  // the same file, written again in place
+  EXPECT_FALSE(index.describes(file->stamp()));
+  EXPECT_EQ(cycle(*file, Dialect::mariadb, &index, {}), expected(after));
+  EXPECT_FALSE(index.describes(file->stamp()));
+  settle(path);
+  EXPECT_EQ(cycle(*file, Dialect::mariadb, &index, {}), expected(after));
+  EXPECT_TRUE(index.describes(file->stamp()));
+}
+
+}  // namespace
+}  // namespace tablewright
