@@ -1,5 +1,6 @@
 #include "ddl/dump_index.h"
 
+#include "platform/descriptors.h"
 #include "platform/fatal_error.h"
 
 #include <unistd.h>
@@ -52,27 +53,6 @@ std::uint32_t hash_of(IndexedStatement kind, std::string_view key) {
   return static_cast<std::uint32_t>(hash);
 }
 
-int unnamed_temporary_file() {
-  std::FILE* file = std::tmpfile();
-  if (file == nullptr) return -1;
-  const int fd = ::dup(::fileno(file));
-  std::fclose(file);
-  return fd;
-}
-
-bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t put = ::write(fd, data, size);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += put;
-    size -= static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
 }  // namespace
 
 struct DumpIndex::Records {
@@ -94,7 +74,7 @@ struct DumpIndex::Records {
 
   bool flush() {
     if (waiting && !store()) return false;
-    const bool written = write_all(fd, pending.data(), pending.size());
+    const bool written = write_all(fd, pending) == pending.size();
     pending.clear();
     return written;
   }

@@ -1,6 +1,7 @@
 #include "platform/text_file.h"
 
 #include "platform/ending_signals.h"
+#include "platform/descriptors.h"
 #include "platform/fatal_error.h"
 
 #include <fcntl.h>
@@ -23,31 +24,8 @@ ssize_t read_some(int fd, char* data, std::size_t size) {
   }
 }
 
-// Writes all of `text`, retrying after signals; returns how much of it was written.
-std::size_t write_all(int fd, std::string_view text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    done += static_cast<std::size_t>(put);
-  }
-  return done;
-}
-
 FileIdentity identity_of(const struct stat& status) {
   return FileIdentity{status.st_dev, status.st_ino, true};
-}
-
-// An unnamed file in the temporary directory, gone as soon as it is closed.
-int unnamed_temporary_file() {
-  std::FILE* file = std::tmpfile();
-  if (file == nullptr) return -1;
-  const int fd = ::dup(::fileno(file));
-  std::fclose(file);
-  return fd;
 }
 
 // Copies everything that `from` (named `path`) still delivers into a rewindable temporary file.

@@ -1,5 +1,6 @@
 #include "schema/table_index.h"
 
+#include "platform/descriptors.h"
 #include "platform/fatal_error.h"
 
 #include <unistd.h>
@@ -46,28 +47,6 @@ IndexedTable load(const char* from) {
   std::memcpy(&marks, from + 10, 2);
   table.marks = marks;
   return table;
-}
-
-// An unnamed file in the temporary directory, gone as soon as it is closed; -1 when there is none.
-int unnamed_temporary_file() {
-  std::FILE* file = std::tmpfile();
-  if (file == nullptr) return -1;
-  const int fd = ::dup(::fileno(file));
-  std::fclose(file);
-  return fd;
-}
-
-bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t put = ::write(fd, data, size);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += put;
-    size -= static_cast<std::size_t>(put);
-  }
-  return true;
 }
 
 // Reads exactly `size` bytes at `offset`; a short or failing read is fatal.
@@ -135,7 +114,7 @@ struct AppendFile {
     return pending.size() < piece_size || flush();
   }
   bool flush() {
-    const bool written = write_all(fd, pending.data(), pending.size());
+    const bool written = write_all(fd, pending) == pending.size();
     pending.clear();
     return written;
   }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace tablewright {
+
+/// Writes all of `text` to `fd`, retrying after signals; returns how much of it was written.
+std::size_t write_all(int fd, std::string_view text);
+
+/// A descriptor of an unnamed file in the temporary directory, gone as soon as it is closed;
+/// -1 when there is none.
+int unnamed_temporary_file();
+
+}  // namespace tablewright
