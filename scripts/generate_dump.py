@@ -117,6 +117,8 @@ def make_column(numbers, dialect, name):
     type_text = type_text.format(p=4 + numbers.below(15), s=scale, n=8 + numbers.below(248))
     options = not_null if numbers.random() < 0.3 else nullable
     options = options.format(zero="0." + "0" * scale if scale else "0")
+    if answer == "3.5" and scale == 0:
+        answer = "3"  # a decimal without digits after the point takes a whole number only
     return Column(name, type_text, options, answer)
 
 
