@@ -25,6 +25,8 @@ for target in "${targets[@]}"; do
   if [ -d "fuzz/regressions/$target" ]; then inputs+=("fuzz/regressions/$target"); fi
   # The example schema seeds the schema reader as it stands.
   if [ "$target" = schema_reader ]; then inputs+=(examples); fi
+  # The dump reader tests' dumps seed the dump reader; their first byte picks a dialect.
+  if [ "$target" = dump_reader ]; then inputs+=(tests/fixtures/ddl); fi
   options=()
   if [ "$target" != command_line ]; then options+=(-dict=fuzz/sql.dict); fi
   "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -max_len=4096 \
