@@ -1,7 +1,8 @@
 // Arbitrary bytes as a schema dump: the first byte picks the dialect, the rest is the file. Lists
 // the tables, then reads every listed one as the dialect mode does. A fatal error is a fine
-// ending; a crash, a sanitizer report or a table the dialogue cannot use is a finding. The same
-// bytes are then read from a real file a few bytes at a time, and must read the same.
+// ending; a crash, a sanitizer report or a listed table that cannot be found again is a
+// finding. The same bytes are then read from a real file a few bytes at a time, and must read
+// the same.
 
 #include "ddl/dump_reader.h"
 #include "platform/fatal_error.h"
@@ -29,15 +30,15 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
-// Every listed table found again by its listed name, each of its columns with a name.
+// Every listed table found again by its listed name.
 void read_table(ddl::DumpReader& reader, ddl::Dialect dialect, const std::string& listed,
                 std::string& seen) {
   const std::optional<ddl::Table> table = reader.find_table(listed);
   require(table.has_value());
   require(ddl::listed_name(*table, dialect) == listed);
   seen += listed + "(";
+  // A quoted name may be empty ("" is a name in SQLite), so any name goes.
   for (const ddl::Column& column : table->columns) {
-    require(!column.name.empty());
     seen += column.name + " " + column.declared_type + (column.nullable ? "," : " NOT NULL,");
   }
   seen += ")\n";
