@@ -2,6 +2,7 @@
 
 #include "platform/text_file.h"
 #include "schema/table_index.h"
+#include "schema/text_masks.h"
 #include "schema/word_filter.h"
 
 #include <array>
@@ -19,6 +20,7 @@ struct CharacterMap {
   std::uint64_t fill = 0;
   std::uint64_t word = 0;  ///< word characters
   std::uint64_t white_space = 0;
+  std::uint64_t unnoted = 0;  ///< "," ";" and ")"
   /// Where the first `pair_size` characters of `pair` stand, one after the other; the last
   /// character counts when it is the first of the pair, as the one after it is not mapped.
   std::uint64_t paired = 0;
@@ -45,7 +47,7 @@ struct SchemaFile {
   std::string buffer;  ///< the word read last
   std::string ucase;   ///< the current word in upper case, for the column reader
   CharacterMap map;    ///< for the word reader
-  /// Whether the listing makes an index and the readers use it; without it every listing and
+  TextMasks masks;     ///< of all the characters that `fp` holds, for the word reader  /// Whether the listing makes an index and the readers use it; without it every listing and
   /// every search reads the file from its start.
   bool indexing;
   TableIndex index;   ///< the tables as the last listing pass found them

@@ -48,73 +48,30 @@ constexpr std::array<CharClass, 256> char_classes = [] {
 
 CharClass class_of(char ch) { return char_classes[static_cast<unsigned char>(ch)]; }
 
-// The character map is made sixteen bytes at a time, in vector registers where the machine has
-// them: every comparison gives 0 or -1 in each byte.
-using Bytes = signed char __attribute__((vector_size(16)));
 constexpr std::size_t map_size = 64;
 
-// Bit i of the result is set when byte i of `bytes` is -1.
-std::uint64_t bits_of(Bytes bytes) {
-#if defined(__SSE2__)
-  return static_cast<std::uint16_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(bytes)));
-#else
-  constexpr std::uint64_t top_bits = 0x8080808080808080;
-  std::array<std::uint64_t, 2> halves{};
-  std::memcpy(halves.data(), &bytes, sizeof bytes);
-  std::uint64_t bits = 0;
-  for (std::size_t half = 0; half < halves.size(); ++half) {
-    std::uint64_t tops = halves[half] & top_bits;
-    if constexpr (std::endian::native == std::endian::big) tops = __builtin_bswap64(tops);
-    bits |= (((tops >> 7) * 0x0102040810204080) >> 56) << (8 * half);
-  }
-  return bits;
-#endif
-}
-
-// Maps the characters from `from` on; those at or after `last` are mapped as skipped bytes.
-void make_map(CharacterMap& map, const char* from, const char* last, std::uint64_t fill) {
-  std::array<char, map_size> padded{};
-  const char* characters = from;
-  if (last - from < static_cast<std::ptrdiff_t>(map_size)) {
-    std::memcpy(padded.data(), from, static_cast<std::size_t>(last - from));
-    characters = padded.data();
-  }
-  std::uint64_t word_bits = 0;
-  std::uint64_t white_space_bits = 0;
-  std::uint64_t first_of_pair = 0;
-  std::uint64_t second_of_pair = 0;
-  const auto first = static_cast<signed char>(map.pair[0]);
-  const auto second = static_cast<signed char>(map.pair[1]);
-  for (std::size_t at = 0; at < map_size; at += sizeof(Bytes)) {
-    Bytes bytes;
-    std::memcpy(&bytes, characters + at, sizeof bytes);
-    // As signed bytes, 0x80 to 0xFF are below zero.
-    const Bytes word = (bytes > 0x20) & (bytes < 0x7F) & (bytes != '-') & (bytes != '/');
-    const Bytes white_space = (bytes == ' ') | ((bytes >= '\t') & (bytes <= '\r'));
-    word_bits |= bits_of(word) << at;
-    white_space_bits |= bits_of(white_space) << at;
-    if (map.pair_size > 0) {
-      first_of_pair |= bits_of(bytes == first) << at;
-      second_of_pair |= bits_of(bytes == second) << at;
-    }
-  }
+// Maps the 64 characters from `from` on, where `fp` holds them; those past what it holds are
+// mapped as skipped bytes. The masks of all it holds are made first, unless they are at hand.
+void make_map(CharacterMap& map, TextMasks& masks, const TextReader& fp, const char* from) {
+  const std::string_view ahead = fp.ahead();
+  const char* const text = ahead.data() - fp.held_behind();
+  masks.cover(text, fp.held_behind() + ahead.size(), fp.fill_count(), map.pair, map.pair_size);
+  const TextMasks::Block block = masks.window(static_cast<std::size_t>(from - text));
   map.start = from;
-  map.fill = fill;
-  map.word = word_bits;
-  map.white_space = white_space_bits;
-  // The character after the last one is not mapped: its first character counts as a pair.
-  constexpr std::uint64_t last_bit = std::uint64_t{1} << (map_size - 1);
-  map.paired =
-      map.pair_size < 2 ? first_of_pair : first_of_pair & ((second_of_pair >> 1) | last_bit);
+  map.fill = fp.fill_count();
+  map.word = block.word;
+  map.white_space = block.white_space;
+  map.unnoted = block.unnoted;
+  map.paired = block.paired;
 }
 
 // The map for `at`, made anew unless the one at hand covers it; false when `at` is `last`.
-bool map_for(CharacterMap& map, const char* at, const char* last, std::uint64_t fill,
-             std::size_t& offset) {
+bool map_for(CharacterMap& map, TextMasks& masks, const TextReader& fp, const char* at,
+             const char* last, std::size_t& offset) {
   offset = reinterpret_cast<std::uintptr_t>(at) - reinterpret_cast<std::uintptr_t>(map.start);
-  if (offset < map_size && map.fill == fill) return true;
+  if (offset < map_size && map.fill == fp.fill_count()) return true;
   if (at == last) return false;
-  make_map(map, at, last, fill);
+  make_map(map, masks, fp, at);
   offset = 0;
   return true;
 }
@@ -124,9 +81,10 @@ enum class Looking { no_white_space, no_word_character };
 // The first character in [from, last) that is no white space, or no word character; `last`
 // when there is none.
 template <Looking looking>
-const char* find(CharacterMap& map, const TextReader& fp, const char* from, const char* last) {
+const char* find(CharacterMap& map, TextMasks& masks, const TextReader& fp, const char* from,
+                 const char* last) {
   std::size_t offset = 0;
-  while (map_for(map, from, last, fp.fill_count(), offset)) {
+  while (map_for(map, masks, fp, from, last, offset)) {
     const std::uint64_t bits =
         ~(looking == Looking::no_white_space ? map.white_space : map.word) >> offset;
     if (bits != 0) return std::min(from + std::countr_zero(bits), last);
@@ -176,12 +134,12 @@ void skip_block_comment(TextReader& fp) {
 // The common word, read from the map alone and taken: after nothing but white space, a word
 // that white space ends, both within reach of one map. An empty view, and nothing taken, for
 // anything else.
-std::string_view mapped_word(CharacterMap& map, TextReader& fp) {
+std::string_view mapped_word(CharacterMap& map, TextMasks& masks, TextReader& fp) {
   const std::string_view ahead = fp.ahead();
   const char* const first = ahead.data();
   const char* const last = first + ahead.size();
   std::size_t offset = 0;
-  if (!map_for(map, first, last, fp.fill_count(), offset)) return {};
+  if (!map_for(map, masks, fp, first, last, offset)) return {};
   const std::uint64_t not_white_space = ~map.white_space >> offset;
   if (not_white_space == 0) return {};
   auto start = offset + static_cast<std::size_t>(std::countr_zero(not_white_space));
@@ -189,7 +147,7 @@ std::string_view mapped_word(CharacterMap& map, TextReader& fp) {
   if ((rest & 1) != 0) return {};  // a dash, a slash, a skipped byte or the end of what was read
   if (rest == 0) {
     // The word runs on past the map: map it from its start, unless it is longer than that.
-    make_map(map, map.start + start, last, fp.fill_count());
+    make_map(map, masks, fp, map.start + start);
     if (map.word == ~std::uint64_t{0}) return {};
     start = 0;
     rest = ~map.word;
@@ -202,24 +160,22 @@ std::string_view mapped_word(CharacterMap& map, TextReader& fp) {
 }
 
 // Where a comment, a lone dash or slash with the character after it, or a skipped byte that
-// begins at `at` ends, when that is within [at, last); nullptr for anything else, such as a
-// word. Read between words, any of these leaves the reading between words.
-const char* end_of_gap(const char* at, const char* last) {
+// begins at `at` ends, when that is within [at, last), the end of the text that `masks` are
+// made for; nullptr for anything else, such as a word. Read between words, any of these leaves
+// the reading between words.
+const char* end_of_gap(const TextMasks& masks, const char* at, const char* last) {
   if (class_of(*at) == skipped) return at + 1;
   if (last - at < 2) return nullptr;
+  const char* const text = masks.text();
+  const auto offset = static_cast<std::size_t>(at - text);
   if (at[0] == '-' && at[1] == '-') {
-    const void* line_feed = std::memchr(at + 2, '\n', static_cast<std::size_t>(last - at - 2));
-    return line_feed == nullptr ? nullptr : static_cast<const char*>(line_feed) + 1;
+    const char* const line_feed = text + masks.next_line_feed(offset + 2);
+    return line_feed == last ? nullptr : line_feed + 1;
   }
   if (at[0] == '/' && at[1] == '*') {
     // The star of the opening pair cannot begin the closing pair.
-    for (const char* from = at + 2; from < last;) {
-      const void* star = std::memchr(from, '*', static_cast<std::size_t>(last - from));
-      if (star == nullptr) return nullptr;
-      from = static_cast<const char*>(star) + 1;
-      if (from < last && *from == '/') return from + 1;
-    }
-    return nullptr;
+    const char* const star = text + masks.next_comment_end(offset + 2);
+    return star == last ? nullptr : star + 2;
   }
   if (at[0] == '-' || at[0] == '/') return at + 2;
   return nullptr;
@@ -235,31 +191,15 @@ void note_word(WordFilter& seen, std::string_view word) {
   if (!word.empty() && !unnoted_ending(word.back())) seen.add(word);
 }
 
-// Where among the 64 characters from `block` on, up to `last`, the characters stand that leave
-// a word unnoted when it ends in them.
-std::uint64_t unnoted_ending_bits(const char* block, const char* last) {
-  std::array<char, map_size> padded{};
-  const char* characters = block;
-  if (last - block < static_cast<std::ptrdiff_t>(map_size)) {
-    std::memcpy(padded.data(), block, static_cast<std::size_t>(last - block));
-    characters = padded.data();
-  }
-  std::uint64_t bits = 0;
-  for (std::size_t at = 0; at < map_size; at += sizeof(Bytes)) {
-    Bytes bytes;
-    std::memcpy(&bytes, characters + at, sizeof bytes);
-    bits |= bits_of((bytes == ',') | (bytes == ';') | (bytes == ')')) << at;
-  }
-  return bits;
-}
-
 // Notes in `seen` the words that end in the 64 characters at `block` before position `limit`,
-// where there are only word characters and white space. `run` is the length of the word that
-// goes on from before `block`, 0 when none does, and becomes that of the word going on after it.
-// Words that end in "," ";" or ")" are not noted. The text from `held` up to `last` may be read.
-void note_words(WordFilter& seen, const char* held, const char* last, const char* block,
-                std::uint64_t word, std::uint64_t white_space, unsigned limit,
-                std::size_t& run_before) {
+// where there are only word characters and white space, as `map` shows them. `run` is the
+// length of the word that goes on from before `block`, 0 when none does, and becomes that of the
+// word going on after it. Words that end in "," ";" or ")" are not noted. The text from `held`
+// on may be read.
+void note_words(WordFilter& seen, const char* held, const char* block, const CharacterMap& map,
+                unsigned limit, std::size_t& run_before) {
+  const std::uint64_t word = map.word;
+  const std::uint64_t white_space = map.white_space;
   // A copy that the writes into the filter cannot be taken to change.
   const std::size_t run = run_before;
   const std::uint64_t before_block = run > 0 ? 1 : 0;
@@ -269,7 +209,7 @@ void note_words(WordFilter& seen, const char* held, const char* last, const char
     // The character before the block ends a word that goes on from before it.
     const std::uint64_t unnoted_before =
         (run > 0 && unnoted_ending(block[-1])) ? std::uint64_t{1} : 0;
-    ends &= ~((unnoted_ending_bits(block, last) << 1) | unnoted_before);
+    ends &= ~((map.unnoted << 1) | unnoted_before);
   }
   // The slow way only for a word that ends near the start of what is held, where eight bytes
   // before its end may not be there to read.
@@ -312,7 +252,6 @@ void pass_over_plain_text(SchemaFile& file, WordFilter* seen) {
   const char* const first = ahead.data();
   const char* const last = first + ahead.size();
   const char* const held = first - file.fp.held_behind();
-  const std::uint64_t fill = file.fp.fill_count();
   CharacterMap map = file.map;
   const char* at = first;
   while (at < last) {
@@ -320,14 +259,14 @@ void pass_over_plain_text(SchemaFile& file, WordFilter* seen) {
     std::uint64_t stops = 0;
     std::size_t run = 0;  // a stretch begins between words
     for (;;) {
-      make_map(map, block, last, fill);
+      make_map(map, file.masks, file.fp, block);
       // Past the end of what was read, nothing is word character or white space: a stop.
       stops = ~(map.word | map.white_space) | map.paired;
       if (stops != 0) break;
       // Plain throughout: its words are passed over, the one that runs into the next part too
       // unless white space ends it there.
       if constexpr (noting) {
-        note_words(*seen, held, last, block, map.word, map.white_space, map_size, run);
+        note_words(*seen, held, block, map, map_size, run);
       }
       if (map.white_space != 0) {
         at = block + map_size - static_cast<std::size_t>(std::countl_zero(map.white_space));
@@ -339,14 +278,13 @@ void pass_over_plain_text(SchemaFile& file, WordFilter* seen) {
     if (white_space_before != 0) {
       const auto passed = map_size - static_cast<std::size_t>(std::countl_zero(white_space_before));
       if constexpr (noting) {
-        note_words(*seen, held, last, block, map.word, map.white_space,
-                   static_cast<unsigned>(passed), run);
+        note_words(*seen, held, block, map, static_cast<unsigned>(passed), run);
       }
       at = block + passed;
     }
     // Between words the stop may be a comment or the like; a word is read word by word.
     if (at == last) break;
-    const char* const end = end_of_gap(at, last);
+    const char* const end = end_of_gap(file.masks, at, last);
     if (end == nullptr) break;
     at = end;
   }
@@ -421,7 +359,7 @@ std::string_view next_word(SchemaFile& file) {
   TextReader& fp = file.fp;
   std::string& word = file.buffer;
   word.clear();
-  if (const std::string_view mapped = mapped_word(file.map, fp); !mapped.empty()) return mapped;
+  if (const std::string_view mapped = mapped_word(file.map, file.masks, fp); !mapped.empty()) return mapped;
   // Whether the character taken last was a word character, so that white space ends the word.
   bool after_word_character = false;
   for (;;) {
@@ -440,7 +378,7 @@ std::string_view next_word(SchemaFile& file) {
       }
     }
     // White space that does not follow a word character is passed over like a skipped byte.
-    const char* const start = find<Looking::no_white_space>(file.map, fp, first, last);
+    const char* const start = find<Looking::no_white_space>(file.map, file.masks, fp, first, last);
     if (start == last) {
       fp.take(ahead.size());
       continue;
@@ -451,7 +389,7 @@ std::string_view next_word(SchemaFile& file) {
       continue;
     }
     if (kind == word_character) {
-      const char* const end = find<Looking::no_word_character>(file.map, fp, start + 1, last);
+      const char* const end = find<Looking::no_word_character>(file.map, file.masks, fp, start + 1, last);
       if (end != last && class_of(*end) == white_space) {
         fp.take(static_cast<std::size_t>(end - first) + 1);
         if (word.empty()) return {start, static_cast<std::size_t>(end - start)};
