@@ -32,6 +32,7 @@ bool skip_to_parenthesis(TextReader& fp) {
 struct JustListing {
   std::string_view next_create(SchemaFile& file) { return next_word_holding(file, "CREATE"); }
   bool next_word(SchemaFile& file) { return skipcomment(file); }
+  void table_word() {}
   void name_word(SchemaFile& /*file*/) {}
   void skipped_to_parenthesis(bool /*only_white_space*/) {}
   void listed(const std::string& /*name*/) {}
@@ -55,6 +56,10 @@ class Indexing {
     return next_word_holding(file, "CREATE", file.seen);
   }
   bool next_word(SchemaFile& file) { return skipcomment(file, file.seen); }
+  void table_word() {
+    static const std::uint64_t key = WordFilter::key("TABLE");
+    file_.seen.add(key);
+  }
   void name_word(SchemaFile& file) {
     settle();
     const std::string& word = file.buffer;
@@ -117,9 +122,15 @@ std::string take_table_name(SchemaFile& file, Notes& notes) {
 template <class Each, class Notes>
 void for_each_table_name(SchemaFile& file, const Each& each, Notes& notes) {
   while (!notes.next_create(file).empty()) {
-    if (!notes.next_word(file)) return;
-    if (file.buffer != "TABLE") continue;
-    if (!skipcomment(file)) return;
+    if (const std::string_view plain = plain_table_name_word(file); !plain.empty()) {
+      // TABLE and the name word, read the common way at once.
+      notes.table_word();
+      file.buffer.assign(plain);
+    } else {
+      if (!notes.next_word(file)) return;
+      if (file.buffer != "TABLE") continue;
+      if (!skipcomment(file)) return;
+    }
     notes.name_word(file);
     const std::string name = take_table_name(file, notes);
     if (chkres(name)) throw FatalError("\nERROR: " + name + " is a reserved word.\n", exit_failure);

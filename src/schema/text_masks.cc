@@ -49,6 +49,7 @@ __attribute__((always_inline)) inline void put(TextMasks::Block* blocks, std::si
     const std::uint64_t seconds = pair.two ? (before.second >> 1) | (raw.second << 63) : all_bits;
     last.paired = pair.any ? before.first & seconds : 0;
     last.comment_end = before.star & ((before.slash >> 1) | (raw.slash << 63));
+    last.stop = ~(last.word | last.white_space) | last.paired;
   }
   before = raw;
 }
@@ -62,6 +63,7 @@ void put_end(TextMasks::Block* blocks, std::size_t index, RawBlock& before,
   put(blocks, index, past, before, pair);
   blocks[index].paired = 0;
   blocks[index].comment_end = 0;
+  blocks[index].stop = ~std::uint64_t{0};
 }
 
 // Copies the last characters, fewer than a block, behind zero bytes; returns which are real.
@@ -269,6 +271,7 @@ void TextMasks::make(const char* text, std::size_t size, std::uint64_t fill,
   const std::size_t count = size / block_size + 1;
   blocks_.resize(count + 1);
   blocks_[count] = Block{};
+  blocks_[count].stop = ~std::uint64_t{0};
   const PairBytes bytes{static_cast<signed char>(pair[0]), static_cast<signed char>(pair[1]),
                         pair_size > 0, pair_size > 1};
 #if defined(__x86_64__)

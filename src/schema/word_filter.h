@@ -31,6 +31,13 @@ class WordFilter {
     std::uint64_t tail = 0;
     if (word.size() >= 8) {
       std::memcpy(&tail, word.data() + word.size() - 8, sizeof tail);
+    } else if (word.size() >= 4 && std::endian::native == std::endian::little) {
+      // Two loads of four that overlap put the characters where the eight would.
+      std::uint32_t head = 0;
+      std::uint32_t end = 0;
+      std::memcpy(&head, word.data(), sizeof head);
+      std::memcpy(&end, word.data() + word.size() - 4, sizeof end);
+      tail = (std::uint64_t{end} << 32) | (std::uint64_t{head} << (8 * (8 - word.size())));
     } else {
       // Byte by byte: a copy of a few bytes would call the library.
       char bytes[8] = {};

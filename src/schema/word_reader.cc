@@ -191,50 +191,50 @@ void note_word(WordFilter& seen, std::string_view word) {
   if (!word.empty() && !unnoted_ending(word.back())) seen.add(word);
 }
 
-// Notes in `seen` the words that end in the 64 characters at `block` before position `limit`,
-// where there are only word characters and white space, as `map` shows them. `run` is the
-// length of the word that goes on from before `block`, 0 when none does, and becomes that of the
-// word going on after it. Words that end in "," ";" or ")" are not noted. The text from `held`
-// on may be read.
-void note_words(WordFilter& seen, const char* held, const char* block, const CharacterMap& map,
-                unsigned limit, std::size_t& run_before) {
-  const std::uint64_t word = map.word;
-  const std::uint64_t white_space = map.white_space;
-  // A copy that the writes into the filter cannot be taken to change.
-  const std::size_t run = run_before;
-  const std::uint64_t before_block = run > 0 ? 1 : 0;
-  std::uint64_t ends = white_space & ((word << 1) | before_block);
-  if (limit < map_size) ends &= (std::uint64_t{1} << limit) - 1;
-  if (ends != 0) {
-    // The character before the block ends a word that goes on from before it.
-    const std::uint64_t unnoted_before =
-        (run > 0 && unnoted_ending(block[-1])) ? std::uint64_t{1} : 0;
-    ends &= ~((map.unnoted << 1) | unnoted_before);
-  }
-  // The slow way only for a word that ends near the start of what is held, where eight bytes
-  // before its end may not be there to read.
-  if (block - held < 8) {
+// Notes in `seen` the words of the plain text from `from` to `to`, offsets in the text that
+// `masks` are made for: those that white space before `to` ends, as a reading that begins
+// between words at `from` finds them. Words that end in "," ";" or ")" are not noted.
+__attribute__((noinline)) void note_plain_text(WordFilter& seen, const TextMasks& masks,
+                                             std::size_t from, std::size_t to) {
+  const TextMasks::Block* const blocks = masks.blocks();
+  const char* const text = masks.text();
+  const std::size_t first_block = from / map_size;
+  const std::size_t last_block = (to - 1) / map_size;
+  std::uint64_t word_before = 0;     // whether the character before the block is a word's
+  std::uint64_t unnoted_before = 0;  // and one that leaves the word unnoted
+  std::size_t run = 0;               // the word characters that end the block before
+  for (std::size_t block = first_block; block <= last_block; ++block) {
+    std::uint64_t word = blocks[block].word;
+    // What comes before `from` is no part of a word.
+    if (block == first_block) word &= ~std::uint64_t{0} << (from % map_size);
+    std::uint64_t ends = blocks[block].white_space & ((word << 1) | word_before) &
+                         ~((blocks[block].unnoted << 1) | unnoted_before);
+    if (block == last_block && to % map_size != 0) {
+      ends &= (std::uint64_t{1} << (to % map_size)) - 1;
+    }
+    const char* const characters = text + block * map_size;
+    // The slow way only for the first block of the text, where eight bytes before the end of a
+    // word may not be there to read.
+    if (block == 0) {
+      for (; ends != 0; ends &= ends - 1) {
+        const auto end = static_cast<unsigned>(std::countr_zero(ends));
+        const auto in_block = static_cast<unsigned>(std::countl_one((word << (63 - end)) << 1));
+        seen.add(std::string_view(characters + end - in_block, in_block));
+      }
+    }
     for (; ends != 0; ends &= ends - 1) {
       const auto end = static_cast<unsigned>(std::countr_zero(ends));
+      // The word characters right before the end within this block, and the run from before.
       const auto in_block = static_cast<unsigned>(std::countl_one((word << (63 - end)) << 1));
       const std::size_t size = in_block + (in_block == end ? run : 0);
-      seen.add(std::string_view(block + end - size, size));
+      std::uint64_t bytes = 0;
+      std::memcpy(&bytes, characters + end - 8, sizeof bytes);
+      seen.add(WordFilter::key(WordFilter::last_bytes(bytes, size), size));
     }
-  }
-  for (; ends != 0; ends &= ends - 1) {
-    const auto end = static_cast<unsigned>(std::countr_zero(ends));
-    // The word characters right before the end within this block, and the run from before.
-    const auto in_block = static_cast<unsigned>(std::countl_one((word << (63 - end)) << 1));
-    const std::size_t size = in_block + (in_block == end ? run : 0);
-    std::uint64_t bytes = 0;
-    std::memcpy(&bytes, block + end - 8, sizeof bytes);
-    seen.add(WordFilter::key(WordFilter::last_bytes(bytes, size), size));
-  }
-  if (limit < map_size) {
-    run_before = 0;
-  } else {
-    run_before = word == ~std::uint64_t{0} ? run + map_size
-                                            : static_cast<std::size_t>(std::countl_one(word));
+    word_before = word >> 63;
+    unnoted_before = blocks[block].unnoted >> 63;
+    run = word == ~std::uint64_t{0} ? run + map_size
+                                    : static_cast<std::size_t>(std::countl_one(word));
   }
 }
 
@@ -246,50 +246,30 @@ void note_words(WordFilter& seen, const char* held, const char* block, const Cha
 // words passed over are noted there.
 template <bool noting>
 void pass_over_plain_text(SchemaFile& file, WordFilter* seen) {
-  // The position and the map are kept here while the passing over goes on. The text is mapped
-  // 64 characters at a time from where a stretch begins, whatever the position does meanwhile.
   const std::string_view ahead = file.fp.ahead();
-  const char* const first = ahead.data();
-  const char* const last = first + ahead.size();
-  const char* const held = first - file.fp.held_behind();
-  CharacterMap map = file.map;
-  const char* at = first;
-  while (at < last) {
-    const char* block = at;
-    std::uint64_t stops = 0;
-    std::size_t run = 0;  // a stretch begins between words
-    for (;;) {
-      make_map(map, file.masks, file.fp, block);
-      // Past the end of what was read, nothing is word character or white space: a stop.
-      stops = ~(map.word | map.white_space) | map.paired;
-      if (stops != 0) break;
-      // Plain throughout: its words are passed over, the one that runs into the next part too
-      // unless white space ends it there.
-      if constexpr (noting) {
-        note_words(*seen, held, block, map, map_size, run);
-      }
-      if (map.white_space != 0) {
-        at = block + map_size - static_cast<std::size_t>(std::countl_zero(map.white_space));
-      }
-      block += map_size;
-    }
-    const auto stop = static_cast<unsigned>(std::countr_zero(stops));
-    const std::uint64_t white_space_before = map.white_space & ((std::uint64_t{1} << stop) - 1);
-    if (white_space_before != 0) {
-      const auto passed = map_size - static_cast<std::size_t>(std::countl_zero(white_space_before));
-      if constexpr (noting) {
-        note_words(*seen, held, block, map, static_cast<unsigned>(passed), run);
-      }
-      at = block + passed;
+  if (ahead.empty()) return;
+  const char* const text = ahead.data() - file.fp.held_behind();
+  const char* const last = ahead.data() + ahead.size();
+  TextMasks& masks = file.masks;
+  masks.cover(text, file.fp.held_behind() + ahead.size(), file.fp.fill_count(), file.map.pair,
+              file.map.pair_size);
+  const auto size = static_cast<std::size_t>(last - text);
+  const std::size_t first = file.fp.held_behind();
+  std::size_t at = first;
+  while (at < size) {
+    const std::size_t stretch = at;  // which begins between words
+    // Past the end of what was read, nothing is word character or white space: a stop.
+    at = masks.behind_last_white_space(stretch, masks.next_stop(at));
+    if constexpr (noting) {
+      if (at > stretch) note_plain_text(*seen, masks, stretch, at);
     }
     // Between words the stop may be a comment or the like; a word is read word by word.
-    if (at == last) break;
-    const char* const end = end_of_gap(file.masks, at, last);
+    if (at == size) break;
+    const char* const end = end_of_gap(masks, text + at, last);
     if (end == nullptr) break;
-    at = end;
+    at = static_cast<std::size_t>(end - text);
   }
-  file.map = map;
-  file.fp.take(static_cast<std::size_t>(at - first));
+  file.fp.take(at - first);
 }
 
 // Reads words up to the first one that `wanted` accepts, as `next_word` reads them; an empty
@@ -341,6 +321,7 @@ bool holds_byte(const char* word, std::size_t size, unsigned char value) {
 // character of `part`, and that is found out without a look at each character.
 bool holds(std::string_view word, std::string_view part) {
   if (word.size() < part.size()) return false;
+  if (word.size() == part.size()) return word == part;  // the common CREATE itself
   if (word.size() >= 4 && word.size() <= 16 &&
       !holds_byte(word.data(), word.size(), static_cast<unsigned char>(part.front()))) {
     return false;
@@ -436,6 +417,27 @@ bool skipcomment(SchemaFile& file, WordFilter& seen) {
   const bool read = skipcomment(file);
   if (read) note_word(seen, file.buffer);
   return read;
+}
+
+std::string_view plain_table_name_word(SchemaFile& file) {
+  const std::string_view ahead = file.fp.ahead();
+  const char* const last = ahead.data() + ahead.size();
+  const auto skip = [last](const char* at, CharClass kind) {
+    while (at != last && class_of(*at) == kind) ++at;
+    return at;
+  };
+  // Each word must end in white space that is at hand, or it could go on past it.
+  const char* const table = skip(ahead.data(), white_space);
+  const char* const table_end = skip(table, word_character);
+  if (table_end == last || class_of(*table_end) != white_space ||
+      std::string_view(table, static_cast<std::size_t>(table_end - table)) != "TABLE") {
+    return {};
+  }
+  const char* const name = skip(table_end + 1, white_space);
+  const char* const name_end = skip(name, word_character);
+  if (name == name_end || name_end == last || class_of(*name_end) != white_space) return {};
+  file.fp.take(static_cast<std::size_t>(name_end + 1 - ahead.data()));
+  return {name, static_cast<std::size_t>(name_end - name)};
 }
 
 bool noted_word(std::string_view word) { return !word.empty() && !unnoted_ending(word.back()); }

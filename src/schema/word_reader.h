@@ -29,6 +29,12 @@ std::string_view next_word_holding(SchemaFile& file, std::string_view part, Word
 /// As `skipcomment`, noting the word read in `seen` as far as `noted_word` says.
 bool skipcomment(SchemaFile& file, WordFilter& seen);
 
+/// Reads the two words after CREATE at once where they stand the common way in what the file
+/// holds at hand: white space, TABLE, white space, a word, white space; returns that last word
+/// and leaves the stream behind the white space that ends it, as two calls of `skipcomment`
+/// would. Empty, with nothing read, for anything else.
+std::string_view plain_table_name_word(SchemaFile& file);
+
 /// Whether the readers that note words note `word`: any word but one that ends in "," ";" or ")".
 bool noted_word(std::string_view word);
 
