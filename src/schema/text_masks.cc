@@ -24,6 +24,10 @@ struct RawBlock {
   std::uint64_t line_feed = 0;
   std::uint64_t star = 0;
   std::uint64_t slash = 0;
+  // The letters of NOT, in either case.
+  std::uint64_t letter_n = 0;
+  std::uint64_t letter_o = 0;
+  std::uint64_t letter_t = 0;
 };
 
 // The pair and what it leaves out.
@@ -44,6 +48,11 @@ __attribute__((always_inline)) inline void put(TextMasks::Block* blocks, std::si
   block.white_space = raw.white_space;
   block.unnoted = raw.unnoted;
   block.line_feed = raw.line_feed;
+  // The T of a NOT that white space comes before: the word NOT, which is reserved, so no table
+  // that is listed has its name. Its end is where white space comes after it.
+  block.unnoted |= raw.letter_t & ((raw.letter_o << 1) | (before.letter_o >> 63)) &
+                   ((raw.letter_n << 2) | (before.letter_n >> 62)) &
+                   ((raw.white_space << 3) | (before.white_space >> 61));
   if (index > 0) {
     TextMasks::Block& last = blocks[index - 1];
     const std::uint64_t seconds = pair.two ? (before.second >> 1) | (raw.second << 63) : all_bits;
@@ -83,6 +92,9 @@ void keep_only(RawBlock& raw, std::uint64_t kept) {
   raw.line_feed &= kept;
   raw.star &= kept;
   raw.slash &= kept;
+  raw.letter_n &= kept;
+  raw.letter_o &= kept;
+  raw.letter_t &= kept;
 }
 
 // Sixteen bytes at a time with the compiler's vectors, which every machine has in some form:
@@ -124,6 +136,10 @@ __attribute__((always_inline)) inline RawBlock classify_16(const char* character
     raw.line_feed |= bits_of(bytes == '\n') << at;
     raw.star |= bits_of(bytes == '*') << at;
     raw.slash |= bits_of(bytes == '/') << at;
+    const Bytes folded = bytes | 0x20;
+    raw.letter_n |= bits_of(folded == 'n') << at;
+    raw.letter_o |= bits_of(folded == 'o') << at;
+    raw.letter_t |= bits_of(folded == 't') << at;
   }
   return raw;
 }
@@ -182,6 +198,10 @@ __attribute__((target("avx2"), always_inline)) inline RawBlock classify_32(const
     raw.line_feed |= bits(is(bytes, '\n')) << at;
     raw.star |= bits(is(bytes, '*')) << at;
     raw.slash |= bits(slash) << at;
+    const __m256i folded = _mm256_or_si256(bytes, _mm256_set1_epi8(0x20));
+    raw.letter_n |= bits(is(folded, 'n')) << at;
+    raw.letter_o |= bits(is(folded, 'o')) << at;
+    raw.letter_t |= bits(is(folded, 't')) << at;
   }
   return raw;
 }
@@ -227,6 +247,10 @@ TABLEWRIGHT_WIDEST __attribute__((always_inline)) inline RawBlock classify_64(co
   raw.second = equal_64(bytes, static_cast<char>(pair.second));
   raw.line_feed = equal_64(bytes, '\n');
   raw.star = equal_64(bytes, '*');
+  const __m512i folded = _mm512_or_si512(bytes, _mm512_set1_epi8(0x20));
+  raw.letter_n = equal_64(folded, 'n');
+  raw.letter_o = equal_64(folded, 'o');
+  raw.letter_t = equal_64(folded, 't');
   return raw;
 }
 

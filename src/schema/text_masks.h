@@ -19,7 +19,9 @@ class TextMasks {
   struct alignas(64) Block {
     std::uint64_t word = 0;  ///< word characters
     std::uint64_t white_space = 0;
-    std::uint64_t unnoted = 0;  ///< "," ";" and ")", which leave a word ending in them unnoted
+    /// The last characters of words that go unnoted: "," ";" and ")", which leave any word
+    /// ending in them so, and the T of NOT
+    std::uint64_t unnoted = 0;
     /// Where the first `pair_size` characters of the pair stand, one after the other; the last
     /// character of the text counts when it is the first of the pair, as what follows is unknown.
     std::uint64_t paired = 0;

@@ -188,7 +188,7 @@ constexpr bool unnoted_ending(char final) { return final == ',' || final == ';' 
 
 // Notes `word` in `seen` when `noted_word` says so.
 void note_word(WordFilter& seen, std::string_view word) {
-  if (!word.empty() && !unnoted_ending(word.back())) seen.add(word);
+  if (noted_word(word)) seen.add(word);
 }
 
 // Notes in `seen` the words of the plain text from `from` to `to`, offsets in the text that
@@ -421,26 +421,39 @@ bool skipcomment(SchemaFile& file, WordFilter& seen) {
 
 std::string_view plain_table_name_word(SchemaFile& file) {
   const std::string_view ahead = file.fp.ahead();
-  const char* const last = ahead.data() + ahead.size();
-  const auto skip = [last](const char* at, CharClass kind) {
-    while (at != last && class_of(*at) == kind) ++at;
-    return at;
+  if (ahead.empty()) return {};
+  const char* const text = ahead.data() - file.fp.held_behind();
+  TextMasks& masks = file.masks;
+  masks.cover(text, file.fp.held_behind() + ahead.size(), file.fp.fill_count(), file.map.pair,
+              file.map.pair_size);
+  // The 64 characters at hand: past what is held, nothing is word character or white space.
+  const TextMasks::Block block = masks.window(file.fp.held_behind());
+  // Where the first character of a kind other than the one at `at` stands, 64 when none does.
+  const auto end_of = [](std::uint64_t kind, unsigned at) {
+    return at >= 64 ? 64U : static_cast<unsigned>(std::countr_zero(~kind >> at)) + at;
   };
-  // Each word must end in white space that is at hand, or it could go on past it.
-  const char* const table = skip(ahead.data(), white_space);
-  const char* const table_end = skip(table, word_character);
-  if (table_end == last || class_of(*table_end) != white_space ||
-      std::string_view(table, static_cast<std::size_t>(table_end - table)) != "TABLE") {
+  const auto is = [](std::uint64_t kind, unsigned at) { return at < 64 && ((kind >> at) & 1) != 0; };
+  const unsigned table = end_of(block.white_space, 0);
+  const unsigned table_end = end_of(block.word, table);
+  // Each word must end in white space, or it could go on past what it seems to be.
+  if (table_end - table != 5 || !is(block.white_space, table_end) ||
+      std::memcmp(ahead.data() + table, "TABLE", 5) != 0) {
     return {};
   }
-  const char* const name = skip(table_end + 1, white_space);
-  const char* const name_end = skip(name, word_character);
-  if (name == name_end || name_end == last || class_of(*name_end) != white_space) return {};
-  file.fp.take(static_cast<std::size_t>(name_end + 1 - ahead.data()));
-  return {name, static_cast<std::size_t>(name_end - name)};
+  const unsigned name = end_of(block.white_space, table_end);
+  const unsigned name_end = end_of(block.word, name);
+  if (name_end == name || !is(block.white_space, name_end)) return {};
+  file.fp.take(name_end + 1);
+  return {ahead.data() + name, name_end - name};
 }
 
-bool noted_word(std::string_view word) { return !word.empty() && !unnoted_ending(word.back()); }
+bool noted_word(std::string_view word) {
+  if (word.size() == 3 && (word[0] | 0x20) == 'n' && (word[1] | 0x20) == 'o' &&
+      (word[2] | 0x20) == 't') {
+    return false;  // reserved: no table that is listed has this name
+  }
+  return !word.empty() && !unnoted_ending(word.back());
+}
 
 bool find_table(SchemaFile& file, const std::string& tablename) {
   file.fp.rewind();

@@ -35,7 +35,8 @@ bool skipcomment(SchemaFile& file, WordFilter& seen);
 /// would. Empty, with nothing read, for anything else.
 std::string_view plain_table_name_word(SchemaFile& file);
 
-/// Whether the readers that note words note `word`: any word but one that ends in "," ";" or ")".
+/// Whether the readers that note words note `word`: any word but one that ends in "," ";" or ")",
+/// and NOT in any case, which no listed table can be called.
 bool noted_word(std::string_view word);
 
 /// Rewinds the file and reads words up to the first one equal to `tablename`; false when none is.

@@ -162,7 +162,8 @@ Log read_with(TextReader& reader, const Plan& plan) {
 std::string make_text(std::mt19937& random) {
   static const std::vector<std::string> words = {
       "CREATE", "TABLE", "t_1", "customer_12", "cu", "c", "id", "INTEGER", "NOT", "NULL,",
-      "CHAR(20),", "DECIMAL(10,2),", ");", "(", "xCREATEy", "CREAT", "CR", "TABLE(", "ab"};
+      "CHAR(20),", "DECIMAL(10,2),", ");", "(", "xCREATEy", "CREAT", "CR", "TABLE(", "ab",
+      "not", "Not", "knot", "NOTE", "ot"};
   static const std::vector<std::string> white_space = {" ", "\n", "\t", "  ", "\n    ",
                                                        "\r\n", "\v", "\f", " \n\t"};
   static const std::vector<std::string> odd = {
