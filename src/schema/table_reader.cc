@@ -7,6 +7,7 @@
 #include "schema/word_reader.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tablewright {
@@ -35,7 +36,7 @@ struct JustListing {
   void table_word() {}
   void name_word(SchemaFile& /*file*/) {}
   void skipped_to_parenthesis(bool /*only_white_space*/) {}
-  void listed(const std::string& /*name*/) {}
+  void listed(std::string_view /*name*/) {}
 };
 
 // A listing pass that also makes the index: every name with where its word ends, and whether
@@ -70,8 +71,8 @@ class Indexing {
     if (pending_.noted) file.seen.prefetch(pending_.key);
   }
   void skipped_to_parenthesis(bool only_white_space) { in_step_ = in_step_ && only_white_space; }
-  void listed(const std::string& name) {
-    pending_.name = name;
+  void listed(std::string_view name) {
+    pending_.name.assign(name);
     pending_.listed = true;
   }
 
@@ -109,13 +110,14 @@ class Indexing {
 };
 
 // The name word, cut at its first "(", or followed by a search for the "(" when it holds none.
+// The name is a view of the word, which lasts until the next word is read.
 template <class Notes>
-std::string take_table_name(SchemaFile& file, Notes& notes) {
-  const std::size_t parenthesis = file.buffer.find('(');
-  if (parenthesis != std::string::npos) return file.buffer.substr(0, parenthesis);
-  std::string name = file.buffer;
+std::string_view take_table_name(SchemaFile& file, Notes& notes) {
+  const std::string_view word = file.buffer;
+  const std::size_t parenthesis = word.find('(');
+  if (parenthesis != std::string_view::npos) return word.substr(0, parenthesis);
   notes.skipped_to_parenthesis(skip_to_parenthesis(file.fp));
-  return name;
+  return word;
 }
 
 // Hands every table name to `each`, in file order, and tells `notes` what it reads.
@@ -132,8 +134,10 @@ void for_each_table_name(SchemaFile& file, const Each& each, Notes& notes) {
       if (!skipcomment(file)) return;
     }
     notes.name_word(file);
-    const std::string name = take_table_name(file, notes);
-    if (chkres(name)) throw FatalError("\nERROR: " + name + " is a reserved word.\n", exit_failure);
+    const std::string_view name = take_table_name(file, notes);
+    if (chkres(name)) {
+      throw FatalError("\nERROR: " + std::string(name) + " is a reserved word.\n", exit_failure);
+    }
     each(name);
     notes.listed(name);
   }
@@ -143,7 +147,7 @@ void for_each_table_name(SchemaFile& file, const Each& each, Notes& notes) {
 class ListingOutput {
  public:
   explicit ListingOutput(Console& console) : console_(console) {}
-  void add(const std::string& name) {
+  void add(std::string_view name) {
     pending_ += name;
     pending_ += '\n';
     if (pending_.size() >= piece_size) flush();
@@ -161,7 +165,7 @@ class ListingOutput {
 
 // Lists the tables by reading the whole file, and makes the index on the way when it is in use.
 void list_from_file(SchemaFile& file, ListingOutput& output) {
-  const auto each = [&output](const std::string& name) { output.add(name); };
+  const auto each = [&output](std::string_view name) { output.add(name); };
   try {
     if (!file.indexing) {
       JustListing notes;
@@ -189,7 +193,7 @@ class TableNames : public GatheredNames {
   void gather(SchemaFile& file, std::vector<std::string>& names) override {
     JustListing notes;
     for_each_table_name(
-        file, [&names](const std::string& name) { names.push_back(name); }, notes);
+        file, [&names](std::string_view name) { names.emplace_back(name); }, notes);
   }
 };
 
@@ -217,7 +221,7 @@ bool lists_table(SchemaFile& file, const std::string& name) {
   bool listed = false;
   JustListing notes;
   for_each_table_name(
-      file, [&name, &listed](const std::string& table) { listed = listed || table == name; },
+      file, [&name, &listed](std::string_view table) { listed = listed || table == name; },
       notes);
   return listed;
 }

@@ -194,8 +194,7 @@ void note_word(WordFilter& seen, std::string_view word) {
 // Notes in `seen` the words of the plain text from `from` to `to`, offsets in the text that
 // `masks` are made for: those that white space before `to` ends, as a reading that begins
 // between words at `from` finds them. Words that end in "," ";" or ")" are not noted.
-__attribute__((noinline)) void note_plain_text(WordFilter& seen, const TextMasks& masks,
-                                             std::size_t from, std::size_t to) {
+void note_plain_text(WordFilter& seen, const TextMasks& masks, std::size_t from, std::size_t to) {
   const TextMasks::Block* const blocks = masks.blocks();
   const char* const text = masks.text();
   const std::size_t first_block = from / map_size;
