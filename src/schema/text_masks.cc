@@ -1,5 +1,6 @@
 #include "schema/text_masks.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -273,17 +274,22 @@ TABLEWRIGHT_WIDEST void make_blocks_64(const char* text, std::size_t size,
 
 #undef TABLEWRIGHT_WIDEST
 
-enum class Vectors { narrow, wide, widest };
-
-Vectors vectors() {
-  static const Vectors supported = __builtin_cpu_supports("avx512bw") != 0 ? Vectors::widest
-                                   : __builtin_cpu_supports("avx2") != 0   ? Vectors::wide
-                                                                            : Vectors::narrow;
-  return supported;
-}
 #endif
 
 }  // namespace
+
+TextMasks::Vectors TextMasks::widest_vectors() {
+#if defined(__x86_64__)
+  static const Vectors supported = __builtin_cpu_supports("avx512bw") != 0 ? Vectors::bytes_64
+                                   : __builtin_cpu_supports("avx2") != 0   ? Vectors::bytes_32
+                                                                            : Vectors::bytes_16;
+  return supported;
+#else
+  return Vectors::bytes_16;
+#endif
+}
+
+TextMasks::TextMasks(Vectors vectors) : vectors_(std::min(vectors, widest_vectors())) {}
 
 void TextMasks::make(const char* text, std::size_t size, std::uint64_t fill,
                      const std::array<char, 2>& pair, std::size_t pair_size) {
@@ -299,11 +305,11 @@ void TextMasks::make(const char* text, std::size_t size, std::uint64_t fill,
   const PairBytes bytes{static_cast<signed char>(pair[0]), static_cast<signed char>(pair[1]),
                         pair_size > 0, pair_size > 1};
 #if defined(__x86_64__)
-  if (vectors() == Vectors::widest) {
+  if (vectors_ == Vectors::bytes_64) {
     make_blocks_64(text, size, blocks_.data(), bytes);
     return;
   }
-  if (vectors() == Vectors::wide) {
+  if (vectors_ == Vectors::bytes_32) {
     make_blocks_32(text, size, blocks_.data(), bytes);
     return;
   }

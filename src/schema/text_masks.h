@@ -15,6 +15,14 @@ namespace tablewright {
 /// shifting two blocks together.
 class TextMasks {
  public:
+  /// How many characters the machine compares at once while it makes the masks.
+  enum class Vectors { bytes_16, bytes_32, bytes_64 };
+  /// The most this machine can.
+  static Vectors widest_vectors();
+
+  /// Masks made `vectors` characters at a time, or as many as the machine can when fewer.
+  explicit TextMasks(Vectors vectors = widest_vectors());
+
   /// The masks of one block, a cache line.
   struct alignas(64) Block {
     std::uint64_t word = 0;  ///< word characters
@@ -115,6 +123,7 @@ class TextMasks {
   std::size_t size_ = 0;
   std::uint64_t fill_ = 0;
   unsigned pair_key_ = ~0U;  // none is made yet
+  Vectors vectors_;
   std::vector<Block> blocks_;
 };
 
