@@ -137,13 +137,11 @@ bool chkres(std::string_view wordtocheck) {
   std::array<char, row_size> copy{};
   // A first look: a word with anything but letters, or whose length and first letter no row
   // has, is none of them, and the rows need not be scanned.
-  bool letters_only = true;
   for (std::size_t i = 0; i < wordtocheck.size(); ++i) {
     const char ch = wordtocheck[i];
     copy[i] = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-    letters_only = letters_only && copy[i] >= 'a' && copy[i] <= 'z';
+    if (copy[i] < 'a' || copy[i] > 'z') return false;
   }
-  if (!letters_only) return false;
   if (!wordtocheck.empty() &&
       (first_letters[wordtocheck.size()] & (std::uint32_t{1} << (copy[0] - 'a'))) == 0) {
     return false;
