@@ -68,19 +68,6 @@ class TextMasks {
   [[nodiscard]] std::size_t next_stop(std::size_t offset) const {
     return next_of(&Block::stop, offset);
   }
-  /// Where the reading stands behind the last white space in [from, to); `from` when there is
-  /// none.
-  [[nodiscard]] std::size_t behind_last_white_space(std::size_t from, std::size_t to) const {
-    std::size_t block = to / 64;
-    std::uint64_t bits = blocks_[block].white_space & ((std::uint64_t{1} << (to % 64)) - 1);
-    while (bits == 0) {
-      if (block == from / 64) return from;
-      bits = blocks_[--block].white_space;
-    }
-    const std::size_t found = block * 64 + 63 - static_cast<std::size_t>(std::countl_zero(bits));
-    return found >= from ? found + 1 : from;
-  }
-
   /// The first line feed at `offset` or after it; the text's size when there is none.
   [[nodiscard]] std::size_t next_line_feed(std::size_t offset) const {
     return next_of(&Block::line_feed, offset);

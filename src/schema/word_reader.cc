@@ -191,50 +191,45 @@ void note_word(WordFilter& seen, std::string_view word) {
   if (noted_word(word)) seen.add(word);
 }
 
-// Notes in `seen` the words of the plain text from `from` to `to`, offsets in the text that
-// `masks` are made for: those that white space before `to` ends, as a reading that begins
-// between words at `from` finds them. Words that end in "," ";" or ")" are not noted.
-void note_plain_text(WordFilter& seen, const TextMasks& masks, std::size_t from, std::size_t to) {
-  const TextMasks::Block* const blocks = masks.blocks();
-  const char* const text = masks.text();
-  const std::size_t first_block = from / map_size;
-  const std::size_t last_block = (to - 1) / map_size;
+// What noting the words of plain text keeps from one block to the next.
+struct BlockCarry {
   std::uint64_t word_before = 0;     // whether the character before the block is a word's
   std::uint64_t unnoted_before = 0;  // and one that leaves the word unnoted
   std::size_t run = 0;               // the word characters that end the block before
-  for (std::size_t block = first_block; block <= last_block; ++block) {
-    std::uint64_t word = blocks[block].word;
-    // What comes before `from` is no part of a word.
-    if (block == first_block) word &= ~std::uint64_t{0} << (from % map_size);
-    std::uint64_t ends = blocks[block].white_space & ((word << 1) | word_before) &
-                         ~((blocks[block].unnoted << 1) | unnoted_before);
-    if (block == last_block && to % map_size != 0) {
-      ends &= (std::uint64_t{1} << (to % map_size)) - 1;
-    }
-    const char* const characters = text + block * map_size;
-    // The slow way only for the first block of the text, where eight bytes before the end of a
-    // word may not be there to read.
-    if (block == 0) {
-      for (; ends != 0; ends &= ends - 1) {
-        const auto end = static_cast<unsigned>(std::countr_zero(ends));
-        const auto in_block = static_cast<unsigned>(std::countl_one((word << (63 - end)) << 1));
-        seen.add(std::string_view(characters + end - in_block, in_block));
-      }
-    }
+};
+
+// Notes in `seen` the words of plain text that the white space in `white_space` ends in block
+// `block` of `masks`, where `word` holds the word characters that the reading counts. Words
+// that end in "," ";" or ")", and NOT, are not noted.
+void note_block(WordFilter& seen, const TextMasks& masks, std::size_t block, std::uint64_t word,
+                std::uint64_t white_space, BlockCarry& carry) {
+  const std::uint64_t unnoted = masks.blocks()[block].unnoted;
+  std::uint64_t ends =
+      white_space & ((word << 1) | carry.word_before) & ~((unnoted << 1) | carry.unnoted_before);
+  const char* const characters = masks.text() + block * map_size;
+  const std::size_t run = carry.run;
+  // The slow way only in the first block of the text, where eight bytes before the end of a
+  // word may not be there to read.
+  if (block == 0) {
     for (; ends != 0; ends &= ends - 1) {
       const auto end = static_cast<unsigned>(std::countr_zero(ends));
-      // The word characters right before the end within this block, and the run from before.
       const auto in_block = static_cast<unsigned>(std::countl_one((word << (63 - end)) << 1));
-      const std::size_t size = in_block + (in_block == end ? run : 0);
-      std::uint64_t bytes = 0;
-      std::memcpy(&bytes, characters + end - 8, sizeof bytes);
-      seen.add(WordFilter::key(WordFilter::last_bytes(bytes, size), size));
+      seen.add(std::string_view(characters + end - in_block, in_block));
     }
-    word_before = word >> 63;
-    unnoted_before = blocks[block].unnoted >> 63;
-    run = word == ~std::uint64_t{0} ? run + map_size
-                                    : static_cast<std::size_t>(std::countl_one(word));
   }
+  for (; ends != 0; ends &= ends - 1) {
+    const auto end = static_cast<unsigned>(std::countr_zero(ends));
+    // The word characters right before the end within this block, and the run from before.
+    const auto in_block = static_cast<unsigned>(std::countl_one((word << (63 - end)) << 1));
+    const std::size_t size = in_block + (in_block == end ? run : 0);
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, characters + end - 8, sizeof bytes);
+    seen.add(WordFilter::key(WordFilter::last_bytes(bytes, size), size));
+  }
+  carry.word_before = word >> 63;
+  carry.unnoted_before = unnoted >> 63;
+  carry.run = word == ~std::uint64_t{0} ? run + map_size
+                                        : static_cast<std::size_t>(std::countl_one(word));
 }
 
 // Passes over plain text that holds no word beginning with the map's pair or holding it, and
@@ -252,15 +247,29 @@ void pass_over_plain_text(SchemaFile& file, WordFilter* seen) {
   TextMasks& masks = file.masks;
   masks.cover(text, file.fp.held_behind() + ahead.size(), file.fp.fill_count(), file.map.pair,
               file.map.pair_size);
+  const TextMasks::Block* const blocks = masks.blocks();
   const auto size = static_cast<std::size_t>(last - text);
   const std::size_t first = file.fp.held_behind();
   std::size_t at = first;
   while (at < size) {
-    const std::size_t stretch = at;  // which begins between words
-    // Past the end of what was read, nothing is word character or white space: a stop.
-    at = masks.behind_last_white_space(stretch, masks.next_stop(at));
-    if constexpr (noting) {
-      if (at > stretch) note_plain_text(*seen, masks, stretch, at);
+    // A stretch of plain text begins between words: what comes before it is no part of a word.
+    std::size_t block = at / map_size;
+    std::uint64_t from_here = ~std::uint64_t{0} << (at % map_size);
+    BlockCarry carry;
+    // Block by block up to the first stop; past the end of what was read, nothing is word
+    // character or white space: a stop.
+    for (;; ++block, from_here = ~std::uint64_t{0}) {
+      const std::uint64_t stops = blocks[block].stop & from_here;
+      std::uint64_t white_space = blocks[block].white_space & from_here;
+      if (stops != 0) white_space &= (std::uint64_t{1} << std::countr_zero(stops)) - 1;
+      if constexpr (noting) {
+        note_block(*seen, masks, block, blocks[block].word & from_here, white_space, carry);
+      }
+      // The reading stands behind the last white space passed over.
+      if (white_space != 0) {
+        at = block * map_size + map_size - static_cast<std::size_t>(std::countl_zero(white_space));
+      }
+      if (stops != 0) break;
     }
     // Between words the stop may be a comment or the like; a word is read word by word.
     if (at == size) break;
