@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -50,6 +51,7 @@ int copy_to_temporary_file(int from, const std::string& path) {
 }
 
 constexpr char ctrl_z = 0x1A;
+constexpr std::size_t page = 4096;
 
 // The text of `size` bytes at `data` as a text-mode stream delivers it: cut before its first
 // Ctrl-Z and without carriage returns. Returns the new size and whether a Ctrl-Z was met.
@@ -104,7 +106,10 @@ std::unique_ptr<TextReader> TextReader::open(const std::string& path, std::size_
   reader->fd_ = fd;
   reader->path_ = path;
   reader->identity_ = identity_of(status);
-  reader->buffer_.resize(chunk_size > 0 ? chunk_size : default_chunk_size);
+  reader->size_ = chunk_size > 0 ? chunk_size : default_chunk_size;
+  reader->buffer_.resize(reader->size_ + page);
+  // Reads into a buffer that begins on a page go fastest.
+  reader->base_ = static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(reader->buffer_.data()) & (page - 1));
   return reader;
 }
 
@@ -127,13 +132,13 @@ bool TextReader::fill() {
   // Once the end has been met, the file is not read again until `rewind`. At the end the
   // position stays behind the last character, where `seek` finds the end again.
   while (!ended_ && !in_memory_) {
-    const ssize_t got = read_some(fd_, buffer_.data(), buffer_.size());
+    const ssize_t got = read_some(fd_, data(), size_);
     if (got < 0) read_failed();
     if (got == 0) break;
     anchor_ = file_offset_;
     file_offset_ += static_cast<std::uint64_t>(got);
     pos_ = 0;
-    end_ = text_mode(buffer_.data(), static_cast<std::size_t>(got), ended_);
+    end_ = text_mode(data(), static_cast<std::size_t>(got), ended_);
     if (end_ > 0) return true;
   }
   ended_ = true;
@@ -142,7 +147,7 @@ bool TextReader::fill() {
 
 int TextReader::get_slow() {
   if (!fill()) return end_of_file;
-  return static_cast<unsigned char>(buffer_[pos_++]);
+  return static_cast<unsigned char>(data()[pos_++]);
 }
 
 void TextReader::rewind() {

@@ -75,7 +75,7 @@ class TextReader {
   /// The next character (0 to 255), or `end_of_file`; the end stays until `rewind`.
   /// A read error is fatal.
   int get() {
-    if (pos_ < end_) return static_cast<unsigned char>(buffer_[pos_++]);
+    if (pos_ < end_) return static_cast<unsigned char>(data()[pos_++]);
     return get_slow();
   }
 
@@ -90,7 +90,7 @@ class TextReader {
   /// are already dropped and the text ends before its first Ctrl-Z. Empty when the next
   /// character has to come from the file (see `fill`).
   [[nodiscard]] std::string_view ahead() const {
-    return {buffer_.data() + pos_, end_ - pos_};
+    return {data() + pos_, end_ - pos_};
   }
   /// How many characters right before `ahead()` are still held: they may be looked at again.
   [[nodiscard]] std::size_t held_behind() const { return pos_; }
@@ -122,7 +122,11 @@ class TextReader {
   std::string path_;
   bool in_memory_ = false;
   bool ended_ = false;
+  [[nodiscard]] const char* data() const { return buffer_.data() + base_; }
+  char* data() { return buffer_.data() + base_; }
   std::vector<char> buffer_;
+  std::size_t base_ = 0;  // where in the buffer the text begins
+  std::size_t size_ = 0;  // how much one read takes
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   std::uint64_t fill_count_ = 0;
