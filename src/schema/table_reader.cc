@@ -34,7 +34,7 @@ struct JustListing {
   std::string_view next_create(SchemaFile& file) { return next_word_holding(file, "CREATE"); }
   bool next_word(SchemaFile& file) { return skipcomment(file); }
   void table_word() {}
-  void name_word(SchemaFile& /*file*/) {}
+  void name_word(SchemaFile& /*file*/, bool /*parenthesis*/) {}
   void skipped_to_parenthesis(bool /*only_white_space*/) {}
   void listed(std::string_view /*name*/) {}
 };
@@ -61,13 +61,13 @@ class Indexing {
     static const std::uint64_t key = WordFilter::key("TABLE");
     file_.seen.add(key);
   }
-  void name_word(SchemaFile& file) {
+  void name_word(SchemaFile& file, bool parenthesis) {
     settle();
     const std::string& word = file.buffer;
     pending_.behind = file.fp.position();
     pending_.noted = noted_word(word);
     pending_.key = WordFilter::key(word);
-    pending_.may_be_first = in_step_ && pending_.noted && word.find('(') == std::string::npos;
+    pending_.may_be_first = in_step_ && pending_.noted && !parenthesis;
     if (pending_.noted) file.seen.prefetch(pending_.key);
   }
   void skipped_to_parenthesis(bool only_white_space) { in_step_ = in_step_ && only_white_space; }
@@ -109,12 +109,12 @@ class Indexing {
   Pending pending_;
 };
 
-// The name word, cut at its first "(", or followed by a search for the "(" when it holds none.
+// The name word, cut at its first "(" (at `parenthesis`), or followed by a search for the "("
+// when it holds none.
 // The name is a view of the word, which lasts until the next word is read.
 template <class Notes>
-std::string_view take_table_name(SchemaFile& file, Notes& notes) {
+std::string_view take_table_name(SchemaFile& file, std::size_t parenthesis, Notes& notes) {
   const std::string_view word = file.buffer;
-  const std::size_t parenthesis = word.find('(');
   if (parenthesis != std::string_view::npos) return word.substr(0, parenthesis);
   notes.skipped_to_parenthesis(skip_to_parenthesis(file.fp));
   return word;
@@ -133,8 +133,9 @@ void for_each_table_name(SchemaFile& file, const Each& each, Notes& notes) {
       if (file.buffer != "TABLE") continue;
       if (!skipcomment(file)) return;
     }
-    notes.name_word(file);
-    const std::string_view name = take_table_name(file, notes);
+    const std::size_t parenthesis = file.buffer.find('(');
+    notes.name_word(file, parenthesis != std::string::npos);
+    const std::string_view name = take_table_name(file, parenthesis, notes);
     if (chkres(name)) {
       throw FatalError("\nERROR: " + std::string(name) + " is a reserved word.\n", exit_failure);
     }
