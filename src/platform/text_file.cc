@@ -128,13 +128,13 @@ TextReader::~TextReader() {
 }
 
 bool TextReader::fill() {
-  ++fill_count_;
   // Once the end has been met, the file is not read again until `rewind`. At the end the
   // position stays behind the last character, where `seek` finds the end again.
   while (!ended_ && !in_memory_) {
     const ssize_t got = read_some(fd_, data(), size_);
     if (got < 0) read_failed();
     if (got == 0) break;
+    ++fill_count_;  // the characters at hand are others now
     anchor_ = file_offset_;
     file_offset_ += static_cast<std::uint64_t>(got);
     pos_ = 0;

@@ -98,8 +98,9 @@ class TextReader {
   void take(std::size_t count) { pos_ += count; }
   /// Reads on once `ahead()` is empty; false at the end of the file. A read error is fatal.
   bool fill();
-  /// Counts the calls of `fill` and the rewinds of a file: while it stays the same, so do the
-  /// characters that `ahead()` showed, wherever the reading position has moved among them.
+  /// Counts the reads of `fill` that brought characters and the rewinds of a file: while it
+  /// stays the same, so do the characters that `ahead()` showed, wherever the reading position
+  /// has moved among them.
   [[nodiscard]] std::uint64_t fill_count() const { return fill_count_; }
 
   /// The identity of the file that was opened (unknown for text in memory).

@@ -81,6 +81,11 @@ TEST(TextReader, TheEndStaysUntilTheReaderIsRewound) {
     EXPECT_EQ(reader->get(), 'a');
     reader->rewind();
     EXPECT_EQ(read_rest(*reader), "ab");
+    // Reading on at the end brings nothing, so what the readers made of the characters at
+    // hand stays good.
+    const std::uint64_t count = reader->fill_count();
+    EXPECT_FALSE(reader->fill());
+    EXPECT_EQ(reader->fill_count(), count);
   }
 }
 
