@@ -145,21 +145,32 @@ __attribute__((always_inline)) inline RawBlock classify_16(const char* character
   return raw;
 }
 
-void make_blocks_16(const char* text, std::size_t size, TextMasks::Block* blocks,
-                    const PairBytes& pair) {
+// The masks of every block of the text, each block's characters classified by `classify`; the
+// last characters, fewer than a block, behind zero bytes. It is inlined where it is used, so
+// that `classify` is compiled for the vectors of the caller.
+template <class Classify>
+__attribute__((always_inline)) inline void make_blocks(const char* text, std::size_t size,
+                                                       TextMasks::Block* blocks,
+                                                       const PairBytes& pair,
+                                                       const Classify& classify) {
   RawBlock before;
   std::size_t index = 0;
   for (; (index + 1) * block_size <= size; ++index) {
-    put(blocks, index, classify_16(text + index * block_size, pair), before, pair);
+    put(blocks, index, classify(text + index * block_size, pair), before, pair);
   }
   if (const std::size_t left = size - index * block_size; left > 0) {
     std::array<char, block_size> padded{};
     const std::uint64_t kept = pad(text + index * block_size, left, padded);
-    RawBlock raw = classify_16(padded.data(), pair);
+    RawBlock raw = classify(padded.data(), pair);
     keep_only(raw, kept);
     put(blocks, index++, raw, before, pair);
   }
   put_end(blocks, index, before, pair);
+}
+
+void make_blocks_16(const char* text, std::size_t size, TextMasks::Block* blocks,
+                    const PairBytes& pair) {
+  make_blocks(text, size, blocks, pair, classify_16);
 }
 
 #if defined(__x86_64__)
@@ -210,19 +221,7 @@ __attribute__((target("avx2"), always_inline)) inline RawBlock classify_32(const
 __attribute__((target("avx2"))) void make_blocks_32(const char* text, std::size_t size,
                                                     TextMasks::Block* blocks,
                                                     const PairBytes& pair) {
-  RawBlock before;
-  std::size_t index = 0;
-  for (; (index + 1) * block_size <= size; ++index) {
-    put(blocks, index, classify_32(text + index * block_size, pair), before, pair);
-  }
-  if (const std::size_t left = size - index * block_size; left > 0) {
-    std::array<char, block_size> padded{};
-    const std::uint64_t kept = pad(text + index * block_size, left, padded);
-    RawBlock raw = classify_32(padded.data(), pair);
-    keep_only(raw, kept);
-    put(blocks, index++, raw, before, pair);
-  }
-  put_end(blocks, index, before, pair);
+  make_blocks(text, size, blocks, pair, classify_32);
 }
 
 // And a whole block at a time, where the machine compares 64 bytes into a mask at once.
@@ -257,19 +256,7 @@ TABLEWRIGHT_WIDEST __attribute__((always_inline)) inline RawBlock classify_64(co
 
 TABLEWRIGHT_WIDEST void make_blocks_64(const char* text, std::size_t size,
                                        TextMasks::Block* blocks, const PairBytes& pair) {
-  RawBlock before;
-  std::size_t index = 0;
-  for (; (index + 1) * block_size <= size; ++index) {
-    put(blocks, index, classify_64(text + index * block_size, pair), before, pair);
-  }
-  if (const std::size_t left = size - index * block_size; left > 0) {
-    std::array<char, block_size> padded{};
-    const std::uint64_t kept = pad(text + index * block_size, left, padded);
-    RawBlock raw = classify_64(padded.data(), pair);
-    keep_only(raw, kept);
-    put(blocks, index++, raw, before, pair);
-  }
-  put_end(blocks, index, before, pair);
+  make_blocks(text, size, blocks, pair, classify_64);
 }
 
 #undef TABLEWRIGHT_WIDEST
