@@ -23,7 +23,7 @@ class WordFilter {
   /// The key of a word of `size` characters whose last characters, read as eight bytes, are
   /// `tail` as `last_bytes` leaves them. Its high bits are the best mixed.
   static std::uint64_t key(std::uint64_t tail, std::size_t size) {
-    return (tail ^ (static_cast<std::uint64_t>(size) * 0x9E3779B97F4A7C15)) * 0xD6E8FEB86659FD93;
+    return (tail ^ static_cast<std::uint64_t>(size)) * 0xD6E8FEB86659FD93;
   }
 
   /// The key of `word`.
