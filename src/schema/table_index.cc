@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,7 +29,11 @@ constexpr std::uint64_t largest_anchor = (std::uint64_t{1} << 48) - 1;
 
 void store(const IndexedTable& table, char* to) {
   const std::uint64_t anchor = table.position.anchor;
-  for (std::size_t byte = 0; byte < 6; ++byte) to[byte] = static_cast<char>(anchor >> (8 * byte));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(to, &anchor, 6);  // its six low bytes, lowest first
+  } else {
+    for (std::size_t byte = 0; byte < 6; ++byte) to[byte] = static_cast<char>(anchor >> (8 * byte));
+  }
   const auto taken = static_cast<std::uint32_t>(table.position.taken);
   std::memcpy(to + 6, &taken, 4);
   const auto marks = static_cast<std::uint16_t>(table.marks);

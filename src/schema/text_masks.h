@@ -64,6 +64,20 @@ class TextMasks {
     return block;
   }
 
+  /// As `window`, but with only the word characters and the white space.
+  [[nodiscard]] Block words_window(std::size_t offset) const {
+    const Block* const at = blocks_.data() + offset / 64;
+    const auto shift = static_cast<unsigned>(offset % 64);
+    Block block;
+    block.word = at[0].word;
+    block.white_space = at[0].white_space;
+    if (shift != 0) {
+      block.word = (block.word >> shift) | (at[1].word << (64 - shift));
+      block.white_space = (block.white_space >> shift) | (at[1].white_space << (64 - shift));
+    }
+    return block;
+  }
+
   /// The first stop at `offset` or after it; the text's size when there is none.
   [[nodiscard]] std::size_t next_stop(std::size_t offset) const {
     return next_of(&Block::stop, offset);

@@ -435,7 +435,7 @@ std::string_view plain_table_name_word(SchemaFile& file) {
   masks.cover(text, file.fp.held_behind() + ahead.size(), file.fp.fill_count(), file.map.pair,
               file.map.pair_size);
   // The 64 characters at hand: past what is held, nothing is word character or white space.
-  const TextMasks::Block block = masks.window(file.fp.held_behind());
+  const TextMasks::Block block = masks.words_window(file.fp.held_behind());
   // Where the first character of a kind other than the one at `at` stands, 64 when none does.
   const auto end_of = [](std::uint64_t kind, unsigned at) {
     return at >= 64 ? 64U : static_cast<unsigned>(std::countr_zero(~kind >> at)) + at;
