@@ -131,31 +131,33 @@ void skip_block_comment(TextReader& fp) {
   }
 }
 
-// The common word, read from the map alone and taken: after nothing but white space, a word
-// that white space ends, both within reach of one map. An empty view, and nothing taken, for
-// anything else.
-std::string_view mapped_word(CharacterMap& map, TextMasks& masks, TextReader& fp) {
+// The common word, read from the masks alone and taken: after nothing but white space, a word
+// that white space ends, both within 64 characters of where the reading stands (or of where the
+// word begins). An empty view, and nothing taken, for anything else.
+std::string_view mapped_word(const CharacterMap& map, TextMasks& masks, TextReader& fp) {
   const std::string_view ahead = fp.ahead();
-  const char* const first = ahead.data();
-  const char* const last = first + ahead.size();
-  std::size_t offset = 0;
-  if (!map_for(map, masks, fp, first, last, offset)) return {};
-  const std::uint64_t not_white_space = ~map.white_space >> offset;
+  if (ahead.empty()) return {};
+  const char* const text = ahead.data() - fp.held_behind();
+  masks.cover(text, fp.held_behind() + ahead.size(), fp.fill_count(), map.pair, map.pair_size);
+  std::size_t from = fp.held_behind();
+  TextMasks::Block block = masks.words_window(from);
+  const std::uint64_t not_white_space = ~block.white_space;
   if (not_white_space == 0) return {};
-  auto start = offset + static_cast<std::size_t>(std::countr_zero(not_white_space));
-  std::uint64_t rest = ~map.word >> start;
+  auto start = static_cast<std::size_t>(std::countr_zero(not_white_space));
+  std::uint64_t rest = ~block.word >> start;
   if ((rest & 1) != 0) return {};  // a dash, a slash, a skipped byte or the end of what was read
   if (rest == 0) {
-    // The word runs on past the map: map it from its start, unless it is longer than that.
-    make_map(map, masks, fp, map.start + start);
-    if (map.word == ~std::uint64_t{0}) return {};
+    // The word runs on past these 64 characters: look from its start, unless it is longer.
+    from += start;
+    block = masks.words_window(from);
+    if (block.word == ~std::uint64_t{0}) return {};
     start = 0;
-    rest = ~map.word;
+    rest = ~block.word;
   }
   const auto end = start + static_cast<std::size_t>(std::countr_zero(rest));
-  if (((map.white_space >> end) & 1) == 0) return {};
-  const char* const word = map.start + start;
-  fp.take(static_cast<std::size_t>(word - first) + (end - start) + 1);
+  if (((block.white_space >> end) & 1) == 0) return {};
+  const char* const word = text + from + start;
+  fp.take(static_cast<std::size_t>(word - ahead.data()) + (end - start) + 1);
   return {word, end - start};
 }
 
