@@ -34,7 +34,7 @@ struct JustListing {
   std::string_view next_create(SchemaFile& file) { return next_word_holding(file, "CREATE"); }
   bool next_word(SchemaFile& file) { return skipcomment(file); }
   void table_word() {}
-  void name_word(SchemaFile& /*file*/, bool /*parenthesis*/) {}
+  void name_word(SchemaFile& /*file*/, std::string_view /*word*/, bool /*parenthesis*/) {}
   void skipped_to_parenthesis(bool /*only_white_space*/) {}
   void listed(std::string_view /*name*/) {}
 };
@@ -61,9 +61,8 @@ class Indexing {
     static const std::uint64_t key = WordFilter::key("TABLE");
     file_.seen.add(key);
   }
-  void name_word(SchemaFile& file, bool parenthesis) {
+  void name_word(SchemaFile& file, std::string_view word, bool parenthesis) {
     settle();
-    const std::string& word = file.buffer;
     pending_.behind = file.fp.position();
     pending_.noted = noted_word(word);
     pending_.key = WordFilter::key(word);
@@ -109,13 +108,30 @@ class Indexing {
   Pending pending_;
 };
 
-// The name word, cut at its first "(" (at `parenthesis`), or followed by a search for the "("
-// when it holds none.
-// The name is a view of the word, which lasts until the next word is read.
+// Takes the "(" after a name word where it comes the common way: after nothing but white space
+// in what is at hand. False, with nothing taken, otherwise.
+bool take_plain_parenthesis(TextReader& fp) {
+  const std::string_view ahead = fp.ahead();
+  std::size_t at = 0;
+  while (at < ahead.size() && is_white_space(static_cast<unsigned char>(ahead[at]))) ++at;
+  if (at == ahead.size() || ahead[at] != '(') return false;
+  fp.take(at + 1);
+  return true;
+}
+
+// The table name of the name word `word`: the word cut at its first "(" (at `parenthesis`), or
+// the whole word, followed by a search for the "(" when it holds none. The name is a view that
+// lasts until the next word is read; `word` is kept in `file.buffer` when the search may read
+// on past the characters at hand.
 template <class Notes>
-std::string_view take_table_name(SchemaFile& file, std::size_t parenthesis, Notes& notes) {
-  const std::string_view word = file.buffer;
+std::string_view take_table_name(SchemaFile& file, std::string_view word, std::size_t parenthesis,
+                                 Notes& notes) {
   if (parenthesis != std::string_view::npos) return word.substr(0, parenthesis);
+  if (take_plain_parenthesis(file.fp)) return word;  // only white space came before it
+  if (word.data() != file.buffer.data()) {
+    file.buffer.assign(word);
+    word = file.buffer;
+  }
   notes.skipped_to_parenthesis(skip_to_parenthesis(file.fp));
   return word;
 }
@@ -124,18 +140,19 @@ std::string_view take_table_name(SchemaFile& file, std::size_t parenthesis, Note
 template <class Each, class Notes>
 void for_each_table_name(SchemaFile& file, const Each& each, Notes& notes) {
   while (!notes.next_create(file).empty()) {
-    if (const std::string_view plain = plain_table_name_word(file); !plain.empty()) {
-      // TABLE and the name word, read the common way at once.
+    // TABLE and the name word, read the common way at once where they can be.
+    std::string_view word = plain_table_name_word(file);
+    if (!word.empty()) {
       notes.table_word();
-      file.buffer.assign(plain);
     } else {
       if (!notes.next_word(file)) return;
       if (file.buffer != "TABLE") continue;
       if (!skipcomment(file)) return;
+      word = file.buffer;
     }
-    const std::size_t parenthesis = file.buffer.find('(');
-    notes.name_word(file, parenthesis != std::string::npos);
-    const std::string_view name = take_table_name(file, parenthesis, notes);
+    const std::size_t parenthesis = word.find('(');
+    notes.name_word(file, word, parenthesis != std::string_view::npos);
+    const std::string_view name = take_table_name(file, word, parenthesis, notes);
     if (chkres(name)) {
       throw FatalError("\nERROR: " + std::string(name) + " is a reserved word.\n", exit_failure);
     }
