@@ -134,13 +134,15 @@ constexpr std::array<std::uint32_t, row_size> first_letters = make_first_letters
 
 bool chkres(std::string_view wordtocheck) {
   if (wordtocheck.size() >= row_size) return false;
-  std::array<char, row_size> copy{};
   // A first look: a word with anything but letters, or whose length and first letter no row
   // has, is none of them, and the rows need not be scanned.
+  for (const char ch : wordtocheck) {
+    if ((ch < 'a' || ch > 'z') && (ch < 'A' || ch > 'Z')) return false;
+  }
+  std::array<char, row_size> copy{};
   for (std::size_t i = 0; i < wordtocheck.size(); ++i) {
     const char ch = wordtocheck[i];
     copy[i] = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-    if (copy[i] < 'a' || copy[i] > 'z') return false;
   }
   if (!wordtocheck.empty() &&
       (first_letters[wordtocheck.size()] & (std::uint32_t{1} << (copy[0] - 'a'))) == 0) {
