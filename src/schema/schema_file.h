@@ -14,16 +14,15 @@ namespace tablewright {
 
 /// What the word reader has found out about the 64 characters that begin at `start`, kept from
 /// call to call: bit i of a mask stands for the character at start + i. It holds while the
-/// reader's `fill_count()` is still `fill`.
+/// reader's `fill_count()` is still `fill`. It also keeps the pair of characters that the reader
+/// looks for while it passes over plain text.
 struct CharacterMap {
   const char* start = nullptr;
   std::uint64_t fill = 0;
   std::uint64_t word = 0;  ///< word characters
   std::uint64_t white_space = 0;
-  std::uint64_t unnoted = 0;  ///< "," ";" and ")"
-  /// Where the first `pair_size` characters of `pair` stand, one after the other; the last
-  /// character counts when it is the first of the pair, as the one after it is not mapped.
-  std::uint64_t paired = 0;
+  /// Up to two characters that stop the passing over of plain text where they stand one after
+  /// the other: the first `pair_size` of `pair`.
   std::array<char, 2> pair{};
   std::size_t pair_size = 0;
 };

@@ -10,10 +10,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace tablewright {
 namespace {
 
@@ -51,18 +47,17 @@ CharClass class_of(char ch) { return char_classes[static_cast<unsigned char>(ch)
 constexpr std::size_t map_size = 64;
 
 // Maps the 64 characters from `from` on, where `fp` holds them; those past what it holds are
-// mapped as skipped bytes. The masks of all it holds are made first, unless they are at hand.
+// neither word characters nor white space. The masks of all it holds are made first, unless
+// they are at hand.
 void make_map(CharacterMap& map, TextMasks& masks, const TextReader& fp, const char* from) {
   const std::string_view ahead = fp.ahead();
   const char* const text = ahead.data() - fp.held_behind();
   masks.cover(text, fp.held_behind() + ahead.size(), fp.fill_count(), map.pair, map.pair_size);
-  const TextMasks::Block block = masks.window(static_cast<std::size_t>(from - text));
+  const TextMasks::Block block = masks.words_window(static_cast<std::size_t>(from - text));
   map.start = from;
   map.fill = fp.fill_count();
   map.word = block.word;
   map.white_space = block.white_space;
-  map.unnoted = block.unnoted;
-  map.paired = block.paired;
 }
 
 // The map for `at`, made anew unless the one at hand covers it; false when `at` is `last`.
