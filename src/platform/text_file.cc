@@ -109,7 +109,8 @@ std::unique_ptr<TextReader> TextReader::open(const std::string& path, std::size_
   reader->size_ = chunk_size > 0 ? chunk_size : default_chunk_size;
   reader->buffer_.resize(reader->size_ + page);
   // Reads into a buffer that begins on a page go fastest.
-  reader->base_ = static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(reader->buffer_.data()) & (page - 1));
+  const auto address = reinterpret_cast<std::uintptr_t>(reader->buffer_.data());
+  reader->base_ = static_cast<std::size_t>(-address & (page - 1));
   return reader;
 }
 

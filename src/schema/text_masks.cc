@@ -236,7 +236,8 @@ TABLEWRIGHT_WIDEST inline std::uint64_t above_64(__m512i bytes, char value) {
   return _mm512_cmpgt_epi8_mask(bytes, _mm512_set1_epi8(value));
 }
 
-TABLEWRIGHT_WIDEST __attribute__((always_inline)) inline RawBlock classify_64(const char* characters, const PairBytes& pair) {
+TABLEWRIGHT_WIDEST __attribute__((always_inline)) inline RawBlock classify_64(
+    const char* characters, const PairBytes& pair) {
   const __m512i bytes = _mm512_loadu_si512(characters);
   RawBlock raw;
   raw.slash = equal_64(bytes, '/');

@@ -345,7 +345,9 @@ std::string_view next_word(SchemaFile& file) {
   TextReader& fp = file.fp;
   std::string& word = file.buffer;
   word.clear();
-  if (const std::string_view mapped = mapped_word(file.map, file.masks, fp); !mapped.empty()) return mapped;
+  if (const std::string_view mapped = mapped_word(file.map, file.masks, fp); !mapped.empty()) {
+    return mapped;
+  }
   // Whether the character taken last was a word character, so that white space ends the word.
   bool after_word_character = false;
   for (;;) {
@@ -375,7 +377,8 @@ std::string_view next_word(SchemaFile& file) {
       continue;
     }
     if (kind == word_character) {
-      const char* const end = find<Looking::no_word_character>(file.map, file.masks, fp, start + 1, last);
+      const char* const end =
+          find<Looking::no_word_character>(file.map, file.masks, fp, start + 1, last);
       if (end != last && class_of(*end) == white_space) {
         fp.take(static_cast<std::size_t>(end - first) + 1);
         if (word.empty()) return {start, static_cast<std::size_t>(end - start)};
@@ -437,7 +440,9 @@ std::string_view plain_table_name_word(SchemaFile& file) {
   const auto end_of = [](std::uint64_t kind, unsigned at) {
     return at >= 64 ? 64U : static_cast<unsigned>(std::countr_zero(~kind >> at)) + at;
   };
-  const auto is = [](std::uint64_t kind, unsigned at) { return at < 64 && ((kind >> at) & 1) != 0; };
+  const auto is = [](std::uint64_t kind, unsigned at) {
+    return at < 64 && ((kind >> at) & 1) != 0;
+  };
   const unsigned table = end_of(block.white_space, 0);
   const unsigned table_end = end_of(block.word, table);
   // Each word must end in white space, or it could go on past what it seems to be.

@@ -23,8 +23,8 @@ bool letter(const std::string& text, std::size_t at, char lower) {
 }
 
 // Bit `at` of each mask, one character after the other.
-TextMasks::Block expected_at(const std::string& text, std::size_t at, const std::array<char, 2>& pair,
-                             std::size_t pair_size) {
+TextMasks::Block expected_at(const std::string& text, std::size_t at,
+                             const std::array<char, 2>& pair, std::size_t pair_size) {
   TextMasks::Block bits;
   if (at >= text.size()) {
     bits.stop = 1;
