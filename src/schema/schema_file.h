@@ -46,7 +46,8 @@ struct SchemaFile {
   std::string buffer;  ///< the word read last
   std::string ucase;   ///< the current word in upper case, for the column reader
   CharacterMap map;    ///< for the word reader
-  TextMasks masks;     ///< of all the characters that `fp` holds, for the word reader  /// Whether the listing makes an index and the readers use it; without it every listing and
+  TextMasks masks;     ///< of all the characters that `fp` holds, for the word reader
+  /// Whether the listing makes an index and the readers use it; without it every listing and
   /// every search reads the file from its start.
   bool indexing;
   TableIndex index;   ///< the tables as the last listing pass found them
