@@ -48,23 +48,8 @@ class TextMasks {
     make(text, size, fill, pair, pair_size);
   }
 
-  /// The 64 characters from `offset` on, as one block; `offset` is at most the text's size.
-  [[nodiscard]] Block window(std::size_t offset) const {
-    const Block* const at = blocks_.data() + offset / 64;
-    const auto shift = static_cast<unsigned>(offset % 64);
-    if (shift == 0) return *at;
-    const auto joined = [shift](std::uint64_t low, std::uint64_t high) {
-      return (low >> shift) | (high << (64 - shift));
-    };
-    Block block;
-    block.word = joined(at[0].word, at[1].word);
-    block.white_space = joined(at[0].white_space, at[1].white_space);
-    block.unnoted = joined(at[0].unnoted, at[1].unnoted);
-    block.paired = joined(at[0].paired, at[1].paired);
-    return block;
-  }
-
-  /// As `window`, but with only the word characters and the white space.
+  /// The word characters and the white space of the 64 characters from `offset` on, as one
+  /// block (the other masks empty); `offset` is at most the text's size.
   [[nodiscard]] Block words_window(std::size_t offset) const {
     const Block* const at = blocks_.data() + offset / 64;
     const auto shift = static_cast<unsigned>(offset % 64);

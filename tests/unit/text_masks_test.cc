@@ -69,18 +69,29 @@ TEST(TextMasks, EveryWidthGivesWhatEachCharacterSays) {
       SCOPED_TRACE(static_cast<int>(width));
       TextMasks masks(width);
       masks.cover(text.data(), text.size(), 1, pair, pair_size);
-      // Windows from every place, to 63 characters past the end.
+      // Every character of every block, up to the empty ones past the end.
+      const std::size_t blocks = text.size() / 64 + 2;
+      for (std::size_t at = 0; at < 64 * blocks; ++at) {
+        const TextMasks::Block want = expected_at(text, at, pair, pair_size);
+        const TextMasks::Block& block = masks.blocks()[at / 64];
+        const auto got = [&block, at](std::uint64_t TextMasks::Block::*mask) {
+          return (block.*mask >> (at % 64)) & 1;
+        };
+        ASSERT_EQ(got(&TextMasks::Block::word), want.word) << at;
+        ASSERT_EQ(got(&TextMasks::Block::white_space), want.white_space) << at;
+        ASSERT_EQ(got(&TextMasks::Block::unnoted), want.unnoted) << at;
+        ASSERT_EQ(got(&TextMasks::Block::paired), want.paired) << at;
+        ASSERT_EQ(got(&TextMasks::Block::line_feed), want.line_feed) << at;
+        ASSERT_EQ(got(&TextMasks::Block::comment_end), want.comment_end) << at;
+        ASSERT_EQ(got(&TextMasks::Block::stop), want.stop) << at;
+      }
+      // The 64 characters from every place, to the end and past it.
       for (std::size_t from = 0; from <= text.size(); ++from) {
-        const TextMasks::Block window = masks.window(from);
+        const TextMasks::Block window = masks.words_window(from);
         for (std::size_t bit = 0; bit < 64; ++bit) {
           const TextMasks::Block want = expected_at(text, from + bit, pair, pair_size);
-          const auto got = [&window, bit](std::uint64_t TextMasks::Block::*mask) {
-            return (window.*mask >> bit) & 1;
-          };
-          ASSERT_EQ(got(&TextMasks::Block::word), want.word) << from + bit;
-          ASSERT_EQ(got(&TextMasks::Block::white_space), want.white_space) << from + bit;
-          ASSERT_EQ(got(&TextMasks::Block::unnoted), want.unnoted) << from + bit;
-          ASSERT_EQ(got(&TextMasks::Block::paired), want.paired) << from + bit;
+          ASSERT_EQ((window.word >> bit) & 1, want.word) << from + bit;
+          ASSERT_EQ((window.white_space >> bit) & 1, want.white_space) << from + bit;
         }
       }
       for (std::size_t at = 0; at <= text.size(); ++at) {
