@@ -136,9 +136,9 @@ std::string_view mapped_word(const CharacterMap& map, TextMasks& masks, TextRead
   masks.cover(text, fp.held_behind() + ahead.size(), fp.fill_count(), map.pair, map.pair_size);
   std::size_t from = fp.held_behind();
   TextMasks::Block block = masks.words_window(from);
-  const std::uint64_t not_white_space = ~block.white_space;
-  if (not_white_space == 0) return {};
-  auto start = static_cast<std::size_t>(std::countr_zero(not_white_space));
+  // 64 characters of white space: the word, if any, is further on.
+  if (block.white_space == ~std::uint64_t{0}) return {};
+  auto start = static_cast<std::size_t>(std::countr_zero(~block.white_space));
   std::uint64_t rest = ~block.word >> start;
   if ((rest & 1) != 0) return {};  // a dash, a slash, a skipped byte or the end of what was read
   if (rest == 0) {
