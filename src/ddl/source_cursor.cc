@@ -1,32 +1,15 @@
 #include "ddl/source_cursor.h"
 
+#include "platform/byte_vectors.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace tablewright::ddl {
 namespace {
-
-// Sixteen characters at a time, in vector registers where the machine has them: every
-// comparison gives 0 or -1 in each byte.
-using Bytes = signed char __attribute__((vector_size(16)));
-
-// Bit i of the result is set when byte i of `bytes` is -1.
-std::uint64_t bits_of(Bytes bytes) {
-#if defined(__SSE2__)
-  return static_cast<std::uint16_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(bytes)));
-#else
-  std::uint64_t bits = 0;
-  for (std::size_t i = 0; i < sizeof bytes; ++i) bits |= std::uint64_t{bytes[i] != 0} << i;
-  return bits;
-#endif
-}
 
 // Where the first of `count` listed stops stands in `text`, sixteen characters at a time with
 // the stops held in registers; where the last full sixteen end when none of those holds one.

@@ -1,5 +1,7 @@
 #include "schema/text_masks.h"
 
+#include "platform/byte_vectors.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -96,28 +98,6 @@ void keep_only(RawBlock& raw, std::uint64_t kept) {
   raw.letter_n &= kept;
   raw.letter_o &= kept;
   raw.letter_t &= kept;
-}
-
-// Sixteen bytes at a time with the compiler's vectors, which every machine has in some form:
-// each comparison gives 0 or -1 in every byte.
-using Bytes = signed char __attribute__((vector_size(16)));
-
-// Bit i of the result is set when byte i of `bytes` is -1.
-std::uint64_t bits_of(Bytes bytes) {
-#if defined(__SSE2__)
-  return static_cast<std::uint16_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(bytes)));
-#else
-  constexpr std::uint64_t top_bits = 0x8080808080808080;
-  std::array<std::uint64_t, 2> halves{};
-  std::memcpy(halves.data(), &bytes, sizeof bytes);
-  std::uint64_t bits = 0;
-  for (std::size_t half = 0; half < halves.size(); ++half) {
-    std::uint64_t tops = halves[half] & top_bits;
-    if constexpr (std::endian::native == std::endian::big) tops = __builtin_bswap64(tops);
-    bits |= (((tops >> 7) * 0x0102040810204080) >> 56) << (8 * half);
-  }
-  return bits;
-#endif
 }
 
 __attribute__((always_inline)) inline RawBlock classify_16(const char* characters,
