@@ -114,8 +114,9 @@ struct AppendFile {
   }
 
   bool append(const char* data, std::size_t count) {
-    pending.append(data, count);
     size += count;
+    if (pending.empty() && count >= piece_size) return write_all(fd, {data, count}) == count;
+    pending.append(data, count);
     return pending.size() < piece_size || flush();
   }
   bool flush() {
@@ -165,17 +166,30 @@ void TableIndex::begin(const FileStamp& stamp) {
 
 void TableIndex::add(std::string_view name, const TextPosition& position, std::uint32_t marks) {
   if (state_ != State::making) return;
-  char record[record_size];
-  store(IndexedTable{position, marks}, record);
-  // What does not fit a record, or a name that would break the listing into lines, leaves no
-  // index rather than a wrong one.
-  const bool fits = position.anchor <= largest_anchor && position.taken <= UINT32_MAX &&
-                    marks <= UINT16_MAX && name.find('\n') == std::string_view::npos;
-  Files& files = *files_;
-  if (!fits || !files.listing.append(name.data(), name.size()) ||
-      !files.listing.append("\n", 1) || !files.records.append(record, record_size)) {
+  // A name that would break the listing into lines leaves no index rather than a wrong one.
+  if (name.find('\n') != std::string_view::npos) {
+    drop();
+    return;
+  }
+  add_record(position, marks);
+  if (state_ == State::making &&
+      (!files_->listing.append(name.data(), name.size()) || !files_->listing.append("\n", 1))) {
     drop();
   }
+}
+
+void TableIndex::add_record(const TextPosition& position, std::uint32_t marks) {
+  if (state_ != State::making) return;
+  char record[record_size];
+  store(IndexedTable{position, marks}, record);
+  // What does not fit a record leaves no index rather than a wrong one.
+  const bool fits = position.anchor <= largest_anchor && position.taken <= UINT32_MAX &&
+                    marks <= UINT16_MAX;
+  if (!fits || !files_->records.append(record, record_size)) drop();
+}
+
+void TableIndex::add_listing(std::string_view lines) {
+  if (state_ == State::making && !files_->listing.append(lines.data(), lines.size())) drop();
 }
 
 void TableIndex::finish(const FileStamp& stamp, std::uint32_t file_marks) {

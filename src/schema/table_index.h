@@ -34,6 +34,12 @@ class TableIndex {
   void begin(const FileStamp& stamp);
   /// Adds the next table of the listing. A failing write leaves no index, without a message.
   void add(std::string_view name, const TextPosition& position, std::uint32_t marks);
+  /// Adds the next table as `add` does, but for its line of the listing, which comes with
+  /// others through `add_listing`.
+  void add_record(const TextPosition& position, std::uint32_t marks);
+  /// Adds the next lines of the listing, each a name and a line feed, one for each table that
+  /// `add_record` was given or will be, in the same order.
+  void add_listing(std::string_view lines);
   /// Ends the pass, with the file as `stamp` shows it after the pass and marks for the whole
   /// file. The index is kept when the stamp is the one that `begin` was given and the file was
   /// last modified long enough before that a later change cannot leave the same stamp.

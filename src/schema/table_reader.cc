@@ -31,9 +31,11 @@ bool skip_to_parenthesis(TextReader& fp) {
 
 // A listing pass that only lists.
 struct JustListing {
+  std::string_view next_plain_create_table(SchemaFile& file) {
+    return tablewright::next_plain_create_table(file, nullptr);
+  }
   std::string_view next_create(SchemaFile& file) { return next_word_holding(file, "CREATE"); }
   bool next_word(SchemaFile& file) { return skipcomment(file); }
-  void table_word() {}
   void name_word(SchemaFile& /*file*/, std::string_view /*word*/, bool /*parenthesis*/) {}
   void skipped_to_parenthesis(bool /*only_white_space*/) {}
   void listed(std::string_view /*name*/) {}
@@ -53,14 +55,13 @@ class Indexing {
     file.seen.clear();
   }
 
+  std::string_view next_plain_create_table(SchemaFile& file) {
+    return tablewright::next_plain_create_table(file, &file.seen);
+  }
   std::string_view next_create(SchemaFile& file) {
     return next_word_holding(file, "CREATE", file.seen);
   }
   bool next_word(SchemaFile& file) { return skipcomment(file, file.seen); }
-  void table_word() {
-    static const std::uint64_t key = WordFilter::key("TABLE");
-    file_.seen.add(key);
-  }
   void name_word(SchemaFile& file, std::string_view word, bool parenthesis) {
     settle();
     pending_.behind = file.fp.position();
@@ -70,10 +71,7 @@ class Indexing {
     if (pending_.noted) file.seen.prefetch(pending_.key);
   }
   void skipped_to_parenthesis(bool only_white_space) { in_step_ = in_step_ && only_white_space; }
-  void listed(std::string_view name) {
-    pending_.name.assign(name);
-    pending_.listed = true;
-  }
+  void listed(std::string_view /*name*/) { pending_.listed = true; }
 
   /// Keeps the index, once the pass has read the whole file.
   void finish() {
@@ -88,7 +86,6 @@ class Indexing {
   // found new among them was new where it stands.
   struct Pending {
     bool listed = false;
-    std::string name;
     TextPosition behind;
     bool noted = false;
     bool may_be_first = false;
@@ -99,7 +96,7 @@ class Indexing {
     if (!pending_.listed) return;
     const bool first = pending_.may_be_first && !file_.seen.may_hold(pending_.key);
     if (pending_.noted) file_.seen.add(pending_.key);
-    file_.index.add(pending_.name, pending_.behind, first ? first_word_of_its_name : 0);
+    file_.index.add_record(pending_.behind, first ? first_word_of_its_name : 0);
     pending_.listed = false;
   }
 
@@ -139,12 +136,14 @@ std::string_view take_table_name(SchemaFile& file, std::string_view word, std::s
 // Hands every table name to `each`, in file order, and tells `notes` what it reads.
 template <class Each, class Notes>
 void for_each_table_name(SchemaFile& file, const Each& each, Notes& notes) {
-  while (!notes.next_create(file).empty()) {
-    // TABLE and the name word, read the common way at once where they can be.
-    std::string_view word = plain_table_name_word(file);
-    if (!word.empty()) {
-      notes.table_word();
-    } else {
+  for (;;) {
+    // CREATE, TABLE and the name word, read the common way at once where they can be.
+    std::string_view word = notes.next_plain_create_table(file);
+    if (word.empty()) {
+      if (notes.next_create(file).empty()) return;
+      word = plain_table_name_word(file);
+    }
+    if (word.empty()) {
       if (!notes.next_word(file)) return;
       if (file.buffer != "TABLE") continue;
       if (!skipcomment(file)) return;
@@ -161,24 +160,34 @@ void for_each_table_name(SchemaFile& file, const Each& each, Notes& notes) {
   }
 }
 
-// The listing's lines, handed to the console a large piece at a time.
+// The listing's lines, handed to the console a large piece at a time, and to the index that the
+// pass makes, if any.
 class ListingOutput {
  public:
-  explicit ListingOutput(Console& console) : console_(console) {}
+  ListingOutput(Console& console, TableIndex* index) : console_(console), index_(index) {}
   void add(std::string_view name) {
     pending_ += name;
     pending_ += '\n';
     if (pending_.size() >= piece_size) flush();
   }
+  /// Hands the index the lines that it does not have yet.
+  void index_pending() {
+    if (index_ != nullptr) index_->add_listing(std::string_view(pending_).substr(indexed_));
+    indexed_ = pending_.size();
+  }
   void flush() {
+    index_pending();
     console_.print(pending_);
     pending_.clear();
+    indexed_ = 0;
   }
 
  private:
   static constexpr std::size_t piece_size = std::size_t{64} * 1024;
   Console& console_;
+  TableIndex* index_;
   std::string pending_;
+  std::size_t indexed_ = 0;  // how much of `pending_` the index has
 };
 
 // Lists the tables by reading the whole file, and makes the index on the way when it is in use.
@@ -191,6 +200,7 @@ void list_from_file(SchemaFile& file, ListingOutput& output) {
     } else {
       Indexing notes(file);
       for_each_table_name(file, each, notes);
+      output.index_pending();
       notes.finish();
     }
   } catch (const FatalError&) {
@@ -224,7 +234,7 @@ const std::string& gettable(SchemaFile& file, Console& console, std::string& tab
   } else {
     file.fp.rewind();
     console.print("\n\nTable name\n\n");
-    ListingOutput output(console);
+    ListingOutput output(console, file.indexing ? &file.index : nullptr);
     list_from_file(file, output);
   }
   TableNames names(file);

@@ -183,6 +183,15 @@ const char* end_of_gap(const TextMasks& masks, const char* at, const char* last)
 // ends so is rare enough to be looked for from the start of the file.
 constexpr bool unnoted_ending(char final) { return final == ',' || final == ';' || final == ')'; }
 
+// Whether `word` is `lower`, a word of small letters, in any letter case.
+bool same_letters(std::string_view word, std::string_view lower) {
+  if (word.size() != lower.size()) return false;
+  for (std::size_t at = 0; at < word.size(); ++at) {
+    if ((word[at] | 0x20) != lower[at]) return false;  // only the capital of a letter differs so
+  }
+  return true;
+}
+
 // Notes `word` in `seen` when `noted_word` says so.
 void note_word(WordFilter& seen, std::string_view word) {
   if (noted_word(word)) seen.add(word);
@@ -277,6 +286,12 @@ void pass_over_plain_text(SchemaFile& file, WordFilter* seen) {
   file.fp.take(at - first);
 }
 
+// Makes `part`, or its first characters, the pair that stops the passing over of plain text.
+void set_pair(CharacterMap& map, std::string_view part) {
+  map.pair_size = std::min(part.size(), map.pair.size());
+  std::copy_n(part.begin(), map.pair_size, map.pair.begin());
+}
+
 // Reads words up to the first one that `wanted` accepts, as `next_word` reads them; an empty
 // view when none is left. Every word that `wanted` accepts begins with the first characters of
 // `pair` (two at most) or holds them, so the plain text between such words is passed over.
@@ -285,9 +300,7 @@ void pass_over_plain_text(SchemaFile& file, WordFilter* seen) {
 template <bool noting = false, class Wanted>
 std::string_view next_word_that(SchemaFile& file, std::string_view pair, const Wanted& wanted,
                                 WordFilter* seen = nullptr) {
-  CharacterMap& map = file.map;
-  map.pair_size = std::min(pair.size(), map.pair.size());
-  std::copy_n(pair.begin(), map.pair_size, map.pair.begin());
+  set_pair(file.map, pair);
   for (;;) {
     pass_over_plain_text<noting>(file, seen);
     const std::string_view word = next_word(file);
@@ -337,6 +350,45 @@ bool holds(std::string_view word, std::string_view part) {
 // Leaves the word in `file.buffer`, where the callers of `skipcomment` look for it.
 void keep(SchemaFile& file, std::string_view word) {
   if (word.data() != file.buffer.data()) file.buffer.assign(word);
+}
+
+// Reads the words `fixed` and the word after them at once where they stand the common way in
+// the 64 characters at hand: each word after white space, if any, and ended by white space.
+// Returns that last word and leaves the stream behind the white space that ends it, as as many
+// calls of `skipcomment` would. Empty, with nothing read, for anything else.
+template <std::size_t count>
+std::string_view plain_words_then_name(SchemaFile& file,
+                                       const std::array<std::string_view, count>& fixed) {
+  const std::string_view ahead = file.fp.ahead();
+  if (ahead.empty()) return {};
+  const char* const text = ahead.data() - file.fp.held_behind();
+  TextMasks& masks = file.masks;
+  masks.cover(text, file.fp.held_behind() + ahead.size(), file.fp.fill_count(), file.map.pair,
+              file.map.pair_size);
+  // Past what is held, nothing is word character or white space.
+  const TextMasks::Block block = masks.words_window(file.fp.held_behind());
+  // Where the first character of a kind other than the one at `at` stands, 64 when none does.
+  const auto end_of = [](std::uint64_t kind, unsigned at) {
+    return at >= 64 ? 64U : static_cast<unsigned>(std::countr_zero(~kind >> at)) + at;
+  };
+  const auto is = [](std::uint64_t kind, unsigned at) {
+    return at < 64 && ((kind >> at) & 1) != 0;
+  };
+  unsigned end = 0;
+  for (const std::string_view expected : fixed) {
+    const unsigned start = end_of(block.white_space, end);
+    end = end_of(block.word, start);
+    // Each word must end in white space, or it could go on past what it seems to be.
+    if (end - start != expected.size() || !is(block.white_space, end) ||
+        std::memcmp(ahead.data() + start, expected.data(), expected.size()) != 0) {
+      return {};
+    }
+  }
+  const unsigned name = end_of(block.white_space, end);
+  const unsigned name_end = end_of(block.word, name);
+  if (name_end == name || !is(block.white_space, name_end)) return {};
+  file.fp.take(name_end + 1);
+  return {ahead.data() + name, name_end - name};
 }
 
 }  // namespace
@@ -428,41 +480,32 @@ bool skipcomment(SchemaFile& file, WordFilter& seen) {
 }
 
 std::string_view plain_table_name_word(SchemaFile& file) {
-  const std::string_view ahead = file.fp.ahead();
-  if (ahead.empty()) return {};
-  const char* const text = ahead.data() - file.fp.held_behind();
-  TextMasks& masks = file.masks;
-  masks.cover(text, file.fp.held_behind() + ahead.size(), file.fp.fill_count(), file.map.pair,
-              file.map.pair_size);
-  // The 64 characters at hand: past what is held, nothing is word character or white space.
-  const TextMasks::Block block = masks.words_window(file.fp.held_behind());
-  // Where the first character of a kind other than the one at `at` stands, 64 when none does.
-  const auto end_of = [](std::uint64_t kind, unsigned at) {
-    return at >= 64 ? 64U : static_cast<unsigned>(std::countr_zero(~kind >> at)) + at;
-  };
-  const auto is = [](std::uint64_t kind, unsigned at) {
-    return at < 64 && ((kind >> at) & 1) != 0;
-  };
-  const unsigned table = end_of(block.white_space, 0);
-  const unsigned table_end = end_of(block.word, table);
-  // Each word must end in white space, or it could go on past what it seems to be.
-  if (table_end - table != 5 || !is(block.white_space, table_end) ||
-      std::memcmp(ahead.data() + table, "TABLE", 5) != 0) {
-    return {};
+  return plain_words_then_name(file, std::array<std::string_view, 1>{"TABLE"});
+}
+
+std::string_view next_plain_create_table(SchemaFile& file, WordFilter* seen) {
+  set_pair(file.map, "CREATE");
+  if (seen != nullptr) {
+    pass_over_plain_text<true>(file, seen);
+  } else {
+    pass_over_plain_text<false>(file, nullptr);
   }
-  const unsigned name = end_of(block.white_space, table_end);
-  const unsigned name_end = end_of(block.word, name);
-  if (name_end == name || !is(block.white_space, name_end)) return {};
-  file.fp.take(name_end + 1);
-  return {ahead.data() + name, name_end - name};
+  return plain_words_then_name(file, std::array<std::string_view, 2>{"CREATE", "TABLE"});
 }
 
 bool noted_word(std::string_view word) {
-  if (word.size() == 3 && (word[0] | 0x20) == 'n' && (word[1] | 0x20) == 'o' &&
-      (word[2] | 0x20) == 't') {
-    return false;  // reserved: no table that is listed has this name
+  if (word.empty() || unnoted_ending(word.back())) return false;
+  // Reserved, so that no table that is listed has these names, and met in every table.
+  switch (word.size()) {
+    case 3:
+      return !same_letters(word, "not");
+    case 5:
+      return !same_letters(word, "table");
+    case 6:
+      return !same_letters(word, "create");
+    default:
+      return true;
   }
-  return !word.empty() && !unnoted_ending(word.back());
 }
 
 bool find_table(SchemaFile& file, const std::string& tablename) {

@@ -35,8 +35,14 @@ bool skipcomment(SchemaFile& file, WordFilter& seen);
 /// would. Empty, with nothing read, for anything else.
 std::string_view plain_table_name_word(SchemaFile& file);
 
+/// Passes over plain text as `next_word_holding(file, "CREATE")` does, noting its words in `seen`
+/// unless it is null, then reads CREATE, TABLE and the name word at once where they stand the
+/// common way, as `plain_table_name_word` reads TABLE and the name; returns that name word.
+/// Empty where they do not stand so: the reading then stands where that search reads on.
+std::string_view next_plain_create_table(SchemaFile& file, WordFilter* seen);
+
 /// Whether the readers that note words note `word`: any word but one that ends in "," ";" or ")",
-/// and NOT in any case, which no listed table can be called.
+/// and NOT, TABLE and CREATE in any case, which no listed table can be called.
 bool noted_word(std::string_view word);
 
 /// Rewinds the file and reads words up to the first one equal to `tablename`; false when none is.

@@ -241,7 +241,7 @@ class Generated {
   std::vector<Step> steps() {
     static const std::vector<std::string> names = {
         "t", "u", "tt", "t_1", "t2", "t3", "t4", "t5", "t6", "t7", "x", "", "(t", "t,", "zz",
-        "CREATE", "u(x", "y"};
+        "CREATE", "u(x", "y", "TABLE", "table", "NOT"};
     std::vector<Step> made;
     const std::size_t count = pick(5) + 1;
     for (std::size_t step = 0; step < count; ++step) {
