@@ -1,5 +1,7 @@
 #include "schema/reserved_words.h"
 
+#include "platform/byte_vectors.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -135,15 +137,18 @@ constexpr std::array<std::uint32_t, row_size> first_letters = make_first_letters
 bool chkres(std::string_view wordtocheck) {
   if (wordtocheck.size() >= row_size) return false;
   // A first look: a word with anything but letters, or whose length and first letter no row
-  // has, is none of them, and the rows need not be scanned.
-  for (const char ch : wordtocheck) {
-    if ((ch < 'a' || ch > 'z') && (ch < 'A' || ch > 'Z')) return false;
-  }
-  std::array<char, row_size> copy{};
-  for (std::size_t i = 0; i < wordtocheck.size(); ++i) {
-    const char ch = wordtocheck[i];
-    copy[i] = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-  }
+  // has, is none of them, and the rows need not be scanned. The word is looked at all at once,
+  // behind zero bytes, which are no letters; with the bit of case set, a letter is a small one.
+  alignas(Bytes) std::array<char, sizeof(Bytes)> copy{};
+  static_assert(row_size <= sizeof(Bytes), "every row fits the vector");
+  if (!wordtocheck.empty()) std::memcpy(copy.data(), wordtocheck.data(), wordtocheck.size());
+  Bytes bytes;
+  std::memcpy(&bytes, copy.data(), sizeof bytes);
+  bytes |= 0x20;
+  const std::uint64_t letters = bits_of((bytes >= 'a') & (bytes <= 'z'));
+  const std::uint64_t all = (std::uint64_t{1} << wordtocheck.size()) - 1;
+  if ((letters & all) != all) return false;
+  std::memcpy(copy.data(), &bytes, sizeof bytes);
   if (!wordtocheck.empty() &&
       (first_letters[wordtocheck.size()] & (std::uint32_t{1} << (copy[0] - 'a'))) == 0) {
     return false;
