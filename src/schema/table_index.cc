@@ -1,5 +1,6 @@
 #include "schema/table_index.h"
 
+#include "platform/byte_vectors.h"
 #include "platform/descriptors.h"
 #include "platform/fatal_error.h"
 
@@ -68,21 +69,23 @@ void read_exactly(int fd, char* data, std::size_t size, std::uint64_t offset) {
   }
 }
 
-// The number of line feeds in [data, data + size), eight bytes at a time.
+// The number of line feeds in [data, data + size), sixteen bytes at a time: each byte of a
+// vector counts those of its place, up to 255 of them, before they are added up.
 std::uint64_t count_line_feeds(const char* data, std::size_t size) {
-  constexpr std::uint64_t low_bits = 0x7F7F7F7F7F7F7F7F;
-  constexpr std::uint64_t line_feeds = 0x0A0A0A0A0A0A0A0A;
+  constexpr std::size_t most_in_a_byte = 255;
   std::uint64_t count = 0;
   std::size_t at = 0;
-  for (; at + 8 <= size; at += 8) {
-    std::uint64_t bytes = 0;
-    std::memcpy(&bytes, data + at, 8);
-    const std::uint64_t zero_where_line_feed = bytes ^ line_feeds;
-    // The high bit of each byte that is zero, exactly (no borrow runs from byte to byte),
-    // moved to its low bit, and the eight bytes added up.
-    const std::uint64_t zeros =
-        ~(((zero_where_line_feed & low_bits) + low_bits) | zero_where_line_feed | low_bits);
-    count += ((zeros >> 7) * 0x0101010101010101) >> 56;
+  while (at + sizeof(Bytes) <= size) {
+    Bytes counts{};
+    for (std::size_t step = 0; step < most_in_a_byte && at + sizeof(Bytes) <= size;
+         ++step, at += sizeof(Bytes)) {
+      Bytes bytes;
+      std::memcpy(&bytes, data + at, sizeof bytes);
+      counts -= (bytes == '\n');  // -1 where a line feed is
+    }
+    for (std::size_t lane = 0; lane < sizeof(Bytes); ++lane) {
+      count += static_cast<unsigned char>(counts[lane]);
+    }
   }
   return count + static_cast<std::uint64_t>(std::count(data + at, data + size, '\n'));
 }
