@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -132,6 +133,43 @@ constexpr std::array<std::uint32_t, row_size> make_first_letters() {
 
 constexpr std::array<std::uint32_t, row_size> first_letters = make_first_letters();
 
+// The characters of `word`, at most 16, behind zero bytes. The loads stay within the word, and
+// the vector is put together from numbers, not from memory that was just written in pieces,
+// which would keep the processor waiting.
+Bytes padded(std::string_view word) {
+  const char* const at = word.data();
+  const std::size_t size = word.size();
+  using Halves = std::uint64_t __attribute__((vector_size(16)));
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (size >= 8) {
+      std::memcpy(&low, at, 8);
+      if (size > 8) {
+        std::memcpy(&high, at + size - 8, 8);
+        high >>= 8 * (16 - size);
+      }
+    } else if (size >= 4) {
+      std::uint32_t head = 0;
+      std::uint32_t tail = 0;
+      std::memcpy(&head, at, 4);
+      std::memcpy(&tail, at + size - 4, 4);
+      low = head | (std::uint64_t{tail} << (8 * (size - 4)));
+    } else {
+      for (std::size_t i = 0; i < size; ++i) {
+        low |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
+      }
+    }
+  } else {
+    for (std::size_t i = 0; i < size && i < 16; ++i) {
+      std::uint64_t& half = i < 8 ? low : high;
+      half |= std::uint64_t{static_cast<unsigned char>(at[i])} << (56 - 8 * (i % 8));
+    }
+  }
+  const Halves halves = {low, high};
+  return std::bit_cast<Bytes>(halves);
+}
+
 }  // namespace
 
 bool chkres(std::string_view wordtocheck) {
@@ -139,15 +177,11 @@ bool chkres(std::string_view wordtocheck) {
   // A first look: a word with anything but letters, or whose length and first letter no row
   // has, is none of them, and the rows need not be scanned. The word is looked at all at once,
   // behind zero bytes, which are no letters; with the bit of case set, a letter is a small one.
-  alignas(Bytes) std::array<char, sizeof(Bytes)> copy{};
-  static_assert(row_size <= sizeof(Bytes), "every row fits the vector");
-  if (!wordtocheck.empty()) std::memcpy(copy.data(), wordtocheck.data(), wordtocheck.size());
-  Bytes bytes;
-  std::memcpy(&bytes, copy.data(), sizeof bytes);
-  bytes |= 0x20;
+  Bytes bytes = padded(wordtocheck) | 0x20;
   const std::uint64_t letters = bits_of((bytes >= 'a') & (bytes <= 'z'));
   const std::uint64_t all = (std::uint64_t{1} << wordtocheck.size()) - 1;
   if ((letters & all) != all) return false;
+  alignas(Bytes) std::array<char, sizeof(Bytes)> copy{};
   std::memcpy(copy.data(), &bytes, sizeof bytes);
   if (!wordtocheck.empty() &&
       (first_letters[wordtocheck.size()] & (std::uint32_t{1} << (copy[0] - 'a'))) == 0) {

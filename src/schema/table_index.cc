@@ -30,15 +30,20 @@ constexpr std::uint64_t largest_anchor = (std::uint64_t{1} << 48) - 1;
 
 void store(const IndexedTable& table, char* to) {
   const std::uint64_t anchor = table.position.anchor;
+  const auto taken = static_cast<std::uint32_t>(table.position.taken);
+  const auto marks = static_cast<std::uint16_t>(table.marks);
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(to, &anchor, 6);  // its six low bytes, lowest first
+    // Two stores of the whole record, which the copy after it reads back at once: pieces of
+    // it stored one by one would keep the processor waiting for them.
+    const std::uint64_t head = (anchor & largest_anchor) | (std::uint64_t{taken} << 48);
+    const std::uint32_t tail = (taken >> 16) | (std::uint32_t{marks} << 16);
+    std::memcpy(to, &head, sizeof head);
+    std::memcpy(to + 8, &tail, sizeof tail);
   } else {
     for (std::size_t byte = 0; byte < 6; ++byte) to[byte] = static_cast<char>(anchor >> (8 * byte));
+    std::memcpy(to + 6, &taken, 4);
+    std::memcpy(to + 10, &marks, 2);
   }
-  const auto taken = static_cast<std::uint32_t>(table.position.taken);
-  std::memcpy(to + 6, &taken, 4);
-  const auto marks = static_cast<std::uint16_t>(table.marks);
-  std::memcpy(to + 10, &marks, 2);
 }
 
 IndexedTable load(const char* from) {

@@ -356,9 +356,8 @@ void keep(SchemaFile& file, std::string_view word) {
 // the 64 characters at hand: each word after white space, if any, and ended by white space.
 // Returns that last word and leaves the stream behind the white space that ends it, as as many
 // calls of `skipcomment` would. Empty, with nothing read, for anything else.
-template <std::size_t count>
-std::string_view plain_words_then_name(SchemaFile& file,
-                                       const std::array<std::string_view, count>& fixed) {
+template <std::size_t... sizes>
+std::string_view plain_words_then_name(SchemaFile& file, const char (&... fixed)[sizes]) {
   const std::string_view ahead = file.fp.ahead();
   if (ahead.empty()) return {};
   const char* const text = ahead.data() - file.fp.held_behind();
@@ -375,15 +374,14 @@ std::string_view plain_words_then_name(SchemaFile& file,
     return at < 64 && ((kind >> at) & 1) != 0;
   };
   unsigned end = 0;
-  for (const std::string_view expected : fixed) {
+  // Each word must end in white space, or it could go on past what it seems to be.
+  const auto next_is = [&](const char* expected, std::size_t size) {
     const unsigned start = end_of(block.white_space, end);
     end = end_of(block.word, start);
-    // Each word must end in white space, or it could go on past what it seems to be.
-    if (end - start != expected.size() || !is(block.white_space, end) ||
-        std::memcmp(ahead.data() + start, expected.data(), expected.size()) != 0) {
-      return {};
-    }
-  }
+    return end - start == size && is(block.white_space, end) &&
+           std::memcmp(ahead.data() + start, expected, size) == 0;
+  };
+  if (!(next_is(fixed, sizes - 1) && ...)) return {};
   const unsigned name = end_of(block.white_space, end);
   const unsigned name_end = end_of(block.word, name);
   if (name_end == name || !is(block.white_space, name_end)) return {};
@@ -480,7 +478,7 @@ bool skipcomment(SchemaFile& file, WordFilter& seen) {
 }
 
 std::string_view plain_table_name_word(SchemaFile& file) {
-  return plain_words_then_name(file, std::array<std::string_view, 1>{"TABLE"});
+  return plain_words_then_name(file, "TABLE");
 }
 
 std::string_view next_plain_create_table(SchemaFile& file, WordFilter* seen) {
@@ -490,7 +488,7 @@ std::string_view next_plain_create_table(SchemaFile& file, WordFilter* seen) {
   } else {
     pass_over_plain_text<false>(file, nullptr);
   }
-  return plain_words_then_name(file, std::array<std::string_view, 2>{"CREATE", "TABLE"});
+  return plain_words_then_name(file, "CREATE", "TABLE");
 }
 
 bool noted_word(std::string_view word) {

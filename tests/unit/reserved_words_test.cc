@@ -69,6 +69,9 @@ TEST(ReservedWords, AnswersForSingleWords) {
       {"int\x80", false},  {"\xffint", false},      {"ORDER\xa0", false},
       {"\xc9NT", false},   {"containstables", false}, {"freetexttables", false},
       {"authorizationxx", false}, {std::string(15, 'a'), false},
+      // A byte next to the letters that is none, anywhere in the word.
+      {"containstab1e", false}, {"authoriz@tion", false}, {"transactio{", false},
+      {"`nt", false},      {"IN[", false},          {"creat\x05", false},
       {std::string(300, 'x'), false},
   };
   for (const Check& check : cases) {
