@@ -6,6 +6,7 @@
 #include "schema/table_search.h"
 #include "schema/word_reader.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,46 +64,51 @@ class Indexing {
   }
   bool next_word(SchemaFile& file) { return skipcomment(file, file.seen); }
   void name_word(SchemaFile& file, std::string_view word, bool parenthesis) {
-    settle();
-    pending_.behind = file.fp.position();
-    pending_.noted = noted_word(word);
-    pending_.key = WordFilter::key(word);
-    pending_.may_be_first = in_step_ && pending_.noted && !parenthesis;
-    if (pending_.noted) file.seen.prefetch(pending_.key);
+    named_.behind = file.fp.position();
+    named_.noted = noted_word(word);
+    named_.key = WordFilter::key(word);
+    named_.may_be_first = in_step_ && named_.noted && !parenthesis;
+    if (named_.noted) file.seen.prefetch(named_.key);
   }
   void skipped_to_parenthesis(bool only_white_space) { in_step_ = in_step_ && only_white_space; }
-  void listed(std::string_view /*name*/) { pending_.listed = true; }
+  void listed(std::string_view /*name*/) {
+    if (waiting_ == queue_.size()) settle_oldest();
+    queue_[(oldest_ + waiting_++) % queue_.size()] = named_;
+  }
 
   /// Keeps the index, once the pass has read the whole file.
   void finish() {
-    settle();
+    while (waiting_ > 0) settle_oldest();
     file_.index.finish(file_.fp.stamp(), in_step_ ? every_word_seen : 0);
   }
 
  private:
-  // A listed table whose name word is looked up among the words seen only when the next name
-  // word comes, or the file ends: the processor has fetched by then what the look-up needs,
-  // from far off in memory. The words seen meanwhile all come after the name word, so a name
-  // found new among them was new where it stands.
-  struct Pending {
-    bool listed = false;
+  // A listed table whose name word is looked up among the words seen only a few tables later:
+  // the processor has fetched by then what the look-up needs, from far off in memory. The words
+  // seen meanwhile all come after the name word, so a name found new among them was new where
+  // it stands; the names are looked up and noted in the order of the listing.
+  struct Named {
     TextPosition behind;
     bool noted = false;
     bool may_be_first = false;
     std::uint64_t key = 0;
   };
 
-  void settle() {
-    if (!pending_.listed) return;
-    const bool first = pending_.may_be_first && !file_.seen.may_hold(pending_.key);
-    if (pending_.noted) file_.seen.add(pending_.key);
-    file_.index.add_record(pending_.behind, first ? first_word_of_its_name : 0);
-    pending_.listed = false;
+  void settle_oldest() {
+    const Named& table = queue_[oldest_];
+    const bool first = table.may_be_first && !file_.seen.may_hold(table.key);
+    if (table.noted) file_.seen.add(table.key);
+    file_.index.add_record(table.behind, first ? first_word_of_its_name : 0);
+    oldest_ = (oldest_ + 1) % queue_.size();
+    --waiting_;
   }
 
   SchemaFile& file_;
   bool in_step_ = true;
-  Pending pending_;
+  Named named_;  // the name word read last
+  std::array<Named, 4> queue_{};
+  std::size_t oldest_ = 0;
+  std::size_t waiting_ = 0;
 };
 
 // Takes the "(" after a name word where it comes the common way: after nothing but white space
