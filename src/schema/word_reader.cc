@@ -266,8 +266,9 @@ void pass_over_plain_text(SchemaFile& file, WordFilter* seen) {
     // character or white space: a stop.
     for (;; ++block, from_here = ~std::uint64_t{0}) {
       const std::uint64_t stops = blocks[block].stop & from_here;
-      std::uint64_t white_space = blocks[block].white_space & from_here;
-      if (stops != 0) white_space &= (std::uint64_t{1} << std::countr_zero(stops)) - 1;
+      // The white space before the first stop, if any.
+      const std::uint64_t white_space =
+          blocks[block].white_space & from_here & (stops - 1) & ~stops;
       if constexpr (noting) {
         note_block(*seen, masks, block, blocks[block].word & from_here, white_space, carry);
       }
@@ -278,7 +279,7 @@ void pass_over_plain_text(SchemaFile& file, WordFilter* seen) {
       if (stops != 0) break;
     }
     // Between words the stop may be a comment or the like; a word is read word by word.
-    if (at == size) break;
+    if (at == size || ((blocks[at / map_size].word >> (at % map_size)) & 1) != 0) break;
     const char* const end = end_of_gap(masks, text + at, last);
     if (end == nullptr) break;
     at = static_cast<std::size_t>(end - text);
