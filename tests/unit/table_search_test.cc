@@ -195,6 +195,16 @@ TEST(TableSearch, GivesTheListingAndTheWalksOfReadingFromTheStart) {
   }
 }
 
+TEST(TableSearch, GivesAListingOfManyPiecesFromTheIndexAsFromTheFile) {
+  // Some 300 KB of names: the listing reaches the screen and the index in many pieces.
+  std::string schema;
+  for (int table = 0; table < 15000; ++table) {
+    schema += "CREATE TABLE a_rather_long_name_" + std::to_string(table) + " (x INT,\ny INT);\n";
+  }
+  expect_same_runs(schema, answers({"a_rather_long_name_14999", "a_rather_long_name_0", ""}),
+                   64 * 1024);
+}
+
 TEST(TableSearch, TheFirstCycleReadsTheFileOnceAndLaterCyclesOnlyTheirTable) {
   std::string schema;
   for (int table = 0; table < 400; ++table) {
