@@ -99,7 +99,8 @@ std::uint64_t count_line_feeds(const char* data, std::size_t size) {
 // search passes over the many line feeds of a listing faster than a search for the first byte.
 std::size_t find_in(const std::string& text, const std::string& wanted, std::size_t from) {
   if (from > text.size()) return std::string::npos;
-  const void* found = ::memmem(text.data() + from, text.size() - from, wanted.data(), wanted.size());
+  const void* found =
+      ::memmem(text.data() + from, text.size() - from, wanted.data(), wanted.size());
   return found == nullptr ? std::string::npos
                           : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
 }
@@ -135,7 +136,8 @@ struct AppendFile {
   /// The bytes at `offset`, as many as fit into `buffer` and the file holds.
   std::string_view read(std::uint64_t offset, std::vector<char>& buffer) const {
     if (offset >= size) return {};
-    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(size - offset, buffer.size()));
+    const auto count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(size - offset, buffer.size()));
     read_exactly(fd, buffer.data(), count, offset);
     return {buffer.data(), count};
   }

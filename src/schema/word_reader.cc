@@ -207,8 +207,9 @@ struct BlockCarry {
 // Notes in `seen` the words of plain text that the white space in `white_space` ends in block
 // `block` of `masks`, where `word` holds the word characters that the reading counts. Words
 // that end in "," ";" or ")", and NOT, are not noted.
-void note_block(WordFilter& seen, const TextMasks& masks, std::size_t block, std::uint64_t word,
-                std::uint64_t white_space, BlockCarry& carry) {
+__attribute__((always_inline)) inline void note_block(WordFilter& seen, const TextMasks& masks,
+                                                    std::size_t block, std::uint64_t word,
+                                                    std::uint64_t white_space, BlockCarry& carry) {
   const std::uint64_t unnoted = masks.blocks()[block].unnoted;
   std::uint64_t ends =
       white_space & ((word << 1) | carry.word_before) & ~((unnoted << 1) | carry.unnoted_before);
@@ -245,7 +246,8 @@ void note_block(WordFilter& seen, const TextMasks& masks, std::size_t block, std
 // or that something joins to the next, where reading word by word takes over. With `seen`, the
 // words passed over are noted there.
 template <bool noting>
-void pass_over_plain_text(SchemaFile& file, WordFilter* seen) {
+__attribute__((always_inline)) inline void pass_over_plain_text_body(SchemaFile& file,
+                                                                     WordFilter* seen) {
   const std::string_view ahead = file.fp.ahead();
   if (ahead.empty()) return;
   const char* const text = ahead.data() - file.fp.held_behind();
@@ -285,6 +287,47 @@ void pass_over_plain_text(SchemaFile& file, WordFilter* seen) {
     at = static_cast<std::size_t>(end - text);
   }
   file.fp.take(at - first);
+}
+
+void pass_quietly(SchemaFile& file, WordFilter* seen) {
+  pass_over_plain_text_body<false>(file, seen);
+}
+
+void pass_noting(SchemaFile& file, WordFilter* seen) {
+  pass_over_plain_text_body<true>(file, seen);
+}
+
+#if defined(__x86_64__)
+// The same for the machines of x86-64-v3 (shifts by a count in any register, leading zeros
+// counted in one step), where noting a word takes fewer instructions.
+__attribute__((target("arch=x86-64-v3"))) void pass_noting_v3(SchemaFile& file,
+                                                                WordFilter* seen) {
+  pass_over_plain_text_body<true>(file, seen);
+}
+#endif
+
+using Pass = void (*)(SchemaFile&, WordFilter*);
+
+// The noting pass that this machine runs fastest, chosen once.
+Pass noting_pass() {
+#if defined(__x86_64__)
+  static const Pass chosen =
+      __builtin_cpu_supports("x86-64-v3") != 0 ? pass_noting_v3 : pass_noting;
+  return chosen;
+#else
+  return pass_noting;
+#endif
+}
+
+// Passes over plain text as `pass_over_plain_text_body` does, noting in the build that suits
+// the machine.
+template <bool noting>
+void pass_over_plain_text(SchemaFile& file, WordFilter* seen) {
+  if constexpr (noting) {
+    noting_pass()(file, seen);
+  } else {
+    pass_quietly(file, seen);
+  }
 }
 
 // Makes `part`, or its first characters, the pair that stops the passing over of plain text.
