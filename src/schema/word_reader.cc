@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
 namespace tablewright {
 namespace {
 
@@ -298,11 +302,29 @@ void pass_noting(SchemaFile& file, WordFilter* seen) {
 }
 
 #if defined(__x86_64__)
-// The same for the machines of x86-64-v3 (shifts by a count in any register, leading zeros
-// counted in one step), where noting a word takes fewer instructions.
-__attribute__((target("arch=x86-64-v3"))) void pass_noting_v3(SchemaFile& file,
-                                                                WordFilter* seen) {
+// The same for the machines with the newer bit instructions (shifts by a count in any
+// register, leading and trailing zeros counted in one step), where noting a word takes fewer
+// instructions.
+__attribute__((target("bmi,bmi2,lzcnt,popcnt"))) void pass_noting_with_bit_instructions(
+    SchemaFile& file, WordFilter* seen) {
   pass_over_plain_text_body<true>(file, seen);
+}
+
+// Whether the processor has those instructions, as it tells itself.
+bool has_bit_instructions() {
+  constexpr unsigned bmi = 1U << 3;  // leaf 7, EBX
+  constexpr unsigned bmi2 = 1U << 8;
+  constexpr unsigned lzcnt = 1U << 5;    // leaf 0x80000001, ECX
+  constexpr unsigned popcnt = 1U << 23;  // leaf 1, ECX
+  unsigned a = 0;
+  unsigned b = 0;
+  unsigned c = 0;
+  unsigned d = 0;
+  if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0 || (b & (bmi | bmi2)) != (bmi | bmi2)) {
+    return false;
+  }
+  if (__get_cpuid(0x80000001, &a, &b, &c, &d) == 0 || (c & lzcnt) == 0) return false;
+  return __get_cpuid(1, &a, &b, &c, &d) != 0 && (c & popcnt) != 0;
 }
 #endif
 
@@ -311,8 +333,8 @@ using Pass = void (*)(SchemaFile&, WordFilter*);
 // The noting pass that this machine runs fastest, chosen once.
 Pass noting_pass() {
 #if defined(__x86_64__)
-  static const Pass chosen =
-      __builtin_cpu_supports("x86-64-v3") != 0 ? pass_noting_v3 : pass_noting;
+  static const Pass chosen = has_bit_instructions() ? pass_noting_with_bit_instructions
+                                                    : pass_noting;
   return chosen;
 #else
   return pass_noting;
