@@ -1,23 +1,14 @@
 #pragma once
 
+#include "platform/ascii_text.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace tablewright::ddl {
 
-/// Whether `a` and `b` are the same text, ASCII letters compared without their case.
-inline bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
+using tablewright::equals_ignoring_case;
 
 /// `text` with its ASCII letters in lower case.
 inline std::string ascii_lower(std::string_view text) {

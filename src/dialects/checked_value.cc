@@ -1,6 +1,7 @@
 #include "dialects/checked_value.h"
 
 #include "dialects/utf8_text.h"
+#include "platform/ascii_text.h"
 
 #include <utility>
 
@@ -8,10 +9,6 @@ namespace tablewright::dialects {
 namespace {
 
 bool is_blank(char ch) { return ch == ' ' || ch == '\t'; }
-
-char lower_ascii(char ch) {
-  return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-}
 
 const char* class_name(ddl::TypeClass type_class) {
   switch (type_class) {
@@ -48,17 +45,9 @@ std::string_view without_blanks(std::string_view text) {
   return text;
 }
 
-bool equal_ignoring_case(std::string_view text, std::string_view word) {
-  if (text.size() != word.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (lower_ascii(text[i]) != lower_ascii(word[i])) return false;
-  }
-  return true;
-}
-
 bool contains_ignoring_case(std::string_view text, std::string_view word) {
   for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
-    if (equal_ignoring_case(text.substr(at, word.size()), word)) return true;
+    if (equals_ignoring_case(text.substr(at, word.size()), word)) return true;
   }
   return false;
 }

@@ -20,9 +20,6 @@ std::string type_name(const ddl::Column& column);
 /// `text` without the spaces and tabs at either end.
 std::string_view without_blanks(std::string_view text);
 
-/// Whether `text` equals `word`, ignoring the case of ASCII letters.
-bool equal_ignoring_case(std::string_view text, std::string_view word);
-
 /// Whether `text` holds `word`, ignoring the case of ASCII letters.
 bool contains_ignoring_case(std::string_view text, std::string_view word);
 

@@ -1,6 +1,7 @@
 #include "dialects/sql_dialect.h"
 
 #include "dialects/checked_value.h"
+#include "platform/ascii_text.h"
 
 #include <algorithm>
 #include <array>
@@ -160,10 +161,10 @@ class PostgreSqlDialect final : public SqlDialect {
     std::string quoted = quote_identifier(column.name);
     if (column.type_class != ddl::TypeClass::other) return quoted;
     std::string_view type = column.declared_type;
-    if (type.size() > 11 && equal_ignoring_case(type.substr(0, 11), "pg_catalog.")) {
+    if (type.size() > 11 && equals_ignoring_case(type.substr(0, 11), "pg_catalog.")) {
       type.remove_prefix(11);
     }
-    if (equal_ignoring_case(type, "json") || equal_ignoring_case(type, "xml")) {
+    if (equals_ignoring_case(type, "json") || equals_ignoring_case(type, "xml")) {
       return quoted + "::text";
     }
     return quoted;

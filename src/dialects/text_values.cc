@@ -2,6 +2,7 @@
 
 #include "dialects/checked_value.h"
 #include "dialects/utf8_text.h"
+#include "platform/ascii_text.h"
 
 #include <algorithm>
 #include <array>
@@ -61,7 +62,7 @@ const std::string* find_member(const std::vector<std::string>& members, std::str
   std::size_t loose_matches = 0;
   for (const std::string& member : members) {
     if (member == text) return &member;
-    if (equal_ignoring_case(member, text)) {
+    if (equals_ignoring_case(member, text)) {
       match = &member;
       ++loose_matches;
     }
@@ -132,10 +133,10 @@ Checked check_boolean(const SqlDialect& dialect, std::string_view text) {
   constexpr std::array<std::string_view, 6> truths{"true", "1", "yes", "on", "t", "y"};
   constexpr std::array<std::string_view, 6> falsehoods{"false", "0", "no", "off", "f", "n"};
   for (std::string_view word : truths) {
-    if (equal_ignoring_case(text, word)) return taken(dialect.boolean_literal(true));
+    if (equals_ignoring_case(text, word)) return taken(dialect.boolean_literal(true));
   }
   for (std::string_view word : falsehoods) {
-    if (equal_ignoring_case(text, word)) return taken(dialect.boolean_literal(false));
+    if (equals_ignoring_case(text, word)) return taken(dialect.boolean_literal(false));
   }
   return refused('"' + shown(text) +
                  "\" is not a truth value: type true or false, 1 or 0, yes or no, on or off, "

@@ -1,5 +1,6 @@
 #include "schema/word_reader.h"
 
+#include "platform/ascii_text.h"
 #include "platform/fatal_error.h"
 #include "schema/word_filter.h"
 
@@ -186,15 +187,6 @@ const char* end_of_gap(const TextMasks& masks, const char* at, const char* last)
 // a list, most of them type words such as INTEGER, or CHAR(10), are many, and a table name that
 // ends so is rare enough to be looked for from the start of the file.
 constexpr bool unnoted_ending(char final) { return final == ',' || final == ';' || final == ')'; }
-
-// Whether `word` is `lower`, a word of small letters, in any letter case.
-bool same_letters(std::string_view word, std::string_view lower) {
-  if (word.size() != lower.size()) return false;
-  for (std::size_t at = 0; at < word.size(); ++at) {
-    if ((word[at] | 0x20) != lower[at]) return false;  // only the capital of a letter differs so
-  }
-  return true;
-}
 
 // Notes `word` in `seen` when `noted_word` says so.
 void note_word(WordFilter& seen, std::string_view word) {
@@ -562,11 +554,11 @@ bool noted_word(std::string_view word) {
   // Reserved, so that no table that is listed has these names, and met in every table.
   switch (word.size()) {
     case 3:
-      return !same_letters(word, "not");
+      return !equals_ignoring_case(word, "not");
     case 5:
-      return !same_letters(word, "table");
+      return !equals_ignoring_case(word, "table");
     case 6:
-      return !same_letters(word, "create");
+      return !equals_ignoring_case(word, "create");
     default:
       return true;
   }
