@@ -3,11 +3,13 @@
 #include "dialects/sql_dialect.h"
 #include "platform/fatal_error.h"
 
+#include <optional>
 #include <string_view>
 
 namespace tablewright {
 
-std::optional<std::string> take_dialect_option(std::vector<std::string>& arguments) {
+std::unique_ptr<const dialects::SqlDialect> take_dialect_option(
+    std::vector<std::string>& arguments) {
   static constexpr std::string_view prefix = "--dialect=";
   std::optional<std::string> dialect;
   std::vector<std::string> rest;
@@ -21,12 +23,14 @@ std::optional<std::string> take_dialect_option(std::vector<std::string>& argumen
     }
   }
   arguments = std::move(rest);
-  if (dialect && dialects::make_dialect(*dialect) == nullptr) {
+  if (!dialect) return nullptr;
+  std::unique_ptr<const dialects::SqlDialect> server = dialects::make_dialect(*dialect);
+  if (server == nullptr) {
     throw FatalError("\nUnknown dialect \"" + *dialect +
                          "\": use mariadb (or mysql), postgresql (or postgres) or sqlite.\n",
                      exit_failure);
   }
-  return dialect;
+  return server;
 }
 
 }  // namespace tablewright

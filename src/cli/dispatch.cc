@@ -11,8 +11,8 @@
 #include "generators/update.h"
 #include "platform/fatal_error.h"
 
+#include <memory>
 #include <new>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,18 +20,20 @@
 namespace tablewright {
 namespace {
 
-int dispatch_dialect(const CommandLine& line, Console& console) {
+int dispatch_dialect(const CommandLine& line, const dialects::SqlDialect& dialect,
+                     Console& console) {
   switch (line.call_function) {
     case 'i':
-      return dialect_insert_query(line.settings, console);
+      return dialect_insert_query(line.settings, dialect, console);
     case 'u':
-      return dialect_update_query(line.settings, console);
+      return dialect_update_query(line.settings, dialect, console);
     default:
-      return dialect_delete_query(line.settings, console);
+      return dialect_delete_query(line.settings, dialect, console);
   }
 }
 
-int dispatch(const CommandLine& line, std::string_view progname, Console& console) {
+int dispatch(const CommandLine& line, const dialects::SqlDialect* dialect,
+             std::string_view progname, Console& console) {
   if (line.request == Request::help) {
     console.print(help_text(progname));
     return exit_done;
@@ -40,7 +42,7 @@ int dispatch(const CommandLine& line, std::string_view progname, Console& consol
     console.print(version_text());
     return exit_done;
   }
-  if (!line.settings.dialect.empty()) return dispatch_dialect(line, console);
+  if (dialect != nullptr) return dispatch_dialect(line, *dialect, console);
   switch (line.call_function) {
     case 'i':
       return insert_query(line.settings, console);
@@ -71,10 +73,10 @@ int report(const FatalError& error, Console& console) {
 int run(int argc, const char* const* argv, Console& console) {
   try {
     std::vector<std::string> arguments(argv, argv + argc);
-    const std::optional<std::string> dialect = take_dialect_option(arguments);
-    CommandLine line = parse_command_line(arguments);
-    if (dialect) line.settings.dialect = *dialect;
-    const int status = dispatch(line, arguments.empty() ? "" : arguments[0], console);
+    const std::unique_ptr<const dialects::SqlDialect> dialect = take_dialect_option(arguments);
+    const CommandLine line = parse_command_line(arguments);
+    const std::string_view progname = arguments.empty() ? "" : arguments[0];
+    const int status = dispatch(line, dialect.get(), progname, console);
     console.flush();
     return status;
   } catch (const FatalError& error) {

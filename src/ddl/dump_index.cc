@@ -1,39 +1,19 @@
 #include "ddl/dump_index.h"
 
-#include "platform/descriptors.h"
-#include "platform/fatal_error.h"
-
-#include <unistd.h>
+#include "platform/record_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <string>
 
 namespace tablewright::ddl {
 namespace {
 
 // The hashes of the keys are spread over this many chains.
 constexpr std::size_t chain_count = std::size_t{1} << 17;
-constexpr std::size_t pending_size = std::size_t{64} * 1024;
 
 // A record: the key's hash (4 bytes), the kind, whether plain, the number (plus one) of the
 // record before it in its chain, the place's anchor, its characters taken and its offset.
 constexpr std::size_t record_size = 28;
-constexpr std::uint64_t largest_48 = (std::uint64_t{1} << 48) - 1;
-
-void put_48(std::uint64_t value, char* to) {
-  for (std::size_t byte = 0; byte < 6; ++byte) to[byte] = static_cast<char>(value >> (8 * byte));
-}
-
-std::uint64_t get_48(const char* from) {
-  std::uint64_t value = 0;
-  for (std::size_t byte = 0; byte < 6; ++byte) {
-    value |= std::uint64_t{static_cast<unsigned char>(from[byte])} << (8 * byte);
-  }
-  return value;
-}
 
 // Eight bytes of the key at a time, each step mixed by a multiplication.
 std::uint32_t hash_of(IndexedStatement kind, std::string_view key) {
@@ -56,27 +36,17 @@ std::uint32_t hash_of(IndexedStatement kind, std::string_view key) {
 }  // namespace
 
 struct DumpIndex::Records {
-  int fd = -1;
+  RecordFile file;
   std::uint64_t count = 0;
-  std::string pending;
   bool waiting = false;
   std::uint32_t waiting_hash = 0;
   IndexedStatement waiting_kind = IndexedStatement::create_table;
   IndexedPlace waiting_place;
   std::vector<std::uint64_t> last = std::vector<std::uint64_t>(chain_count);  // number + 1
 
-  Records() = default;
-  Records(const Records&) = delete;
-  Records& operator=(const Records&) = delete;
-  ~Records() {
-    if (fd >= 0) ::close(fd);
-  }
-
   bool flush() {
     if (waiting && !store()) return false;
-    const bool written = write_all(fd, pending) == pending.size();
-    pending.clear();
-    return written;
+    return file.flush();
   }
 
   // A record waits for the next one (or the flush) to be chained and written, so that the
@@ -110,22 +80,11 @@ struct DumpIndex::Records {
     std::memcpy(record + 18, &taken, 4);
     put_48(place.offset, record + 22);
     chain = ++count;
-    pending.append(record, record_size);
-    return pending.size() < pending_size || flush();
+    return file.append(record, record_size);
   }
 
   void read(std::uint64_t number, char* record) const {
-    std::size_t left = record_size;
-    auto offset = static_cast<off_t>(number * record_size);
-    while (left > 0) {
-      const ssize_t got = ::pread(fd, record + (record_size - left), left, offset);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) {
-        throw FatalError("\nCouldn't read the temporary index of the tables\n", exit_failure);
-      }
-      left -= static_cast<std::size_t>(got);
-      offset += got;
-    }
+    file.read_exactly(record, record_size, number * record_size);
   }
 };
 
@@ -138,8 +97,7 @@ void DumpIndex::begin(const FileStamp& stamp) {
   // New files each time, as the table index makes them.
   records_.reset();
   auto records = std::make_unique<Records>();
-  records->fd = unnamed_temporary_file();
-  if (records->fd < 0) return;
+  if (!records->file.open()) return;
   records_ = std::move(records);
   making_ = true;
 }

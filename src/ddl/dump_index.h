@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ddl/source_cursor.h"
+#include "platform/table_index.h"
 #include "platform/text_file.h"
-#include "schema/table_index.h"
 
 #include <cstddef>
 #include <cstdint>

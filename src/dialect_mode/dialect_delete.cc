@@ -2,28 +2,25 @@
 
 #include "dialect_mode/column_choice.h"
 #include "dialect_mode/dialect_condition.h"
+#include "dialect_mode/dialect_session.h"
 #include "dialect_mode/statement_text.h"
 #include "dialect_mode/table_choice.h"
-#include "generators/frame.h"
-
-#include <memory>
 
 namespace tablewright {
 namespace {
 
-std::optional<std::string> dialect_delete_cycle(Session& session) {
-  const std::unique_ptr<dialects::SqlDialect> dialect =
-      dialects::make_dialect(session.settings.dialect);
-  ddl::DumpReader reader = dump_reader(session, dialect->dialect());
+std::optional<std::string> dialect_delete_cycle(DialectSession& session) {
+  const dialects::SqlDialect& dialect = session.dialect;
+  ddl::DumpReader reader = dump_reader(session);
   const ddl::Table table = choose_table(session, reader);
-  const std::string target = "DELETE FROM " + table_reference(*dialect, table);
+  const std::string target = "DELETE FROM " + table_reference(dialect, table);
   const char table_or_row = ask_either(
       session.console, "\nDo you want to delete the whole [T]able or only certain [R]ow(s)? ",
       'T', 'R');
   if (table_or_row == 'T') return target + ";\n";
   return target + "\n" +
          ask_dialect_condition(
-             session.console, *dialect, table,
+             session.console, dialect, table,
              "\nWhat column contains unique information about the row(s) that you want to "
              "delete? ") +
          ";\n";
@@ -31,10 +28,11 @@ std::optional<std::string> dialect_delete_cycle(Session& session) {
 
 }  // namespace
 
-int dialect_delete_query(const RunSettings& settings, Console& console) {
+int dialect_delete_query(const RunSettings& settings, const dialects::SqlDialect& dialect,
+                         Console& console) {
   static constexpr GeneratorTraits traits{
       "", true, true, true, "\nAre you done making delete queries?(N/y)"};
-  return run_frame(settings, console, traits, dialect_delete_cycle);
+  return run_dialect(settings, dialect, console, traits, dialect_delete_cycle);
 }
 
 }  // namespace tablewright

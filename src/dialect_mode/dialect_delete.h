@@ -1,12 +1,14 @@
 #pragma once
 
-#include "generators/run_settings.h"
+#include "dialects/sql_dialect.h"
+#include "frame/run_settings.h"
 #include "platform/console.h"
 
 namespace tablewright {
 
-/// The delete mode for the dialect in `settings`: one DELETE statement per cycle, for the whole
+/// The delete mode of `dialect`: one DELETE statement per cycle, for the whole
 /// table or for the rows that a typed condition picks.
-int dialect_delete_query(const RunSettings& settings, Console& console);
+int dialect_delete_query(const RunSettings& settings, const dialects::SqlDialect& dialect,
+                         Console& console);
 
 }  // namespace tablewright

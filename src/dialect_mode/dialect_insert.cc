@@ -1,9 +1,9 @@
 #include "dialect_mode/dialect_insert.h"
 
+#include "dialect_mode/dialect_session.h"
 #include "dialect_mode/statement_text.h"
 #include "dialect_mode/table_choice.h"
 #include "dialect_mode/value_prompt.h"
-#include "generators/frame.h"
 
 #include <memory>
 #include <string>
@@ -20,27 +20,27 @@ std::string join(const std::vector<std::string>& items) {
   return text;
 }
 
-std::optional<std::string> dialect_insert_cycle(Session& session) {
-  const std::unique_ptr<dialects::SqlDialect> dialect =
-      dialects::make_dialect(session.settings.dialect);
-  ddl::DumpReader reader = dump_reader(session, dialect->dialect());
+std::optional<std::string> dialect_insert_cycle(DialectSession& session) {
+  const dialects::SqlDialect& dialect = session.dialect;
+  ddl::DumpReader reader = dump_reader(session);
   const ddl::Table table = choose_table(session, reader);
   std::vector<std::string> names;
   std::vector<std::string> values;
   for (const ddl::Column& column : table.columns) {
     if (column.generated) continue;
-    const dialects::Value value = ask_checked_value(
-        session.console, *dialect, column, "\nEnter value for " + column.name + " " + type_hint(column) + " ");
+    const dialects::Value value =
+        ask_checked_value(session.console, dialect, column,
+                          "\nEnter value for " + column.name + " " + type_hint(column) + " ");
     // A dialect without the DEFAULT keyword gets the default by leaving the column out.
-    if (value.kind == dialects::Value::Kind::default_value && !dialect->writes_default_keyword()) {
+    if (value.kind == dialects::Value::Kind::default_value && !dialect.writes_default_keyword()) {
       continue;
     }
-    names.push_back(dialect->quote_identifier(column.name));
+    names.push_back(dialect.quote_identifier(column.name));
     values.push_back(value_text(value));
   }
-  const std::string target = "INSERT INTO " + table_reference(*dialect, table);
+  const std::string target = "INSERT INTO " + table_reference(dialect, table);
   if (names.empty()) {
-    if (dialect->dialect() == ddl::Dialect::mariadb) return target + " () VALUES ();\n";
+    if (dialect.dialect() == ddl::Dialect::mariadb) return target + " () VALUES ();\n";
     return target + " DEFAULT VALUES;\n";
   }
   return target + " (" + join(names) + ")\nVALUES (" + join(values) + ");\n";
@@ -48,10 +48,11 @@ std::optional<std::string> dialect_insert_cycle(Session& session) {
 
 }  // namespace
 
-int dialect_insert_query(const RunSettings& settings, Console& console) {
+int dialect_insert_query(const RunSettings& settings, const dialects::SqlDialect& dialect,
+                         Console& console) {
   static constexpr GeneratorTraits traits{
       "", true, true, true, "\n\nAre you done entering data?(N/y)"};
-  return run_frame(settings, console, traits, dialect_insert_cycle);
+  return run_dialect(settings, dialect, console, traits, dialect_insert_cycle);
 }
 
 }  // namespace tablewright

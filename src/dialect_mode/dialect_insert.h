@@ -1,13 +1,15 @@
 #pragma once
 
-#include "generators/run_settings.h"
+#include "dialects/sql_dialect.h"
+#include "frame/run_settings.h"
 #include "platform/console.h"
 
 namespace tablewright {
 
-/// The insert mode for the dialect in `settings`: one INSERT statement per cycle that the
+/// The insert mode of `dialect`: one INSERT statement per cycle that the
 /// server runs with exactly the values typed, a checked value asked for every column that is
 /// not generated.
-int dialect_insert_query(const RunSettings& settings, Console& console);
+int dialect_insert_query(const RunSettings& settings, const dialects::SqlDialect& dialect,
+                         Console& console);
 
 }  // namespace tablewright

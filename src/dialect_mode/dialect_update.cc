@@ -2,19 +2,17 @@
 
 #include "dialect_mode/column_choice.h"
 #include "dialect_mode/dialect_condition.h"
+#include "dialect_mode/dialect_session.h"
 #include "dialect_mode/statement_text.h"
 #include "dialect_mode/table_choice.h"
 #include "dialect_mode/value_prompt.h"
-#include "generators/frame.h"
-
-#include <memory>
 
 namespace tablewright {
 namespace {
 
 // The new value; where the dialect has no DEFAULT keyword, an empty answer cannot ask for the
 // default and another answer is needed.
-dialects::Value ask_new_value(Session& session, const dialects::SqlDialect& dialect,
+dialects::Value ask_new_value(DialectSession& session, const dialects::SqlDialect& dialect,
                               const ddl::Column& column) {
   const std::string prompt =
       "\nNow type in the information to update \"" + column.name + "\" " + type_hint(column) + ": ";
@@ -28,22 +26,21 @@ dialects::Value ask_new_value(Session& session, const dialects::SqlDialect& dial
   }
 }
 
-std::optional<std::string> dialect_update_cycle(Session& session) {
-  const std::unique_ptr<dialects::SqlDialect> dialect =
-      dialects::make_dialect(session.settings.dialect);
-  ddl::DumpReader reader = dump_reader(session, dialect->dialect());
+std::optional<std::string> dialect_update_cycle(DialectSession& session) {
+  const dialects::SqlDialect& dialect = session.dialect;
+  ddl::DumpReader reader = dump_reader(session);
   const ddl::Table table = choose_table(session, reader);
   const ddl::Column column = ask_column(session.console, table,
                                         "\nWhat column do you want to update? ", ColumnUse::set);
   const char col_or_row = ask_either(
       session.console,
       "\nWould you like to update the entire [C]olumn or only specific [R]ow(s)? ", 'C', 'R');
-  const dialects::Value value = ask_new_value(session, *dialect, column);
-  std::string statement = "UPDATE " + table_reference(*dialect, table) + "\nSET " +
-                          dialect->quote_identifier(column.name) + " = " + value_text(value);
+  const dialects::Value value = ask_new_value(session, dialect, column);
+  std::string statement = "UPDATE " + table_reference(dialect, table) + "\nSET " +
+                          dialect.quote_identifier(column.name) + " = " + value_text(value);
   if (col_or_row == 'R') {
     statement += "\n" + ask_dialect_condition(
-                            session.console, *dialect, table,
+                            session.console, dialect, table,
                             "\nWhat column contains the information unique to the row(s) you "
                             "want to update? ");
   }
@@ -52,10 +49,11 @@ std::optional<std::string> dialect_update_cycle(Session& session) {
 
 }  // namespace
 
-int dialect_update_query(const RunSettings& settings, Console& console) {
+int dialect_update_query(const RunSettings& settings, const dialects::SqlDialect& dialect,
+                         Console& console) {
   static constexpr GeneratorTraits traits{
       "", true, true, true, "\n\nAre you done entering data?(N/y)"};
-  return run_frame(settings, console, traits, dialect_update_cycle);
+  return run_dialect(settings, dialect, console, traits, dialect_update_cycle);
 }
 
 }  // namespace tablewright

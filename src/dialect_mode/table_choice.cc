@@ -1,9 +1,8 @@
 #include "dialect_mode/table_choice.h"
 
 #include "dialect_mode/close_names.h"
-#include "schema/gathered_names.h"
+#include "platform/gathered_names.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,20 +10,15 @@ namespace tablewright {
 namespace {
 
 // The listed names, for completion at the table prompt, gathered at the first Tab only.
-class DumpTableNames : public GatheredNames {
- public:
-  DumpTableNames(SchemaFile& file, ddl::DumpReader& reader) : GatheredNames(file), reader_(reader) {}
+GatheredNames dump_table_names(DialectSession& session, ddl::DumpReader& reader) {
+  return GatheredNames([&session, &reader](std::vector<std::string>& names) {
+    session.dump.rewind();
+    reader.list_tables([&names](const std::string& name) { names.push_back(name); });
+    session.dump.rewind();
+  });
+}
 
- protected:
-  void gather(SchemaFile& /*file*/, std::vector<std::string>& names) override {
-    reader_.list_tables([&names](const std::string& name) { names.push_back(name); });
-  }
-
- private:
-  ddl::DumpReader& reader_;
-};
-
-void list_tables(Session& session, ddl::DumpReader& reader) {
+void list_tables(DialectSession& session, ddl::DumpReader& reader) {
   session.console.print("\n\nTable name\n\n");
   reader.print_listing([&session](std::string_view piece) { session.console.print(piece); });
 }
@@ -37,14 +31,9 @@ std::string no_such_table(ddl::DumpReader& reader, const std::string& name) {
 
 }  // namespace
 
-ddl::DumpReader dump_reader(Session& session, ddl::Dialect dialect) {
-  if (!session.dump_index) session.dump_index = std::make_unique<ddl::DumpIndex>();
-  return {session.schema.fp, dialect, session.settings.ctqfile, session.dump_index.get()};
-}
-
-ddl::Table choose_table(Session& session, ddl::DumpReader& reader) {
+ddl::Table choose_table(DialectSession& session, ddl::DumpReader& reader) {
   list_tables(session, reader);
-  DumpTableNames names(session.schema, reader);
+  GatheredNames names = dump_table_names(session, reader);
   for (;;) {
     std::string answer = session.console.ask_line(
         "\nType in the name of the table you want to make a query for [" + session.tablename +

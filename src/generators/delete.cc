@@ -1,6 +1,6 @@
 #include "generators/delete.h"
 
-#include "generators/frame.h"
+#include "generators/classic_session.h"
 #include "generators/row_condition.h"
 #include "platform/fatal_error.h"
 #include "schema/table_reader.h"
@@ -8,7 +8,7 @@
 namespace tablewright {
 namespace {
 
-std::optional<std::string> delete_cycle(Session& session) {
+std::optional<std::string> delete_cycle(ClassicSession& session) {
   const std::string& tablename = gettable(session.schema, session.console, session.tablename);
   const char table_or_row = ask_choice(
       session.console, "\nDo you want to delete the whole [T]able or only certain [R]ow(s)? ");
@@ -33,7 +33,7 @@ std::optional<std::string> delete_cycle(Session& session) {
 int delete_query(const RunSettings& settings, Console& console) {
   static constexpr GeneratorTraits traits{
       "", false, false, true, "\nAre you done making delete queries?(N/y)"};
-  return run_frame(settings, console, traits, delete_cycle);
+  return run_classic(settings, console, traits, delete_cycle);
 }
 
 }  // namespace tablewright

@@ -1,7 +1,7 @@
 #include "generators/insert.h"
 
+#include "generators/classic_session.h"
 #include "generators/escape.h"
-#include "generators/frame.h"
 #include "generators/row_condition.h"
 #include "platform/fatal_error.h"
 #include "schema/column_reader.h"
@@ -22,7 +22,7 @@ std::string insert_item(const sqltable& column, const std::string& value) {
 // The separator after the last column becomes ") ": its comma turns into the parenthesis.
 void close_list(std::string& line) { line[line.size() - 2] = ')'; }
 
-std::optional<std::string> insert_cycle(Session& session) {
+std::optional<std::string> insert_cycle(ClassicSession& session) {
   std::string ins_string = "INSERT INTO ";
   std::string val_string = "VALUES(";
   const std::string& tablename = gettable(session.schema, session.console, session.tablename);
@@ -53,7 +53,7 @@ std::optional<std::string> insert_cycle(Session& session) {
 int insert_query(const RunSettings& settings, Console& console) {
   static constexpr GeneratorTraits traits{
       "", true, true, true, "\n\nAre you done entering data?(N/y)"};
-  return run_frame(settings, console, traits, insert_cycle);
+  return run_classic(settings, console, traits, insert_cycle);
 }
 
 }  // namespace tablewright

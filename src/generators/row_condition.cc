@@ -54,7 +54,7 @@ void completion_check(const std::string& unique_query) {
   if (unique_query.empty()) throw FatalError("\nError: Invalid column name.\n", exit_failure);
 }
 
-std::string row_condition(Session& session, const std::string& tablename,
+std::string row_condition(ClassicSession& session, const std::string& tablename,
                           std::string_view first_prompt) {
   ColumnNames column_names(session.schema, tablename);
   const ConditionAnswers answers = ask_condition(session.console, first_prompt, column_names);

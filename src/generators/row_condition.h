@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generators/frame.h"
+#include "generators/classic_session.h"
 #include "schema/sqltable.h"
 
 #include <string>
@@ -29,7 +29,7 @@ void completion_check(const std::string& unique_query);
 
 /// The whole row condition of a DELETE: the questions, one walk over the table's columns and
 /// the completion check. Returns the condition, such as "WHERE id = 7".
-std::string row_condition(Session& session, const std::string& tablename,
+std::string row_condition(ClassicSession& session, const std::string& tablename,
                           std::string_view first_prompt);
 
 /// "INTEGER" and "FLOAT" values converted as numbers; a number beyond the 32-bit range of its

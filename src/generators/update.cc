@@ -1,7 +1,7 @@
 #include "generators/update.h"
 
+#include "generators/classic_session.h"
 #include "generators/escape.h"
-#include "generators/frame.h"
 #include "generators/numbers.h"
 #include "generators/row_condition.h"
 #include "platform/fatal_error.h"
@@ -14,7 +14,7 @@ namespace tablewright {
 namespace {
 
 // The first column of the table that bears `update_column`; fatal when there is none.
-sqltable find_update_column(Session& session, const std::string& tablename,
+sqltable find_update_column(ClassicSession& session, const std::string& tablename,
                             const std::string& update_column) {
   ColumnWalk walk(session.schema, tablename);
   while (const sqltable* column = walk.next()) {
@@ -24,7 +24,7 @@ sqltable find_update_column(Session& session, const std::string& tablename,
                    exit_failure);
 }
 
-std::string ask_new_value(Session& session, const std::string& update_column,
+std::string ask_new_value(ClassicSession& session, const std::string& update_column,
                           const sqltable& found) {
   const std::string answer = ask_value(
       session.console, "\nNow type in the information to update \"" + update_column + "\": ",
@@ -62,7 +62,7 @@ const std::string& numeric_value(const std::string& value, const std::string& ty
   return value;
 }
 
-std::string whole_column_form(Session& session, const std::string& tablename,
+std::string whole_column_form(ClassicSession& session, const std::string& tablename,
                               const std::string& update_column, const sqltable& found) {
   const std::string value = ask_new_value(session, update_column, found);
   std::string item;
@@ -77,7 +77,7 @@ std::string whole_column_form(Session& session, const std::string& tablename,
   return "UPDATE " + tablename + "\nSET " + update_column + " = " + item + ";";
 }
 
-std::string row_form(Session& session, const std::string& tablename,
+std::string row_form(ClassicSession& session, const std::string& tablename,
                      const std::string& update_column, const sqltable& found) {
   const std::string value = ask_new_value(session, update_column, found);
   std::string update_query = "UPDATE " + tablename + "\nSET " + update_column + " = ";
@@ -107,7 +107,7 @@ std::string row_form(Session& session, const std::string& tablename,
   return update_query + "\n" + unique_query + ";\n\n";
 }
 
-std::optional<std::string> update_cycle(Session& session) {
+std::optional<std::string> update_cycle(ClassicSession& session) {
   const std::string& tablename = gettable(session.schema, session.console, session.tablename);
   ColumnNames column_names(session.schema, tablename);
   const std::string update_column =
@@ -126,7 +126,7 @@ std::optional<std::string> update_cycle(Session& session) {
 int update_query(const RunSettings& settings, Console& console) {
   static constexpr GeneratorTraits traits{
       "\n", true, false, false, "\n\nAre you done entering data?(N/y)"};
-  return run_frame(settings, console, traits, update_cycle);
+  return run_classic(settings, console, traits, update_cycle);
 }
 
 }  // namespace tablewright

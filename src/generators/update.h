@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generators/run_settings.h"
+#include "frame/run_settings.h"
 #include "platform/console.h"
 
 namespace tablewright {

@@ -1,6 +1,7 @@
 #include "schema/column_reader.h"
 
 #include "platform/fatal_error.h"
+#include "schema/pass_from_start.h"
 #include "schema/reserved_words.h"
 #include "schema/table_search.h"
 #include "schema/word_reader.h"
@@ -115,10 +116,13 @@ bool getcolumn(SchemaFile& file, sqltable& column) {
 ColumnWalk::ColumnWalk(SchemaFile& file, const std::string& tablename)
     : file_(file), found_(find_table_start(file, tablename)) {}
 
-void ColumnNames::gather(SchemaFile& file, std::vector<std::string>& names) {
-  ColumnWalk walk(file, tablename_);
-  while (const sqltable* column = walk.next()) names.push_back(column->name);
-}
+ColumnNames::ColumnNames(SchemaFile& file, std::string tablename)
+    : GatheredNames([&file, tablename = std::move(tablename)](std::vector<std::string>& names) {
+        pass_from_start(file, [&file, &tablename, &names] {
+          ColumnWalk walk(file, tablename);
+          while (const sqltable* column = walk.next()) names.push_back(column->name);
+        });
+      }) {}
 
 const sqltable* ColumnWalk::next() {
   // Once the list has ended it stays ended, even where a later table's columns follow.

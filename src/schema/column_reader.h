@@ -1,11 +1,10 @@
 #pragma once
 
-#include "schema/gathered_names.h"
+#include "platform/gathered_names.h"
 #include "schema/schema_file.h"
 #include "schema/sqltable.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace tablewright {
@@ -29,17 +28,12 @@ class ColumnWalk {
   sqltable column_;
 };
 
-/// The column names of one table, for completion at the prompts that ask for a column.
+/// The column names of one table, for completion at the prompts that ask for a column, read
+/// at the first Tab by a walk of their own that leaves the file rewound with its words as they
+/// were.
 class ColumnNames : public GatheredNames {
  public:
-  ColumnNames(SchemaFile& file, std::string tablename)
-      : GatheredNames(file), tablename_(std::move(tablename)) {}
-
- protected:
-  void gather(SchemaFile& file, std::vector<std::string>& names) override;
-
- private:
-  std::string tablename_;
+  ColumnNames(SchemaFile& file, std::string tablename);
 };
 
 }  // namespace tablewright

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/table_index.h"
 #include "platform/text_file.h"
-#include "schema/table_index.h"
 #include "schema/text_masks.h"
 #include "schema/word_filter.h"
 

@@ -1,7 +1,8 @@
 #include "schema/table_reader.h"
 
 #include "platform/fatal_error.h"
-#include "schema/gathered_names.h"
+#include "platform/gathered_names.h"
+#include "schema/pass_from_start.h"
 #include "schema/reserved_words.h"
 #include "schema/table_search.h"
 #include "schema/word_reader.h"
@@ -219,17 +220,15 @@ void list_from_file(SchemaFile& file, ListingOutput& output) {
 
 // The names just listed, for completion at the table prompt, gathered at the first Tab so that
 // the listing keeps none of them: a schema of millions of tables is listed in little memory.
-class TableNames : public GatheredNames {
- public:
-  using GatheredNames::GatheredNames;
-
- protected:
-  void gather(SchemaFile& file, std::vector<std::string>& names) override {
-    JustListing notes;
-    for_each_table_name(
-        file, [&names](std::string_view name) { names.emplace_back(name); }, notes);
-  }
-};
+GatheredNames table_names(SchemaFile& file) {
+  return GatheredNames([&file](std::vector<std::string>& names) {
+    pass_from_start(file, [&file, &names] {
+      JustListing notes;
+      for_each_table_name(
+          file, [&names](std::string_view name) { names.emplace_back(name); }, notes);
+    });
+  });
+}
 
 }  // namespace
 
@@ -243,7 +242,7 @@ const std::string& gettable(SchemaFile& file, Console& console, std::string& tab
     ListingOutput output(console, file.indexing ? &file.index : nullptr);
     list_from_file(file, output);
   }
-  TableNames names(file);
+  GatheredNames names = table_names(file);
   std::string answer = console.ask_line(
       "\nType in the name of the table you want to make a query for [" + tablename + "] ", &names);
   if (!answer.empty()) tablename = std::move(answer);

@@ -1,4 +1,4 @@
-#include "schema/table_index.h"
+#include "platform/table_index.h"
 
 #include <gtest/gtest.h>
 

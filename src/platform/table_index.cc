@@ -1,32 +1,21 @@
-#include "schema/table_index.h"
+#include "platform/table_index.h"
 
 #include "platform/byte_vectors.h"
-#include "platform/descriptors.h"
-#include "platform/fatal_error.h"
-
-#include <unistd.h>
+#include "platform/record_file.h"
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <functional>
+#include <string>
 #include <vector>
 
 namespace tablewright {
 namespace {
 
-// A file changed less than this before the end of a pass may be changed again with the same
-// stamp, on file systems whose times are that coarse, so its index is not kept.
-constexpr std::int64_t settled_seconds = 2;
-
 constexpr std::size_t piece_size = std::size_t{64} * 1024;
 
 // A table's record: where its reading begins and its marks, at its number times the size.
 constexpr std::size_t record_size = 12;
-constexpr std::uint64_t largest_anchor = (std::uint64_t{1} << 48) - 1;
 
 void store(const IndexedTable& table, char* to) {
   const std::uint64_t anchor = table.position.anchor;
@@ -35,12 +24,12 @@ void store(const IndexedTable& table, char* to) {
   if constexpr (std::endian::native == std::endian::little) {
     // Two stores of the whole record, which the copy after it reads back at once: pieces of
     // it stored one by one would keep the processor waiting for them.
-    const std::uint64_t head = (anchor & largest_anchor) | (std::uint64_t{taken} << 48);
+    const std::uint64_t head = (anchor & largest_48) | (std::uint64_t{taken} << 48);
     const std::uint32_t tail = (taken >> 16) | (std::uint32_t{marks} << 16);
     std::memcpy(to, &head, sizeof head);
     std::memcpy(to + 8, &tail, sizeof tail);
   } else {
-    for (std::size_t byte = 0; byte < 6; ++byte) to[byte] = static_cast<char>(anchor >> (8 * byte));
+    put_48(anchor, to);
     std::memcpy(to + 6, &taken, 4);
     std::memcpy(to + 10, &marks, 2);
   }
@@ -48,9 +37,7 @@ void store(const IndexedTable& table, char* to) {
 
 IndexedTable load(const char* from) {
   IndexedTable table;
-  for (std::size_t byte = 0; byte < 6; ++byte) {
-    table.position.anchor |= std::uint64_t{static_cast<unsigned char>(from[byte])} << (8 * byte);
-  }
+  table.position.anchor = get_48(from);
   std::uint32_t taken = 0;
   std::memcpy(&taken, from + 6, 4);
   table.position.taken = taken;
@@ -58,20 +45,6 @@ IndexedTable load(const char* from) {
   std::memcpy(&marks, from + 10, 2);
   table.marks = marks;
   return table;
-}
-
-// Reads exactly `size` bytes at `offset`; a short or failing read is fatal.
-void read_exactly(int fd, char* data, std::size_t size, std::uint64_t offset) {
-  while (size > 0) {
-    const ssize_t got = ::pread(fd, data, size, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      throw FatalError("\nCouldn't read the temporary index of the tables\n", exit_failure);
-    }
-    data += got;
-    size -= static_cast<std::size_t>(got);
-    offset += static_cast<std::uint64_t>(got);
-  }
 }
 
 // The number of line feeds in [data, data + size), sixteen bytes at a time: each byte of a
@@ -95,66 +68,11 @@ std::uint64_t count_line_feeds(const char* data, std::size_t size) {
   return count + static_cast<std::uint64_t>(std::count(data + at, data + size, '\n'));
 }
 
-// Where `wanted` first stands in `text` at or after `from`; npos when nowhere. The system's
-// search passes over the many line feeds of a listing faster than a search for the first byte.
-std::size_t find_in(const std::string& text, const std::string& wanted, std::size_t from) {
-  if (from > text.size()) return std::string::npos;
-  const void* found =
-      ::memmem(text.data() + from, text.size() - from, wanted.data(), wanted.size());
-  return found == nullptr ? std::string::npos
-                          : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
-}
-
-// A file written at its end through a buffer.
-struct AppendFile {
-  int fd = -1;
-  std::string pending;
-  std::uint64_t size = 0;  // written and pending
-
-  AppendFile() = default;
-  AppendFile(const AppendFile&) = delete;
-  AppendFile& operator=(const AppendFile&) = delete;
-  ~AppendFile() {
-    if (fd >= 0) ::close(fd);
-  }
-  bool open() {
-    fd = unnamed_temporary_file();
-    return fd >= 0;
-  }
-
-  bool append(const char* data, std::size_t count) {
-    size += count;
-    if (pending.empty() && count >= piece_size) return write_all(fd, {data, count}) == count;
-    pending.append(data, count);
-    return pending.size() < piece_size || flush();
-  }
-  bool flush() {
-    const bool written = write_all(fd, pending) == pending.size();
-    pending.clear();
-    return written;
-  }
-  /// The bytes at `offset`, as many as fit into `buffer` and the file holds.
-  std::string_view read(std::uint64_t offset, std::vector<char>& buffer) const {
-    if (offset >= size) return {};
-    const auto count =
-        static_cast<std::size_t>(std::min<std::uint64_t>(size - offset, buffer.size()));
-    read_exactly(fd, buffer.data(), count, offset);
-    return {buffer.data(), count};
-  }
-};
-
-bool settled(const FileStamp& stamp) {
-  if (stamp.fixed) return true;
-  struct timespec now {};
-  if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
-  return stamp.modified_seconds + settled_seconds <= now.tv_sec;
-}
-
 }  // namespace
 
 struct TableIndex::Files {
-  AppendFile listing;
-  AppendFile records;
+  RecordFile listing;
+  RecordFile records;
   std::vector<char> buffer = std::vector<char>(piece_size);
 };
 
@@ -193,7 +111,7 @@ void TableIndex::add_record(const TextPosition& position, std::uint32_t marks) {
   char record[record_size];
   store(IndexedTable{position, marks}, record);
   // What does not fit a record leaves no index rather than a wrong one.
-  const bool fits = position.anchor <= largest_anchor && position.taken <= UINT32_MAX &&
+  const bool fits = position.anchor <= largest_48 && position.taken <= UINT32_MAX &&
                     marks <= UINT16_MAX;
   if (!fits || !files_->records.append(record, record_size)) drop();
 }
@@ -241,12 +159,12 @@ std::optional<IndexedTable> TableIndex::first_named(std::string_view name, std::
     offset += piece.size();
     window += piece;
     std::size_t passed = 0;
-    for (std::size_t found = find_in(window, wanted, 0); found != std::string::npos;
-         found = find_in(window, wanted, found + 1)) {
+    for (std::size_t found = find_text(window, wanted, 0); found != std::string_view::npos;
+         found = find_text(window, wanted, found + 1)) {
       line += count_line_feeds(window.data() + passed, found - passed);
       passed = found;
       char record[record_size];
-      read_exactly(files_->records.fd, record, record_size, line * record_size);
+      files_->records.read_exactly(record, record_size, line * record_size);
       const IndexedTable table = load(record);
       if ((table.marks & marks) == marks) return table;
     }

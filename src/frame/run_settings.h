@@ -11,7 +11,6 @@ struct RunSettings {
   bool useoutputfile = true;   ///< statements may go into the output file
   bool printstdout = false;    ///< statements are shown on the screen
   bool appendfile = false;     ///< the output file is appended to, not emptied
-  std::string dialect;         ///< the dialect mode's dialect; empty in the classic mode
 };
 
 }  // namespace tablewright

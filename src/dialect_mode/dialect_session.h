@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ddl/dump_index.h"
+#include "ddl/dump_reader.h"
+#include "dialects/sql_dialect.h"
+#include "frame/frame.h"
+#include "frame/run_settings.h"
+#include "platform/console.h"
+#include "platform/text_file.h"
+
+#include <optional>
+#include <string>
+
+namespace tablewright {
+
+/// What a cycle of the dialect mode works with: the run settings, the console, the server whose
+/// dump is read and whose statements are written, the open dump with its index, which lasts for
+/// the run, and the table named last, which the table prompt offers as its default.
+struct DialectSession {
+  const RunSettings& settings;
+  Console& console;
+  const dialects::SqlDialect& dialect;
+  TextReader& dump;
+  ddl::DumpIndex index;
+  std::string tablename;
+};
+
+/// One cycle of a dialect generator: the finished statement, or nullopt when it made none.
+using DialectCycle = std::optional<std::string> (*)(DialectSession& session);
+
+/// Opens the dump and runs the frame over it for `dialect`, `cycle` making each statement.
+int run_dialect(const RunSettings& settings, const dialects::SqlDialect& dialect,
+                Console& console, const GeneratorTraits& traits, DialectCycle cycle);
+
+/// The dump reader of a cycle, with the index of the dump that lasts for the run.
+ddl::DumpReader dump_reader(DialectSession& session);
+
+}  // namespace tablewright

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "frame/run_settings.h"
+#include "platform/console.h"
+#include "platform/text_file.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tablewright {
+
+/// One cycle of a generator: the finished statement, or nullopt when the cycle made none.
+using Cycle = std::function<std::optional<std::string>()>;
+
+/// Where the generators differ within the frame.
+struct GeneratorTraits {
+  std::string_view header_start;      ///< what comes before the header comment's first line
+  bool header_when_appending;         ///< the header is written in append mode too
+  bool statements_always_to_file;     ///< statements reach the output file even when shown
+  bool query_heading;                 ///< "Here is your query:" comes before a shown statement
+  std::string_view done_question;
+};
+
+/// Opens the CREATE TABLE file of `settings` for reading; a file that cannot be opened is fatal.
+std::unique_ptr<TextReader> open_schema(const RunSettings& settings);
+
+/// Opens the output file (never the open CREATE TABLE file `schema` itself), writes the header,
+/// repeats `cycle` until the user is done and says farewell. Returns the exit status of a
+/// finished run; every failure is thrown as a FatalError.
+int run_frame(const RunSettings& settings, Console& console, const GeneratorTraits& traits,
+              const TextReader& schema, const Cycle& cycle);
+
+/// Letter question inside a cycle: the first character of the answer line, upper-cased.
+/// The end of the input is fatal.
+char ask_choice(Console& console, std::string_view prompt);
+
+}  // namespace tablewright

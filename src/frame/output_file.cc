@@ -1,0 +1,27 @@
+#include "frame/output_file.h"
+
+#include "platform/fatal_error.h"
+
+namespace tablewright {
+
+void OutputFile::write(std::string_view text) {
+  switch (file_->write(text)) {
+    case TextWriter::Written::whole:
+      return;
+    case TextWriter::Written::nothing:
+      fail("");
+    case TextWriter::Written::part:
+      fail("; it ends in an unfinished statement");
+  }
+}
+
+void OutputFile::close() {
+  if (file_ && !file_->close()) fail("");
+}
+
+void OutputFile::fail(std::string_view what_is_left) const {
+  throw FatalError("\nCouldn't write file " + path_ + std::string(what_is_left) + "\n",
+                   exit_output_failure);
+}
+
+}  // namespace tablewright

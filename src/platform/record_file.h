@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/text_file.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tablewright {
+
+/// The largest number that a 48-bit field of a record holds.
+inline constexpr std::uint64_t largest_48 = (std::uint64_t{1} << 48) - 1;
+
+/// Stores the low 48 bits of `value` at `to`, lowest byte first, whatever the machine's order.
+void put_48(std::uint64_t value, char* to);
+
+/// The number that `put_48` stored at `from`.
+std::uint64_t get_48(const char* from);
+
+/// An unnamed temporary file that records of the run are appended to, through a buffer, and
+/// read back from at any offset. It is gone when it is closed or the process ends.
+class RecordFile {
+ public:
+  RecordFile() = default;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  ~RecordFile();
+
+  /// Makes the file in the temporary directory; false when none can be made there.
+  bool open();
+  /// Appends `count` bytes at `data`; false when a write failed, which leaves the file unusable.
+  bool append(const char* data, std::size_t count);
+  /// Hands what waits in the buffer to the system; false when a write failed.
+  bool flush();
+  /// How many bytes were appended, written or waiting.
+  [[nodiscard]] std::uint64_t size() const { return size_; }
+  /// Reads exactly `count` bytes at `offset` into `data`, from what was flushed; a short or
+  /// failing read is fatal.
+  void read_exactly(char* data, std::size_t count, std::uint64_t offset) const;
+  /// The bytes at `offset`, as many as fit into `buffer` and the file holds; empty at its end.
+  /// A failing read is fatal.
+  std::string_view read(std::uint64_t offset, std::vector<char>& buffer) const;
+
+ private:
+  int fd_ = -1;
+  std::string pending_;
+  std::uint64_t size_ = 0;
+};
+
+/// Whether the file that `stamp` shows was last modified long enough ago that a later change
+/// cannot leave the same stamp, on file systems whose times are coarse; a fixed file always is.
+bool settled(const FileStamp& stamp);
+
+/// Where `wanted` first stands in `text` at or after `from`; npos when nowhere.
+std::size_t find_text(std::string_view text, std::string_view wanted, std::size_t from);
+
+}  // namespace tablewright
