@@ -1,5 +1,7 @@
 #include "dialect_mode/close_names.h"
 
+#include "platform/ascii_text.h"
+
 namespace tablewright {
 namespace {
 
@@ -27,11 +29,7 @@ void CloseNames::offer(std::string_view name) {
 
 std::string CloseNames::suggestion(std::string_view fallback) const {
   if (names_.empty()) return fallback.empty() ? std::string() : " " + std::string(fallback);
-  std::string text = " Did you mean: ";
-  for (std::size_t i = 0; i < names_.size(); ++i) {
-    if (i > 0) text += ", ";
-    text += names_[i];
-  }
+  std::string text = " Did you mean: " + joined(names_, ", ");
   if (more_) text += ", ...";
   return text + "?";
 }

@@ -4,21 +4,12 @@
 #include "dialect_mode/statement_text.h"
 #include "dialect_mode/table_choice.h"
 #include "dialect_mode/value_prompt.h"
+#include "platform/ascii_text.h"
 
-#include <memory>
 #include <string>
 
 namespace tablewright {
 namespace {
-
-std::string join(const std::vector<std::string>& items) {
-  std::string text;
-  for (const std::string& item : items) {
-    if (!text.empty()) text += ", ";
-    text += item;
-  }
-  return text;
-}
 
 std::optional<std::string> dialect_insert_cycle(DialectSession& session) {
   const dialects::SqlDialect& dialect = session.dialect;
@@ -43,7 +34,7 @@ std::optional<std::string> dialect_insert_cycle(DialectSession& session) {
     if (dialect.dialect() == ddl::Dialect::mariadb) return target + " () VALUES ();\n";
     return target + " DEFAULT VALUES;\n";
   }
-  return target + " (" + join(names) + ")\nVALUES (" + join(values) + ");\n";
+  return target + " (" + joined(names, ", ") + ")\nVALUES (" + joined(values, ", ") + ");\n";
 }
 
 }  // namespace

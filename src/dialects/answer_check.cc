@@ -4,6 +4,7 @@
 #include "dialects/sql_dialect.h"
 #include "dialects/text_values.h"
 #include "dialects/utf8_text.h"
+#include "platform/ascii_text.h"
 
 #include <stdexcept>
 #include <string>

@@ -8,7 +8,6 @@
 namespace tablewright::dialects {
 namespace {
 
-bool is_blank(char ch) { return ch == ' ' || ch == '\t'; }
 
 const char* class_name(ddl::TypeClass type_class) {
   switch (type_class) {
@@ -37,12 +36,6 @@ Checked refused(std::string reason) { return Checked{std::nullopt, std::move(rea
 std::string type_name(const ddl::Column& column) {
   if (!column.declared_type.empty()) return one_line(column.declared_type);
   return class_name(column.type_class);
-}
-
-std::string_view without_blanks(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 bool contains_ignoring_case(std::string_view text, std::string_view word) {

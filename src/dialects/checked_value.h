@@ -17,9 +17,6 @@ Checked refused(std::string reason);
 /// The column's type as reasons name it: as declared, or the class when nothing was declared.
 std::string type_name(const ddl::Column& column);
 
-/// `text` without the spaces and tabs at either end.
-std::string_view without_blanks(std::string_view text);
-
 /// Whether `text` holds `word`, ignoring the case of ASCII letters.
 bool contains_ignoring_case(std::string_view text, std::string_view word);
 

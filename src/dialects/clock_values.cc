@@ -2,13 +2,12 @@
 
 #include "dialects/checked_value.h"
 #include "dialects/utf8_text.h"
+#include "platform/ascii_text.h"
 
 #include <string>
 
 namespace tablewright::dialects {
 namespace {
-
-bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
 // The value of the `count` digits at `at`, or -1 when they are not all digits.
 int digits_value(std::string_view text, std::size_t at, std::size_t count) {

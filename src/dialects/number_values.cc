@@ -2,6 +2,7 @@
 
 #include "dialects/checked_value.h"
 #include "dialects/utf8_text.h"
+#include "platform/ascii_text.h"
 
 #include <algorithm>
 #include <array>
@@ -15,8 +16,6 @@
 
 namespace tablewright::dialects {
 namespace {
-
-bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
 // A number as typed: sign, the digits with the point taken out, and where the point stood.
 struct NumberText {

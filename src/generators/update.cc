@@ -4,6 +4,7 @@
 #include "generators/escape.h"
 #include "generators/numbers.h"
 #include "generators/row_condition.h"
+#include "platform/ascii_text.h"
 #include "platform/fatal_error.h"
 #include "schema/column_reader.h"
 #include "schema/table_reader.h"
@@ -32,24 +33,7 @@ std::string ask_new_value(ClassicSession& session, const std::string& update_col
   return addslash(answer);
 }
 
-bool is_blank(char ch) { return ch == ' ' || ch == '\t'; }
-
-// `value` without the blanks at its ends.
-std::string_view without_blanks(std::string_view value) {
-  while (!value.empty() && is_blank(value.front())) value.remove_prefix(1);
-  while (!value.empty() && is_blank(value.back())) value.remove_suffix(1);
-  return value;
-}
-
-bool is_null_word(std::string_view word) {
-  constexpr std::string_view null = "NULL";
-  if (word.size() != null.size()) return false;
-  for (std::size_t at = 0; at < null.size(); ++at) {
-    const char ch = word[at];
-    if (ch != null[at] && ch != null[at] - 'A' + 'a') return false;
-  }
-  return true;
-}
+bool is_null_word(std::string_view word) { return equals_ignoring_case(word, "NULL"); }
 
 // A value for a numeric column is written as typed, so it must be one literal, a decimal
 // number or NULL: an expression, another column's name or a second statement never passes.

@@ -1,9 +1,34 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tablewright {
+
+/// Whether `ch` is an ASCII digit, 0 to 9.
+inline bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+/// Whether `ch` is a blank: a space or a tab.
+inline bool is_blank(char ch) { return ch == ' ' || ch == '\t'; }
+
+/// `text` without the blanks at its ends.
+inline std::string_view without_blanks(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+/// The `items` one after the other, with `between` between each two.
+inline std::string joined(const std::vector<std::string>& items, std::string_view between) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += between;
+    text += items[i];
+  }
+  return text;
+}
 
 /// Whether `a` and `b` are the same text, ASCII letters compared without their case.
 inline bool equals_ignoring_case(std::string_view a, std::string_view b) {
