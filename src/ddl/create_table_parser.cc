@@ -128,9 +128,7 @@ bool quick_create_table_header(std::string_view text, const DialectRules& rules,
     std::string& part = header.name[count++];
     part.assign(token.text);
     if (token.kind == QuickToken::Kind::word && rules.folds_to_lower) {
-      for (char& c : part) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      }
+      for (char& c : part) c = ascii_lower(c);
     }
     token = in.next();
     if (token.kind != QuickToken::Kind::dot) break;
