@@ -1,7 +1,7 @@
 #include "cli/dialect_option.h"
 
-#include "dialects/sql_dialect.h"
 #include "platform/fatal_error.h"
+#include "servers/server_list.h"
 
 #include <string_view>
 
@@ -21,9 +21,8 @@ std::optional<std::string> take_dialect_option(std::vector<std::string>& argumen
     }
   }
   arguments = std::move(rest);
-  if (dialect && dialects::make_dialect(*dialect) == nullptr) {
-    throw FatalError("\nUnknown dialect \"" + *dialect +
-                         "\": use mariadb (or mysql), postgresql (or postgres) or sqlite.\n",
+  if (dialect && servers::make_dialect(*dialect) == nullptr) {
+    throw FatalError("\nUnknown dialect \"" + *dialect + "\": use " + servers::known_names() + ".\n",
                      exit_failure);
   }
   return dialect;

@@ -10,6 +10,7 @@
 #include "generators/insert.h"
 #include "generators/update.h"
 #include "platform/fatal_error.h"
+#include "servers/server_list.h"
 
 #include <new>
 #include <optional>
@@ -73,7 +74,10 @@ int run(int argc, const char* const* argv, Console& console) {
     std::vector<std::string> arguments(argv, argv + argc);
     const std::optional<std::string> dialect = take_dialect_option(arguments);
     CommandLine line = parse_command_line(arguments);
-    if (dialect) line.settings.dialect = *dialect;
+    if (dialect) {
+      line.settings.dialect = *dialect;
+      line.settings.server = servers::make_dialect(*dialect);
+    }
     const int status = dispatch(line, arguments.empty() ? "" : arguments[0], console);
     console.flush();
     return status;

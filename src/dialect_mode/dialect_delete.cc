@@ -12,9 +12,8 @@ namespace tablewright {
 namespace {
 
 std::optional<std::string> dialect_delete_cycle(Session& session) {
-  const std::unique_ptr<dialects::SqlDialect> dialect =
-      dialects::make_dialect(session.settings.dialect);
-  ddl::DumpReader reader = dump_reader(session, dialect->dialect());
+  const dialects::SqlDialect* const dialect = session.settings.server.get();
+  ddl::DumpReader reader = dump_reader(session, dialect->rules());
   const ddl::Table table = choose_table(session, reader);
   const std::string target = "DELETE FROM " + table_reference(*dialect, table);
   const char table_or_row = ask_either(

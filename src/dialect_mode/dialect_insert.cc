@@ -21,9 +21,8 @@ std::string join(const std::vector<std::string>& items) {
 }
 
 std::optional<std::string> dialect_insert_cycle(Session& session) {
-  const std::unique_ptr<dialects::SqlDialect> dialect =
-      dialects::make_dialect(session.settings.dialect);
-  ddl::DumpReader reader = dump_reader(session, dialect->dialect());
+  const dialects::SqlDialect* const dialect = session.settings.server.get();
+  ddl::DumpReader reader = dump_reader(session, dialect->rules());
   const ddl::Table table = choose_table(session, reader);
   std::vector<std::string> names;
   std::vector<std::string> values;
@@ -40,8 +39,7 @@ std::optional<std::string> dialect_insert_cycle(Session& session) {
   }
   const std::string target = "INSERT INTO " + table_reference(*dialect, table);
   if (names.empty()) {
-    if (dialect->dialect() == ddl::Dialect::mariadb) return target + " () VALUES ();\n";
-    return target + " DEFAULT VALUES;\n";
+    return target + std::string(dialect->insert_without_columns()) + ";\n";
   }
   return target + " (" + join(names) + ")\nVALUES (" + join(values) + ");\n";
 }

@@ -29,9 +29,8 @@ dialects::Value ask_new_value(Session& session, const dialects::SqlDialect& dial
 }
 
 std::optional<std::string> dialect_update_cycle(Session& session) {
-  const std::unique_ptr<dialects::SqlDialect> dialect =
-      dialects::make_dialect(session.settings.dialect);
-  ddl::DumpReader reader = dump_reader(session, dialect->dialect());
+  const dialects::SqlDialect* const dialect = session.settings.server.get();
+  ddl::DumpReader reader = dump_reader(session, dialect->rules());
   const ddl::Table table = choose_table(session, reader);
   const ddl::Column column = ask_column(session.console, table,
                                         "\nWhat column do you want to update? ", ColumnUse::set);

@@ -37,9 +37,9 @@ std::string no_such_table(ddl::DumpReader& reader, const std::string& name) {
 
 }  // namespace
 
-ddl::DumpReader dump_reader(Session& session, ddl::Dialect dialect) {
+ddl::DumpReader dump_reader(Session& session, const ddl::DialectRules& rules) {
   if (!session.dump_index) session.dump_index = std::make_unique<ddl::DumpIndex>();
-  return {session.schema.fp, dialect, session.settings.ctqfile, session.dump_index.get()};
+  return {session.schema.fp, rules, session.settings.ctqfile, session.dump_index.get()};
 }
 
 ddl::Table choose_table(Session& session, ddl::DumpReader& reader) {

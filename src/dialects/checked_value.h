@@ -3,6 +3,7 @@
 #include "ddl/table_model.h"
 #include "dialects/sql_dialect.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,9 @@ std::string_view without_blanks(std::string_view text);
 
 /// Whether `text` holds `word`, ignoring the case of ASCII letters.
 bool contains_ignoring_case(std::string_view text, std::string_view word);
+
+/// The number in the first parentheses of `declared_type`, as in "timestamp(3) with time zone";
+/// nullopt when there is none. A larger number counts as 1000.
+std::optional<int> declared_digits(std::string_view declared_type);
 
 }  // namespace tablewright::dialects

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+namespace tablewright::dialects {
+class SqlDialect;
+}  // namespace tablewright::dialects
 
 namespace tablewright {
 
@@ -12,6 +17,7 @@ struct RunSettings {
   bool printstdout = false;    ///< statements are shown on the screen
   bool appendfile = false;     ///< the output file is appended to, not emptied
   std::string dialect;         ///< the dialect mode's dialect; empty in the classic mode
+  std::shared_ptr<const dialects::SqlDialect> server;  ///< made from `dialect`; null when empty
 };
 
 }  // namespace tablewright
