@@ -7,6 +7,7 @@
 #include "ddl/dump_reader.h"
 #include "platform/fatal_error.h"
 #include "platform/text_file.h"
+#include "servers/server_list.h"
 
 #include <unistd.h>
 
@@ -31,11 +32,11 @@ void require(bool condition) {
 }
 
 // Every listed table found again by its listed name.
-void read_table(ddl::DumpReader& reader, ddl::Dialect dialect, const std::string& listed,
+void read_table(ddl::DumpReader& reader, const ddl::DialectRules& rules, const std::string& listed,
                 std::string& seen) {
   const std::optional<ddl::Table> table = reader.find_table(listed);
   require(table.has_value());
-  require(ddl::listed_name(*table, dialect) == listed);
+  require(ddl::listed_name(*table, rules) == listed);
   seen += listed + "(";
   // A quoted name may be empty ("" is a name in SQLite), so any name goes.
   for (const ddl::Column& column : table->columns) {
@@ -45,8 +46,8 @@ void read_table(ddl::DumpReader& reader, ddl::Dialect dialect, const std::string
 }
 
 // All that one reading finds, errors included, as text to compare.
-std::string readout(TextReader& file, ddl::Dialect dialect) {
-  ddl::DumpReader reader(file, dialect, "s.sql");
+std::string readout(TextReader& file, const ddl::DialectRules& rules) {
+  ddl::DumpReader reader(file, rules, "s.sql");
   std::string seen;
   std::vector<std::string> names;
   try {
@@ -56,7 +57,7 @@ std::string readout(TextReader& file, ddl::Dialect dialect) {
   }
   for (const std::string& name : names) {
     try {
-      read_table(reader, dialect, name, seen);
+      read_table(reader, rules, name, seen);
     } catch (const FatalError& error) {
       seen += error.what();
     }
@@ -79,11 +80,12 @@ const std::filesystem::path& dump_path() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  static constexpr ddl::Dialect dialects[] = {ddl::Dialect::mariadb, ddl::Dialect::postgresql,
-                                              ddl::Dialect::sqlite};
-  const ddl::Dialect dialect = dialects[data[0] % 3];
+  const auto servers = tablewright::servers::all_servers();
+  const std::unique_ptr<tablewright::dialects::SqlDialect> dialect =
+      servers[data[0] % servers.size()].make_dialect();
+  const ddl::DialectRules& rules = dialect->rules();
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-  const std::string in_memory = readout(*TextReader::from_text(text), dialect);
+  const std::string in_memory = readout(*TextReader::from_text(text), rules);
   {
     std::ofstream file(dump_path(), std::ios::binary | std::ios::trunc);
     file.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -91,6 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Small reads put the ends of the reader's chunks everywhere: inside names, strings, comments.
   const std::unique_ptr<TextReader> reader = TextReader::open(dump_path().string(), 1 + size % 61);
   require(reader != nullptr);
-  require(readout(*reader, dialect) == in_memory);
+  require(readout(*reader, rules) == in_memory);
   return 0;
 }

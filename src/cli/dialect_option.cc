@@ -1,7 +1,7 @@
 #include "cli/dialect_option.h"
 
-#include "dialects/sql_dialect.h"
 #include "platform/fatal_error.h"
+#include "servers/server_list.h"
 
 #include <optional>
 #include <string_view>
@@ -24,11 +24,11 @@ std::unique_ptr<const dialects::SqlDialect> take_dialect_option(
   }
   arguments = std::move(rest);
   if (!dialect) return nullptr;
-  std::unique_ptr<const dialects::SqlDialect> server = dialects::make_dialect(*dialect);
+  std::unique_ptr<const dialects::SqlDialect> server = servers::make_dialect(*dialect);
   if (server == nullptr) {
-    throw FatalError("\nUnknown dialect \"" + *dialect +
-                         "\": use mariadb (or mysql), postgresql (or postgres) or sqlite.\n",
-                     exit_failure);
+    throw FatalError(
+        "\nUnknown dialect \"" + *dialect + "\": use " + servers::known_names() + ".\n",
+        exit_failure);
   }
   return server;
 }

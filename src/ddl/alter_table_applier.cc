@@ -66,7 +66,7 @@ void add_column(StatementLexer& in, Table& table) {
 void change_type(StatementLexer& in, Column& column) {
   column.declared_type.clear();
   const TypeSpelling type = read_type(in, column.declared_type);
-  classify_type(type, in.rules().dialect, column);
+  classify_type(type, in.rules(), column);
 }
 
 void set_identity(StatementLexer& in, Column& column) {
@@ -91,13 +91,13 @@ void alter_column(StatementLexer& in, Table& table) {
     in.advance();
     in.advance();
     column.has_default = true;
-    if (read_expression(in, "an expression after SET DEFAULT") && rules.dialect == Dialect::postgresql) {
+    if (read_expression(in, "an expression after SET DEFAULT") && rules.filled_through_default) {
       column.server_filled = true;
     }
   } else if (verb.is("DROP") && what.is("DEFAULT")) {
     column.has_default = false;
-    // a PostgreSQL column is filled by the server through its default, or as an identity
-    if (rules.dialect == Dialect::postgresql && !column.identity) column.server_filled = false;
+    // such a column is filled by the server through its default, or as an identity
+    if (rules.filled_through_default && !column.identity) column.server_filled = false;
   } else if ((verb.is("SET") || verb.is("DROP")) && what.is("NOT") && in.peek(2).is("NULL")) {
     column.nullable = verb.is("DROP");
   } else if (verb.is("ADD") && what.is("GENERATED")) {
@@ -206,7 +206,7 @@ void redefine(StatementLexer& in, Table& table, bool renames) {
 }
 
 void apply_action(StatementLexer& in, Table& table) {
-  const bool mariadb = in.rules().dialect == Dialect::mariadb;
+  const bool redefines = in.rules().modify_and_change;
   const Token& token = in.peek();
   if (token.is("ALTER")) {
     alter_column(in, table);
@@ -216,9 +216,9 @@ void apply_action(StatementLexer& in, Table& table) {
     drop(in, table);
   } else if (token.is("RENAME")) {
     rename(in, table);
-  } else if (mariadb && token.is("MODIFY")) {
+  } else if (redefines && token.is("MODIFY")) {
     redefine(in, table, false);
-  } else if (mariadb && token.is("CHANGE")) {
+  } else if (redefines && token.is("CHANGE")) {
     redefine(in, table, true);
   }
 }

@@ -3,16 +3,21 @@
 #include "ddl/parse_support.h"
 
 #include <initializer_list>
+#include <span>
 
 namespace tablewright::ddl {
 namespace {
 
-bool is_any(const Token& token, std::initializer_list<std::string_view> words) {
+bool is_any(const Token& token, std::span<const std::string_view> words) {
   if (token.kind != Token::Kind::word) return false;
   for (const std::string_view word : words) {
     if (equals_ignoring_case(token.text, word)) return true;
   }
   return false;
+}
+
+bool is_any(const Token& token, std::initializer_list<std::string_view> words) {
+  return is_any(token, std::span<const std::string_view>(words.begin(), words.size()));
 }
 
 // Whether the lexer stands at a word that begins a column option, so that no type word and no
@@ -63,9 +68,8 @@ void read_type_arguments(StatementLexer& in, TypeSpelling& type, std::string& de
 void read_type_word(StatementLexer& in, TypeSpelling& type, std::string& declared,
                     std::vector<std::string>& parts) {
   const Token& token = in.peek();
-  const bool mariadb = in.rules().dialect == Dialect::mariadb;
   const bool begun = !type.base.empty();
-  if (token.kind == Token::Kind::word && mariadb &&
+  if (token.kind == Token::Kind::word && in.rules().type_attribute_words &&
       (is_any(token, {"UNSIGNED", "SIGNED", "ZEROFILL"}) ||
        (begun && is_any(token, {"BINARY", "ASCII", "UNICODE", "BYTE"})))) {
     if (!token.is("SIGNED") && (token.is("UNSIGNED") || token.is("ZEROFILL"))) type.is_unsigned = true;
@@ -77,7 +81,7 @@ void read_type_word(StatementLexer& in, TypeSpelling& type, std::string& declare
       in.advance();
     }
     return;
-  } else if (token.is("ARRAY") && in.rules().dialect == Dialect::postgresql) {
+  } else if (token.is("ARRAY") && in.rules().array_word) {
     type.array = true;
   } else {
     if (begun) type.base += ' ';
@@ -169,7 +173,7 @@ void read_column_option(StatementLexer& in, ColumnDefinition& definition) {
     in.advance();
     column.has_default = true;
     if (read_expression(in, "an expression after DEFAULT") &&
-        in.rules().dialect == Dialect::postgresql) {
+        in.rules().filled_through_default) {
       column.server_filled = true;
     }
   } else if (token.is("PRIMARY") || token.is("KEY")) {
@@ -226,14 +230,8 @@ bool at_table_constraint(StatementLexer& in) {
   const Token& token = in.peek();
   if (token.kind != Token::Kind::word) return false;
   if (is_any(token, {"CONSTRAINT", "PRIMARY", "UNIQUE", "CHECK", "FOREIGN", "LIKE"})) return true;
-  switch (in.rules().dialect) {
-    case Dialect::mariadb:
-      if (token.is("PERIOD")) return in.peek(1).is("FOR");
-      return is_any(token, {"KEY", "INDEX", "FULLTEXT", "SPATIAL"});
-    case Dialect::postgresql: return token.is("EXCLUDE");
-    case Dialect::sqlite: break;
-  }
-  return false;
+  if (token.is("PERIOD") && in.rules().period_constraints) return in.peek(1).is("FOR");
+  return is_any(token, in.rules().constraint_words);
 }
 
 TypeSpelling read_type(StatementLexer& in, std::string& declared) {
@@ -290,7 +288,7 @@ ColumnDefinition read_column_definition(StatementLexer& in) {
   Column& column = definition.column;
   column.name = read_name(in, "a column name or a table constraint");
   const TypeSpelling type = read_type(in, column.declared_type);
-  classify_type(type, in.rules().dialect, column);
+  classify_type(type, in.rules(), column);
   while (!at_element_end(in)) read_column_option(in, definition);
   if (column.primary_key && in.rules().primary_key_not_null) column.nullable = false;
   return definition;

@@ -56,9 +56,9 @@ bool read_table_options(StatementLexer& in) {
   return without_rowid;
 }
 
-// SQLite: a single-column primary key of the type INTEGER is the rowid, filled when no value
-// is given, unless the table has no rowid or the column's own key is DESC.
-void apply_sqlite_keys(Table& table, bool without_rowid, bool descending_column_key) {
+// A single-column primary key of the type INTEGER is the rowid, filled when no value is given,
+// unless the table has no rowid or the column's own key is DESC.
+void apply_rowid_keys(Table& table, bool without_rowid, bool descending_column_key) {
   Column* key = nullptr;
   int keys = 0;
   for (Column& column : table.columns) {
@@ -128,9 +128,7 @@ bool quick_create_table_header(std::string_view text, const DialectRules& rules,
     std::string& part = header.name[count++];
     part.assign(token.text);
     if (token.kind == QuickToken::Kind::word && rules.folds_to_lower) {
-      for (char& c : part) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      }
+      for (char& c : part) c = ascii_lower(c);
     }
     token = in.next();
     if (token.kind != QuickToken::Kind::dot) break;
@@ -177,7 +175,7 @@ void read_table_body(StatementLexer& in, Table& table) {
     }
   }
   const bool without_rowid = read_table_options(in);
-  if (rules.dialect == Dialect::sqlite) apply_sqlite_keys(table, without_rowid, descending_column_key);
+  if (rules.rowid_keys) apply_rowid_keys(table, without_rowid, descending_column_key);
 }
 
 }  // namespace tablewright::ddl

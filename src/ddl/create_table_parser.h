@@ -38,8 +38,8 @@ Table table_named(const std::vector<std::string>& name);
 
 /// Reads the column list after the header and the table options up to the end of the statement
 /// into `table`: the columns in order, with table-level PRIMARY KEY columns marked, and the
-/// dialect's rules for keys applied (NOT NULL; SQLite's INTEGER PRIMARY KEY as the rowid,
-/// WITHOUT ROWID).
+/// server's rules for keys applied (NOT NULL; an INTEGER PRIMARY KEY as the rowid, WITHOUT
+/// ROWID).
 void read_table_body(StatementLexer& in, Table& table);
 
 }  // namespace tablewright::ddl

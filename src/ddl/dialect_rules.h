@@ -1,15 +1,17 @@
 #pragma once
 
-#include "ddl/table_model.h"
-
+#include <span>
 #include <string_view>
 
 namespace tablewright::ddl {
 
-/// How one dialect writes its dumps: quotes, comments, client lines and name rules. The readers
-/// ask these flags instead of testing the dialect, so each difference is stated in one place.
+struct Column;
+struct TypeSpelling;
+
+/// How one server writes its dumps and what they mean: quotes, comments, client lines, name
+/// rules, grammar and types. The readers ask these instead of which server wrote the dump, so
+/// that each difference is stated once, where the server is described.
 struct DialectRules {
-  Dialect dialect = Dialect::mariadb;
   bool backslash_escapes = false;        ///< every string takes backslash escapes (\' \\ ...)
   bool escape_string_prefix = false;     ///< E'...' strings take backslash escapes
   bool unicode_escape_names = false;     ///< U&"d\0061ta" names hold \XXXX and \+XXXXXX escapes
@@ -31,10 +33,22 @@ struct DialectRules {
   bool atomic_bodies = false;            ///< BEGIN ... END in CREATE FUNCTION/PROCEDURE holds ";"
   bool copy_data = false;                ///< COPY ... FROM stdin is followed by data up to "\."
   bool primary_key_not_null = false;     ///< a PRIMARY KEY column never takes NULL
-  std::string_view default_schema;       ///< the schema a bare name lives in ("" when none)
+  std::string_view default_schema{};     ///< the schema a bare name lives in ("" when none)
+  bool type_attribute_words = false;     ///< UNSIGNED, ZEROFILL, BINARY and the like qualify a type
+  bool array_word = false;               ///< ARRAY after a type makes it an array
+  /// A DEFAULT of nextval(...) has the server fill the column; DROP DEFAULT ends that but for an
+  /// identity.
+  bool filled_through_default = false;
+  bool modify_and_change = false;        ///< ALTER TABLE takes MODIFY and CHANGE of a column
+  bool period_constraints = false;       ///< PERIOD FOR in the column list is a table constraint
+  std::span<const std::string_view> constraint_words{};  ///< more words a table constraint begins with
+  /// A lone INTEGER PRIMARY KEY column is the rowid, filled when no value is given, unless its
+  /// key is DESC or the table is WITHOUT ROWID (whose key columns never take NULL).
+  bool rowid_keys = false;
+  /// Tables whose names begin so, in any letter case, are the server's own and never listed.
+  std::string_view internal_table_prefix{};
+  /// Sets the class of `type` in `column`, made a string with no details before; never null.
+  void (*classify_type)(const TypeSpelling& type, Column& column) = nullptr;
 };
-
-/// The rules of `dialect`.
-const DialectRules& rules_for(Dialect dialect);
 
 }  // namespace tablewright::ddl

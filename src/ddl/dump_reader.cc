@@ -29,15 +29,10 @@ bool read_enum_type(StatementLexer& in, std::string& name, std::vector<std::stri
   return true;
 }
 
-// The schema that the listed name of a table named `parts` shows, or "" when it shows none:
-// the qualifier next to the name, unless it is the dialect's default schema.
+// The schema that the listed name of a table named `parts` shows, or "" when it shows none.
 std::string_view shown_schema(const std::vector<std::string>& parts, const DialectRules& rules) {
   if (parts.size() < 2) return {};
-  const std::string_view schema = parts[parts.size() - 2];
-  const bool default_schema = rules.table_names_ignore_case
-                                  ? equals_ignoring_case(schema, rules.default_schema)
-                                  : schema == rules.default_schema;
-  return default_schema ? std::string_view() : schema;
+  return shown_schema(parts[parts.size() - 2], rules);
 }
 
 // The name a table named `parts` is listed by, into `listed`: listed_name(table_named(parts)),
@@ -65,9 +60,7 @@ bool is_listed_as(const std::vector<std::string>& parts, const DialectRules& rul
 // (the reader then compares them in full).
 void put_alter_key(std::string_view last_part, std::string& key) {
   key.assign(last_part);
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : key) c = ascii_lower(c);
 }
 
 // The most statements of one key that a search by the index reads; with more, it reads the
@@ -76,20 +69,18 @@ constexpr std::size_t most_indexed = std::size_t{1} << 16;
 
 }  // namespace
 
-DumpReader::DumpReader(TextReader& file, Dialect dialect, std::string path, DumpIndex* index)
-    : dialect_(dialect),
-      file_(file),
-      index_(index),
-      lexer_(file, rules_for(dialect), std::move(path)) {}
+DumpReader::DumpReader(TextReader& file, const DialectRules& rules, std::string path,
+                       DumpIndex* index)
+    : file_(file), index_(index), lexer_(file, rules, std::move(path)) {}
 
 bool DumpReader::index_ready() const {
   return index_ != nullptr && index_->describes(file_.stamp());
 }
 
 bool DumpReader::is_internal(const std::vector<std::string>& name) const {
-  constexpr std::string_view internal = "sqlite_";
+  const std::string_view internal = lexer_.rules().internal_table_prefix;
   const std::string& table = name.back();
-  return dialect_ == Dialect::sqlite && table.size() >= internal.size() &&
+  return !internal.empty() && table.size() >= internal.size() &&
          equals_ignoring_case(std::string_view(table).substr(0, internal.size()), internal);
 }
 

@@ -13,19 +13,20 @@
 
 namespace tablewright::ddl {
 
-/// Reads a schema dump of one dialect, streamed from the CREATE TABLE file: what the servers'
+/// Reads a schema dump of one server, streamed from the CREATE TABLE file: what the servers'
 /// dump tools write and hand-written DDL. Only CREATE TABLE and ALTER TABLE statements are
 /// read; every other statement is passed over whole. CREATE TABLE ... AS SELECT, LIKE, OF and
-/// PARTITION OF have no column list of their own and are not listed; neither are SQLite's
-/// internal tables (names that begin with "sqlite_"). Memory stays the same however long the
-/// file is: one table is kept, the one searched for. A statement it cannot read ends the run
-/// with "FILE:LINE:COLUMN: expected ..." (columns count characters of UTF-8), status 1.
+/// PARTITION OF have no column list of their own and are not listed; neither are the server's
+/// internal tables (in SQLite, names that begin with "sqlite_"). Memory stays the same however
+/// long the file is: one table is kept, the one searched for. A statement it cannot read ends
+/// the run with "FILE:LINE:COLUMN: expected ..." (columns count characters of UTF-8), status 1.
 class DumpReader {
  public:
-  /// Reads `file` as a dump of `dialect`; `path` names it in messages. With an `index`, which
+  /// Reads `file` as a dump by `rules`; `path` names it in messages. With an `index`, which
   /// lasts for the run, the listing makes it and the later reads go by it while it describes
   /// the file as it is.
-  DumpReader(TextReader& file, Dialect dialect, std::string path, DumpIndex* index = nullptr);
+  DumpReader(TextReader& file, const DialectRules& rules, std::string path,
+             DumpIndex* index = nullptr);
 
   /// Calls visit(listed_name) for each table in file order: from the index when it describes
   /// the file, else by reading the file from its start, which makes the index. Each CREATE
@@ -68,7 +69,6 @@ class DumpReader {
                             std::uint64_t after, std::uint64_t before);
   bool resolve_indexed_enum_types(Table& table);
 
-  Dialect dialect_;
   TextReader& file_;
   DumpIndex* index_;
   StatementLexer lexer_;

@@ -19,9 +19,7 @@ void read_name_into(StatementLexer& in, std::string_view what, std::string& name
   if (!is_name(token, in.rules())) in.fail(token, what);
   name.assign(token.text);
   if (token.kind == Token::Kind::word && in.rules().folds_to_lower) {
-    for (char& c : name) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    for (char& c : name) c = ascii_lower(c);
   }
   in.advance();
 }

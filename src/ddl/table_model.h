@@ -2,12 +2,12 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tablewright::ddl {
 
-/// The SQL dialect a dump is read in and statements are written for.
-enum class Dialect { mariadb, postgresql, sqlite };
+struct DialectRules;
 
 /// What kind of value a column holds, as far as the dialogue checks and writes it.
 enum class TypeClass {
@@ -60,6 +60,10 @@ struct Table {
 
 /// How the listing shows a table and how the user names it: the bare name, or "schema.name"
 /// when the dump qualifies it with a schema other than the default one ("public" in PostgreSQL).
-std::string listed_name(const Table& table, Dialect dialect);
+std::string listed_name(const Table& table, const DialectRules& rules);
+
+/// The schema that the listed name of a table qualified with `schema` shows: `schema`, or ""
+/// when it is the default one.
+std::string_view shown_schema(std::string_view schema, const DialectRules& rules);
 
 }  // namespace tablewright::ddl

@@ -8,16 +8,8 @@
 
 namespace tablewright::ddl {
 
+using tablewright::ascii_lower;
 using tablewright::equals_ignoring_case;
-
-/// `text` with its ASCII letters in lower case.
-inline std::string ascii_lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 /// One token of a statement.
 struct Token {

@@ -5,7 +5,6 @@
 #include <string_view>
 
 namespace tablewright::ddl {
-namespace {
 
 bool one_of(std::string_view base, std::initializer_list<std::string_view> names) {
   for (const std::string_view name : names) {
@@ -14,7 +13,6 @@ bool one_of(std::string_view base, std::initializer_list<std::string_view> names
   return false;
 }
 
-// The argument at `index` as a number, or `fallback` when it is missing or no number.
 std::size_t argument(const TypeSpelling& type, std::size_t index, std::size_t fallback) {
   if (index >= type.arguments.size()) return fallback;
   const std::string& text = type.arguments[index];
@@ -30,7 +28,7 @@ void set_integer(Column& column, int bits, bool is_unsigned) {
   column.is_unsigned = is_unsigned;
 }
 
-void set_string(Column& column, std::size_t limit, bool fixed, bool in_bytes = false) {
+void set_string(Column& column, std::size_t limit, bool fixed, bool in_bytes) {
   column.type_class = TypeClass::string;
   column.length_limit = limit;
   column.fixed_length = fixed;
@@ -55,20 +53,12 @@ void make_serial(Column& column, int bits, bool is_unsigned) {
   column.nullable = false;
 }
 
-// Integer names shared by the dialects; 0 when `base` is none.
 int integer_bits(std::string_view base) {
   if (one_of(base, {"tinyint", "int1"})) return 8;
   if (one_of(base, {"smallint", "int2"})) return 16;
   if (one_of(base, {"mediumint", "int3", "middleint"})) return 24;
   if (one_of(base, {"int", "integer", "int4"})) return 32;
   if (one_of(base, {"bigint", "int8"})) return 64;
-  return 0;
-}
-
-int serial_bits(std::string_view base) {
-  if (one_of(base, {"smallserial", "serial2"})) return 16;
-  if (one_of(base, {"serial", "serial4"})) return 32;
-  if (one_of(base, {"bigserial", "serial8"})) return 64;
   return 0;
 }
 
@@ -93,7 +83,6 @@ bool is_other(std::string_view base) {
                        "geometry", "geography", "inet4", "inet6", "year"});
 }
 
-// Date, time and timestamp names shared by the dialects; false when `base` is none.
 bool classify_temporal(const TypeSpelling& type, Column& column) {
   const std::string& base = type.base;
   if (base == "date") {
@@ -110,140 +99,7 @@ bool classify_temporal(const TypeSpelling& type, Column& column) {
   return true;
 }
 
-void classify_mariadb(const TypeSpelling& type, Column& column) {
-  const std::string& base = type.base;
-  const bool is_unsigned = type.is_unsigned;
-  if (const int bits = integer_bits(base)) {
-    set_integer(column, bits, is_unsigned);
-  } else if (base == "serial") {
-    make_serial(column, 64, true);
-  } else if (one_of(base, {"bool", "boolean"})) {
-    column.type_class = TypeClass::boolean;
-  } else if (base == "bit") {
-    column.type_class = TypeClass::bit;
-    column.length_limit = argument(type, 0, 1);
-  } else if (one_of(base, {"decimal", "numeric", "dec", "fixed", "number"})) {
-    column.type_class = TypeClass::decimal;
-    column.precision = static_cast<int>(argument(type, 0, 10));
-    column.scale = static_cast<int>(argument(type, 1, 0));
-    column.is_unsigned = is_unsigned;
-  } else if (one_of(base, {"float", "float4"})) {
-    // FLOAT(p) above 24 bits of precision is a DOUBLE; FLOAT(M,D) stays single.
-    const bool single = type.arguments.size() != 1 || argument(type, 0, 0) <= 24;
-    set_approximate(column, single, is_unsigned);
-  } else if (one_of(base, {"double", "double precision", "real", "float8"})) {
-    set_approximate(column, false, is_unsigned);
-  } else if (is_char(base)) {
-    set_string(column, argument(type, 0, 1), true);
-  } else if (is_varchar(base)) {
-    set_string(column, argument(type, 0, 0), false);
-  } else if (base == "tinytext") {
-    set_string(column, 255, false, true);
-  } else if (base == "text") {
-    if (type.arguments.empty()) set_string(column, 65535, false, true);
-    else set_string(column, argument(type, 0, 0), false);
-  } else if (one_of(base, {"mediumtext", "long", "long varchar"})) {
-    set_string(column, 16777215, false, true);
-  } else if (base == "longtext") {
-    set_string(column, 4294967295U, false, true);
-  } else if (base == "enum" || base == "set") {
-    column.type_class = TypeClass::enumeration;
-    column.members = type.arguments;
-    column.member_set = base == "set";
-  } else if (base == "binary") {
-    set_binary(column, argument(type, 0, 1), true);
-  } else if (base == "varbinary") {
-    set_binary(column, argument(type, 0, 0), false);
-  } else if (base == "tinyblob") {
-    set_binary(column, 255, false);
-  } else if (base == "blob") {
-    set_binary(column, argument(type, 0, 65535), false);
-  } else if (one_of(base, {"mediumblob", "long varbinary"})) {
-    set_binary(column, 16777215, false);
-  } else if (base == "longblob") {
-    set_binary(column, 4294967295U, false);
-  } else if (!classify_temporal(type, column) && is_other(base)) {
-    column.type_class = TypeClass::other;
-  }
-}
-
-void classify_postgresql(const TypeSpelling& type, Column& column) {
-  const std::string& base = type.base;
-  if (const int bits = integer_bits(base); bits == 16 || bits == 32 || bits == 64) {
-    set_integer(column, bits, false);
-  } else if (const int serial = serial_bits(base)) {
-    make_serial(column, serial, false);
-    column.has_default = true;  // nextval() of the sequence made with it
-  } else if (one_of(base, {"bool", "boolean"})) {
-    column.type_class = TypeClass::boolean;
-  } else if (base == "bit") {
-    column.type_class = TypeClass::bit;
-    column.length_limit = argument(type, 0, 1);
-    column.fixed_length = true;
-  } else if (one_of(base, {"bit varying", "varbit"})) {
-    column.type_class = TypeClass::bit;
-    column.length_limit = argument(type, 0, 0);
-  } else if (one_of(base, {"decimal", "numeric", "dec"})) {
-    column.type_class = TypeClass::decimal;
-    column.precision = static_cast<int>(argument(type, 0, 0));
-    column.scale = static_cast<int>(argument(type, 1, 0));
-  } else if (one_of(base, {"real", "float4"})) {
-    set_approximate(column, true, false);
-  } else if (one_of(base, {"double precision", "float8"})) {
-    set_approximate(column, false, false);
-  } else if (base == "float") {
-    set_approximate(column, !type.arguments.empty() && argument(type, 0, 53) <= 24, false);
-  } else if (is_char(base)) {
-    set_string(column, argument(type, 0, 1), true);
-  } else if (base == "bpchar") {
-    set_string(column, argument(type, 0, 0), true);
-  } else if (is_varchar(base)) {
-    set_string(column, argument(type, 0, 0), false);
-  } else if (one_of(base, {"text", "citext"})) {
-    set_string(column, 0, false);
-  } else if (base == "name") {
-    set_string(column, 63, false, true);
-  } else if (base == "bytea") {
-    set_binary(column, 0, false);
-  } else if (!classify_temporal(type, column)) {
-    if (is_other(base)) column.type_class = TypeClass::other;
-    else column.user_type = type.user_type;
-  }
-}
-
-// SQLite knows the common names as the others do, and any other name by its affinity.
-void classify_sqlite(const TypeSpelling& type, Column& column) {
-  const std::string& base = type.base;
-  // INT and INTEGER are the 64-bit rowid type; any other name that holds INT is an integer too
-  int bits = one_of(base, {"int", "integer"}) ? 64 : integer_bits(base);
-  if (bits == 0 && base.find("int") != std::string::npos) bits = 64;
-  if (bits != 0) {
-    set_integer(column, bits, false);
-  } else if (one_of(base, {"bool", "boolean"})) {
-    column.type_class = TypeClass::boolean;
-  } else if (one_of(base, {"decimal", "numeric"})) {
-    column.type_class = TypeClass::decimal;
-    column.precision = static_cast<int>(argument(type, 0, 0));
-    column.scale = static_cast<int>(argument(type, 1, 0));
-  } else if (is_char(base) || is_varchar(base)) {
-    set_string(column, argument(type, 0, 0), false);
-  } else if (classify_temporal(type, column)) {
-  } else if (base.find("char") != std::string::npos || base.find("clob") != std::string::npos ||
-             base.find("text") != std::string::npos) {
-    set_string(column, 0, false);
-  } else if (base.find("blob") != std::string::npos) {
-    set_binary(column, 0, false);
-  } else if (base.find("real") != std::string::npos || base.find("floa") != std::string::npos ||
-             base.find("doub") != std::string::npos) {
-    set_approximate(column, false, false);
-  } else if (base == "json") {
-    column.type_class = TypeClass::other;
-  }
-}
-
-}  // namespace
-
-void classify_type(const TypeSpelling& type, Dialect dialect, Column& column) {
+void classify_type(const TypeSpelling& type, const DialectRules& rules, Column& column) {
   column.type_class = TypeClass::string;
   column.integer_bits = 0;
   column.is_unsigned = false;
@@ -260,11 +116,7 @@ void classify_type(const TypeSpelling& type, Dialect dialect, Column& column) {
     column.type_class = TypeClass::other;
     return;
   }
-  switch (dialect) {
-    case Dialect::mariadb: classify_mariadb(type, column); break;
-    case Dialect::postgresql: classify_postgresql(type, column); break;
-    case Dialect::sqlite: classify_sqlite(type, column); break;
-  }
+  rules.classify_type(type, column);
 }
 
 }  // namespace tablewright::ddl

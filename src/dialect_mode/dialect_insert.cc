@@ -31,8 +31,7 @@ std::optional<std::string> dialect_insert_cycle(DialectSession& session) {
   }
   const std::string target = "INSERT INTO " + table_reference(dialect, table);
   if (names.empty()) {
-    if (dialect.dialect() == ddl::Dialect::mariadb) return target + " () VALUES ();\n";
-    return target + " DEFAULT VALUES;\n";
+    return target + std::string(dialect.insert_without_columns()) + ";\n";
   }
   return target + " (" + joined(names, ", ") + ")\nVALUES (" + joined(values, ", ") + ");\n";
 }

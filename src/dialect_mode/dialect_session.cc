@@ -12,7 +12,7 @@ int run_dialect(const RunSettings& settings, const dialects::SqlDialect& dialect
 }
 
 ddl::DumpReader dump_reader(DialectSession& session) {
-  return {session.dump, session.dialect.dialect(), session.settings.ctqfile, &session.index};
+  return {session.dump, session.dialect.rules(), session.settings.ctqfile, &session.index};
 }
 
 }  // namespace tablewright

@@ -3,6 +3,7 @@
 #include "dialects/utf8_text.h"
 #include "platform/ascii_text.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tablewright::dialects {
@@ -43,6 +44,18 @@ bool contains_ignoring_case(std::string_view text, std::string_view word) {
     if (equals_ignoring_case(text.substr(at, word.size()), word)) return true;
   }
   return false;
+}
+
+std::optional<int> declared_digits(std::string_view declared_type) {
+  const std::size_t open = declared_type.find('(');
+  if (open == std::string_view::npos) return std::nullopt;
+  int value = 0;
+  std::size_t at = open + 1;
+  for (; at < declared_type.size() && declared_type[at] >= '0' && declared_type[at] <= '9'; ++at) {
+    value = std::min(value * 10 + (declared_type[at] - '0'), 1000);
+  }
+  if (at == open + 1 || at == declared_type.size() || declared_type[at] != ')') return std::nullopt;
+  return value;
 }
 
 }  // namespace tablewright::dialects

@@ -3,6 +3,7 @@
 #include "ddl/table_model.h"
 #include "dialects/sql_dialect.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,9 @@ std::string type_name(const ddl::Column& column);
 
 /// Whether `text` holds `word`, ignoring the case of ASCII letters.
 bool contains_ignoring_case(std::string_view text, std::string_view word);
+
+/// The number in the first parentheses of `declared_type`, as in "timestamp(3) with time zone";
+/// nullopt when there is none. A larger number counts as 1000.
+std::optional<int> declared_digits(std::string_view declared_type);
 
 }  // namespace tablewright::dialects

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ddl/dialect_rules.h"
 #include "ddl/table_model.h"
 
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,8 +38,8 @@ class SqlDialect {
  public:
   virtual ~SqlDialect() = default;
 
-  /// Which dialect this is.
-  [[nodiscard]] virtual ddl::Dialect dialect() const = 0;
+  /// How the server writes its dumps, for reading them.
+  [[nodiscard]] virtual const ddl::DialectRules& rules() const = 0;
   /// `name` quoted so that the server reads exactly it, whatever it holds.
   [[nodiscard]] virtual std::string quote_identifier(std::string_view name) const = 0;
   /// A string literal holding exactly the bytes of `text` (valid UTF-8).
@@ -66,11 +66,11 @@ class SqlDialect {
   /// The value side of an equality condition: `literal` made to compare as `column` stores it.
   [[nodiscard]] virtual std::string compared_value(const ddl::Column& column,
                                                    const std::string& literal) const;
+  /// The type a single-precision value is cast to for comparing; "" when none is needed.
+  [[nodiscard]] virtual std::string_view single_precision_type() const;
+  /// What an INSERT of no columns ends in, after the table: " DEFAULT VALUES" in standard SQL.
+  [[nodiscard]] virtual std::string_view insert_without_columns() const;
 };
-
-/// The dialect named `name` on the command line ("mariadb", "mysql", "postgresql", "postgres",
-/// "sqlite"); nullptr for any other name.
-std::unique_ptr<SqlDialect> make_dialect(std::string_view name);
 
 /// Checks `answer` for `column` by its declared type and makes it the dialect's value.
 /// Empty: the DEFAULT when the column has one or the server fills it, else NULL when it takes

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+namespace tablewright::dialects {
+class SqlDialect;
+}  // namespace tablewright::dialects
 
 namespace tablewright {
 

@@ -1,6 +1,9 @@
 #include "ddl/create_table_parser.h"
 
 #include "dump_reading.h"
+#include "servers/mariadb.h"
+#include "servers/postgresql.h"
+#include "servers/sqlite.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +13,16 @@
 namespace tablewright {
 namespace {
 
-using ddl::Dialect;
 using testing::columns_of;
 using testing::listed;
 using Lines = std::vector<std::string>;
 
-constexpr Dialect my = Dialect::mariadb;
-constexpr Dialect pg = Dialect::postgresql;
-constexpr Dialect lite = Dialect::sqlite;
+const ddl::DialectRules& my = servers::mariadb_rules();
+const ddl::DialectRules& pg = servers::postgresql_rules();
+const ddl::DialectRules& lite = servers::sqlite_rules();
 
 struct Named {
-  Dialect dialect;
+  const ddl::DialectRules& dialect;
   std::string dump;
   Lines names;
 };
@@ -55,7 +57,7 @@ TEST(CreateTableParser, ListsEveryTableByTheNameTheServerStores) {
 }
 
 struct Columns {
-  Dialect dialect;
+  const ddl::DialectRules& dialect;
   std::string body;  // what stands between "CREATE TABLE t (" and ");"
   Lines columns;
 };

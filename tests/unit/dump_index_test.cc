@@ -5,6 +5,9 @@
 #include "platform/fatal_error.h"
 #include "platform/text_file.h"
 #include "scratch_directory.h"
+#include "servers/mariadb.h"
+#include "servers/postgresql.h"
+#include "servers/sqlite.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +24,6 @@
 namespace tablewright {
 namespace {
 
-using ddl::Dialect;
 using Lines = std::vector<std::string>;
 
 std::string fixture(const std::string& name) {
@@ -38,7 +40,7 @@ void settle(const std::string& path) {
 
 // One cycle's reads: the listing, then every listed table and the names in `also`, each
 // described; a failure ends it with its message.
-Lines cycle(TextReader& file, Dialect dialect, ddl::DumpIndex* index, const Lines& also) {
+Lines cycle(TextReader& file, const ddl::DialectRules& dialect, ddl::DumpIndex* index, const Lines& also) {
   Lines out;
   try {
     ddl::DumpReader reader(file, dialect, "dump.sql", index);
@@ -68,7 +70,7 @@ Lines cycle(TextReader& file, Dialect dialect, ddl::DumpIndex* index, const Line
 
 struct Input {
   const char* what;
-  Dialect dialect;
+  const ddl::DialectRules& dialect;
   std::string text;
   Lines also;             // names searched for besides the listed ones
   bool indexed = true;    // the index is kept for it
@@ -76,18 +78,18 @@ struct Input {
 
 std::vector<Input> inputs() {
   std::vector<Input> all = {
-      {"dump_my.sql", Dialect::mariadb, fixture("dump_my.sql"), {"none_such"}},
-      {"corpus_my.sql", Dialect::mariadb, fixture("corpus_my.sql"), {}},
-      {"generated_mariadb.sql", Dialect::mariadb, fixture("generated_mariadb.sql"), {}},
-      {"dump_pg.sql", Dialect::postgresql, fixture("dump_pg.sql"), {"public.customer"}},
-      {"corpus_pg.sql", Dialect::postgresql, fixture("corpus_pg.sql"), {}},
-      {"generated_postgresql.sql", Dialect::postgresql, fixture("generated_postgresql.sql"), {}},
-      {"dump_lite.sql", Dialect::sqlite, fixture("dump_lite.sql"), {"CUSTOMER"}},
-      {"corpus_lite.sql", Dialect::sqlite, fixture("corpus_lite.sql"), {}},
-      {"generated_sqlite.sql", Dialect::sqlite, fixture("generated_sqlite.sql"), {}},
+      {"dump_my.sql", servers::mariadb_rules(), fixture("dump_my.sql"), {"none_such"}},
+      {"corpus_my.sql", servers::mariadb_rules(), fixture("corpus_my.sql"), {}},
+      {"generated_mariadb.sql", servers::mariadb_rules(), fixture("generated_mariadb.sql"), {}},
+      {"dump_pg.sql", servers::postgresql_rules(), fixture("dump_pg.sql"), {"public.customer"}},
+      {"corpus_pg.sql", servers::postgresql_rules(), fixture("corpus_pg.sql"), {}},
+      {"generated_postgresql.sql", servers::postgresql_rules(), fixture("generated_postgresql.sql"), {}},
+      {"dump_lite.sql", servers::sqlite_rules(), fixture("dump_lite.sql"), {"CUSTOMER"}},
+      {"corpus_lite.sql", servers::sqlite_rules(), fixture("corpus_lite.sql"), {}},
+      {"generated_sqlite.sql", servers::sqlite_rules(), fixture("generated_sqlite.sql"), {}},
       // a table made twice, ALTERs before, between and after, columns renamed, an enum type
       // made after the table and a composite type of the same name before it
-      {"twice", Dialect::postgresql,
+      {"twice", servers::postgresql_rules(),
        "ALTER TABLE t ADD COLUMN before_it int;\nCREATE TYPE m AS (x int);\n"
        "CREATE TABLE t (a int, b m, c text);\nALTER TABLE public.t RENAME COLUMN a TO aa;\n"
        "ALTER TABLE other.t ADD COLUMN elsewhere int;\nCREATE TABLE other.t (z int);\n"
@@ -96,18 +98,18 @@ std::vector<Input> inputs() {
        "ALTER TABLE ONLY public.t ALTER COLUMN second SET DEFAULT 1;\n",
        {"T"}},
       // one listed name from a quoted name with a dot and from a qualified one
-      {"dotted", Dialect::postgresql,
+      {"dotted", servers::postgresql_rules(),
        "CREATE TABLE \"a.b\" (x int);\nCREATE TABLE a.b (y int);\nALTER TABLE a.b ADD z int;\n"
        "ALTER TABLE \"a.b\" ADD w int;\n",
        {"b"}},
       // SQLite matches table names whatever their case, and not the schema "MAIN"
-      {"cases", Dialect::sqlite,
+      {"cases", servers::sqlite_rules(),
        "CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT);\nALTER TABLE T RENAME COLUMN B TO c;\n"
        "ALTER TABLE main.t ADD COLUMN d REAL;\nALTER TABLE MAIN.t ADD COLUMN e INT;\n"
        "CREATE TABLE [U] (x);\nALTER TABLE \"u\" ADD y;\n",
        {"T", "u"}},
       // ALTER TABLE starts that the read buffer shows and those only the tokens read
-      {"alter shapes", Dialect::postgresql,
+      {"alter shapes", servers::postgresql_rules(),
        "CREATE TABLE s.t (a int, b int);\nALTER TABLE s.t OWNER TO x;\n"
        "ALTER TABLE IF EXISTS ONLY s.T ALTER COLUMN a SET DEFAULT 1;\n"
        "ALTER TABLE s .\"t\" ALTER b SET NOT NULL;\nALTER TABLE s/**/.t ADD c int;\n"
@@ -115,12 +117,12 @@ std::vector<Input> inputs() {
        "ALTER TABLE s.t OWNER TO x /* c */;\nAlter Table s.t Add f int;\n",
        {}},
       // statements under another delimiter are searched for by reading the file
-      {"delimiter", Dialect::mariadb,
+      {"delimiter", servers::mariadb_rules(),
        "CREATE TABLE t (a int);\nDELIMITER ;;\nCREATE TABLE u (b int);;\n"
        "ALTER TABLE t ADD c int;;\nDELIMITER ;\nALTER TABLE u ADD d int;\n",
        {}},
       // a fault in a column list far into the file, with carriage returns and UTF-8
-      {"fault", Dialect::postgresql,
+      {"fault", servers::postgresql_rules(),
        [] {
          std::string text;
          for (int i = 0; i < 200; ++i) {
@@ -130,18 +132,18 @@ std::vector<Input> inputs() {
        }(),
        {}},
       // a fault in an ALTER that finishes the table, and one in an ALTER of another table
-      {"alter fault", Dialect::mariadb,
+      {"alter fault", servers::mariadb_rules(),
        "CREATE TABLE t (a int);\nCREATE TABLE u (b int);\nALTER TABLE t ADD COLUMN 5 int;\n", {}},
-      {"unreadable target", Dialect::mariadb,
+      {"unreadable target", servers::mariadb_rules(),
        "CREATE TABLE t (a int);\nALTER TABLE 5 ADD x int;\nCREATE TABLE u (b int);\n", {}},
-      {"unreadable type", Dialect::postgresql,
+      {"unreadable type", servers::postgresql_rules(),
        "CREATE TABLE t (a m);\nCREATE TYPE 5 AS ENUM ('x');\nCREATE TYPE m AS ENUM ('y');\n", {}},
       // a statement the reader cannot read ends the listing where it stands
-      {"listing fault", Dialect::postgresql,
+      {"listing fault", servers::postgresql_rules(),
        "CREATE TABLE t (a int);\nCREATE TABLE IF u (b int);\nCREATE TABLE v (c int);\n", {},
        false},
       // a name that would break the listing into lines leaves no index
-      {"line feed", Dialect::postgresql, "CREATE TABLE \"a\nb\" (x int);\nCREATE TABLE c (y int);\n",
+      {"line feed", servers::postgresql_rules(), "CREATE TABLE \"a\nb\" (x int);\nCREATE TABLE c (y int);\n",
        {}, false},
   };
   return all;
@@ -182,16 +184,16 @@ TEST(DumpIndex, IsMadeAgainWhenTheFileChanges) {
   ddl::DumpIndex index;
   const auto expected = [](const std::string& text) {
     const auto in_memory = TextReader::from_text(text);
-    return cycle(*in_memory, Dialect::mariadb, nullptr, {});
+    return cycle(*in_memory, servers::mariadb_rules(), nullptr, {});
   };
-  EXPECT_EQ(cycle(*file, Dialect::mariadb, &index, {}), expected(before));
+  EXPECT_EQ(cycle(*file, servers::mariadb_rules(), &index, {}), expected(before));
   EXPECT_TRUE(index.describes(file->stamp()));
   dir.write("dump.sql", after);  // the same file, written again in place
   EXPECT_FALSE(index.describes(file->stamp()));
-  EXPECT_EQ(cycle(*file, Dialect::mariadb, &index, {}), expected(after));
+  EXPECT_EQ(cycle(*file, servers::mariadb_rules(), &index, {}), expected(after));
   EXPECT_FALSE(index.describes(file->stamp()));
   settle(path);
-  EXPECT_EQ(cycle(*file, Dialect::mariadb, &index, {}), expected(after));
+  EXPECT_EQ(cycle(*file, servers::mariadb_rules(), &index, {}), expected(after));
   EXPECT_TRUE(index.describes(file->stamp()));
 }
 

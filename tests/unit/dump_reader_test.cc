@@ -3,6 +3,9 @@
 #include "dump_reading.h"
 #include "platform/text_file.h"
 #include "scratch_directory.h"
+#include "servers/mariadb.h"
+#include "servers/postgresql.h"
+#include "servers/sqlite.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +21,6 @@
 namespace tablewright {
 namespace {
 
-using ddl::Dialect;
 using testing::columns_of;
 using testing::listed;
 using Lines = std::vector<std::string>;
@@ -36,7 +38,7 @@ struct DumpedTable {
 
 struct Dump {
   const char* file;
-  Dialect dialect;
+  const ddl::DialectRules& dialect;
   std::vector<DumpedTable> tables;  // in file order
 };
 
@@ -109,9 +111,9 @@ const Lines lite_order = {
 
 // What the servers' own dump tools wrote, and the hand-written files they were made from.
 const std::vector<Dump> dumps = {
-    {"dump_pg.sql", Dialect::postgresql,
+    {"dump_pg.sql", servers::postgresql_rules(),
      {{"other.thing", {"x | integer | int32 | null"}}, {"Order", pg_order}, {"customer", pg_customer}}},
-    {"corpus_pg.sql", Dialect::postgresql,
+    {"corpus_pg.sql", servers::postgresql_rules(),
      {{"customer",
        {"id | serial | int32 | not-null default filled key",
         "Name | varchar(40) | string 40 | not-null", "email | text | string | null",
@@ -127,11 +129,11 @@ const std::vector<Dump> dumps = {
        {pg_order[0], pg_order[1], "m | mood | enum(sad,ok,happy) | null type=mood", pg_order[3],
         pg_order[4], pg_order[5], pg_order[6], pg_order[7]}},
       {"other.thing", {"x | int | int32 | null"}}}},
-    {"dump_my.sql", Dialect::mariadb,
+    {"dump_my.sql", servers::mariadb_rules(),
      {{"Order",
        {"oid | bigint(20) | int64 | not-null key", "cust | int(10) unsigned | uint32 | null default"}},
       {"customer", my_customer}}},
-    {"corpus_my.sql", Dialect::mariadb,
+    {"corpus_my.sql", servers::mariadb_rules(),
      {{"customer",
        {"id | int unsigned | uint32 | not-null filled key", my_customer[1],
         "email | text | string 65535 bytes | null", my_customer[3], my_customer[4],
@@ -141,8 +143,8 @@ const std::vector<Dump> dumps = {
         "select | char(3) | string 3 fixed | null", my_customer[13], "d | double | double | null",
         "b | bit(4) | bit 4 | null", "m | mediumint | int24 | null"}},
       {"Order", {"oid | bigint | int64 | not-null key", "cust | int unsigned | uint32 | null"}}}},
-    {"dump_lite.sql", Dialect::sqlite, {{"customer", lite_customer}, {"Order", lite_order}}},
-    {"corpus_lite.sql", Dialect::sqlite, {{"customer", lite_customer}, {"Order", lite_order}}},
+    {"dump_lite.sql", servers::sqlite_rules(), {{"customer", lite_customer}, {"Order", lite_order}}},
+    {"corpus_lite.sql", servers::sqlite_rules(), {{"customer", lite_customer}, {"Order", lite_order}}},
 };
 
 TEST(DumpReader, ReadsWhatTheServersDumpedAndTheFilesTheyWereMadeFrom) {
@@ -170,7 +172,7 @@ TEST(DumpReader, ReadsTheSameThroughAPipeAndInChunksOfAnySize) {
   writer.join();
   ASSERT_NE(piped, nullptr);
   const auto read_customer = [](TextReader& file) {
-    ddl::DumpReader reader(file, Dialect::postgresql, "dump.sql");
+    ddl::DumpReader reader(file, servers::postgresql_rules(), "dump.sql");
     Lines names;
     reader.list_tables([&](const std::string& name) { names.push_back(name); });
     EXPECT_EQ(names, (Lines{"other.thing", "Order", "customer"}));
@@ -189,12 +191,19 @@ TEST(DumpReader, ReadsTheSameThroughAPipeAndInChunksOfAnySize) {
 // Dumps that scripts/generate_dump.py wrote (25 tables, seed 1) in each server's own form.
 TEST(DumpReader, ReadsGeneratedDumpsAlikeInChunksOfAnySize) {
   testing::ScratchDirectory dir;
-  const std::vector<std::pair<const char*, Dialect>> dumps = {
-      {"generated_mariadb.sql", Dialect::mariadb},
-      {"generated_postgresql.sql", Dialect::postgresql},
-      {"generated_sqlite.sql", Dialect::sqlite},
+  struct Generated {
+    const char* name;
+    const ddl::DialectRules& dialect;
+    const char* key;  // the key's description: filled by the server where the dump says so
   };
-  const auto read_all = [](TextReader& file, Dialect dialect) {
+  const std::vector<Generated> dumps = {
+      {"generated_mariadb.sql", servers::mariadb_rules(),
+       "  id | int(10) unsigned | uint32 | not-null filled key"},
+      {"generated_postgresql.sql", servers::postgresql_rules(),
+       "  id | integer | int32 | not-null default filled key"},
+      {"generated_sqlite.sql", servers::sqlite_rules(), "  id | INTEGER | int64 | not-null filled key"},
+  };
+  const auto read_all = [](TextReader& file, const ddl::DialectRules& dialect) {
     ddl::DumpReader reader(file, dialect, "dump.sql");
     Lines names;
     reader.list_tables([&](const std::string& name) { names.push_back(name); });
@@ -208,7 +217,7 @@ TEST(DumpReader, ReadsGeneratedDumpsAlikeInChunksOfAnySize) {
     }
     return std::make_pair(names, read);
   };
-  for (const auto& [name, dialect] : dumps) {
+  for (const auto& [name, dialect, key] : dumps) {
     SCOPED_TRACE(name);
     const std::string text = fixture(name);
     const auto in_memory = TextReader::from_text(text);
@@ -219,13 +228,7 @@ TEST(DumpReader, ReadsGeneratedDumpsAlikeInChunksOfAnySize) {
     for (std::size_t i = 0; i < names.size(); ++i) {
       EXPECT_TRUE(names[i].ends_with("_" + std::to_string(i + 1))) << names[i];
     }
-    EXPECT_NE(std::find(expected.begin(), expected.end(),
-                        dialect == Dialect::postgresql
-                            ? "  id | integer | int32 | not-null default filled key"
-                            : dialect == Dialect::mariadb
-                                  ? "  id | int(10) unsigned | uint32 | not-null filled key"
-                                  : "  id | INTEGER | int64 | not-null filled key"),
-              expected.end());
+    EXPECT_NE(std::find(expected.begin(), expected.end(), key), expected.end());
     const std::string path = dir.write(name, text);
     for (const std::size_t chunk : {1, 3, 64, 4096, 1 << 20}) {
       SCOPED_TRACE(chunk);
@@ -246,7 +249,7 @@ TEST(DumpReader, NamesThePlaceOfAFaultFarIntoAFileReadInSmallChunks) {
     SCOPED_TRACE(chunk);
     const auto file = TextReader::open(path, chunk);
     ASSERT_NE(file, nullptr);
-    ddl::DumpReader reader(*file, Dialect::postgresql, "dump.sql");
+    ddl::DumpReader reader(*file, servers::postgresql_rules(), "dump.sql");
     try {
       reader.find_table("u");
       ADD_FAILURE() << "no fault found";
@@ -257,7 +260,7 @@ TEST(DumpReader, NamesThePlaceOfAFaultFarIntoAFileReadInSmallChunks) {
 }
 
 struct Altered {
-  Dialect dialect;
+  const ddl::DialectRules& dialect;
   std::string dump;
   Lines columns;  // of table t
 };
@@ -265,7 +268,7 @@ struct Altered {
 TEST(DumpReader, AppliesEveryLaterAlterTableToTheTableFound) {
   const std::vector<Altered> cases = {
       // pg_dump's way: defaults, identities and keys come after the table
-      {Dialect::postgresql,
+      {servers::postgresql_rules(),
        "CREATE TABLE public.t (id integer NOT NULL, n integer, s text);\n"
        "ALTER TABLE public.t OWNER TO postgres;\n"
        "ALTER TABLE ONLY public.t ALTER COLUMN id SET DEFAULT nextval('public.t_id_seq'::regclass);\n"
@@ -274,7 +277,7 @@ TEST(DumpReader, AppliesEveryLaterAlterTableToTheTableFound) {
        "ALTER TABLE ONLY public.t\n    ADD CONSTRAINT t_pkey PRIMARY KEY (s);\n",
        {"id | integer | int32 | not-null default filled", "n | integer | int32 | not-null filled identity-always",
         "s | text | string | not-null key"}},
-      {Dialect::postgresql,
+      {servers::postgresql_rules(),
        "CREATE TABLE t (a int DEFAULT 1, b int NOT NULL, c text, d int, e serial,"
        " f int GENERATED ALWAYS AS (a) STORED, g int GENERATED BY DEFAULT AS IDENTITY);\n"
        "ALTER TABLE IF EXISTS ONLY t ALTER COLUMN a DROP DEFAULT, ALTER b DROP NOT NULL,\n"
@@ -287,12 +290,12 @@ TEST(DumpReader, AppliesEveryLaterAlterTableToTheTableFound) {
         "e | serial | int32 | not-null", "f | int | int32 | null",
         "g | int | int32 | not-null filled identity-always", "h | date | date | not-null"}},
       // an ALTER of another table, or before the table, changes nothing
-      {Dialect::postgresql,
+      {servers::postgresql_rules(),
        "ALTER TABLE t ALTER COLUMN a SET NOT NULL;\nCREATE TABLE other.t (a int);\n"
        "CREATE TABLE t (a int);\nALTER TABLE other.t ALTER COLUMN a SET DEFAULT 1;\n"
        "ALTER TABLE public.t ALTER COLUMN a SET DEFAULT 2;\n",
        {"a | int | int32 | null default"}},
-      {Dialect::mariadb,
+      {servers::mariadb_rules(),
        "CREATE TABLE t (a int, b int, c int);\n"
        "ALTER TABLE t ADD COLUMN x int FIRST, ADD y int AFTER a, ADD (z1 int, z2 text), ADD INDEX i (a),\n"
        "  MODIFY COLUMN b bigint unsigned NOT NULL, CHANGE c `C` varchar(3) DEFAULT 'x' AFTER x,\n"
@@ -302,14 +305,14 @@ TEST(DumpReader, AppliesEveryLaterAlterTableToTheTableFound) {
         "a | int | int32 | not-null default key", "y | int | int32 | null",
         "b | bigint unsigned | uint64 | not-null", "z2 | text | string 65535 bytes | null"}},
       // column names in MariaDB and SQLite match whatever their case; table names in SQLite too
-      {Dialect::mariadb, "CREATE TABLE t (Abc int);\nALTER TABLE t ALTER COLUMN aBC SET DEFAULT 1;\n",
+      {servers::mariadb_rules(), "CREATE TABLE t (Abc int);\nALTER TABLE t ALTER COLUMN aBC SET DEFAULT 1;\n",
        {"Abc | int | int32 | null default"}},
-      {Dialect::sqlite,
+      {servers::sqlite_rules(),
        "CREATE TABLE t (a INTEGER, b TEXT);\nALTER TABLE T ADD COLUMN c REAL DEFAULT 1;\n"
        "ALTER TABLE main.t RENAME COLUMN B TO bb;\nALTER TABLE t DROP COLUMN a;\n",
        {"bb | TEXT | string | null", "c | REAL | double | null default"}},
       // a second table of the same name ends what belongs to the first
-      {Dialect::sqlite,
+      {servers::sqlite_rules(),
        "CREATE TABLE t (a INT);\nCREATE TABLE t (b INT);\nALTER TABLE t ADD c INT;\n",
        {"a | INT | int64 | null"}},
   };
@@ -323,10 +326,10 @@ TEST(DumpReader, FindsNoTableThatIsNotListed) {
   const std::string dump =
       "CREATE TABLE sqlite_sequence(name,seq);\nCREATE VIEW t AS SELECT 1;\n"
       "CREATE TABLE u AS SELECT 1 AS x;\nCREATE TABLE a (x);\n";
-  EXPECT_EQ(listed(Dialect::sqlite, dump), Lines{"a"});
+  EXPECT_EQ(listed(servers::sqlite_rules(), dump), Lines{"a"});
   for (const char* name : {"sqlite_sequence", "t", "u", "A", ""}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(columns_of(Dialect::sqlite, dump, name), Lines{"none"});
+    EXPECT_EQ(columns_of(servers::sqlite_rules(), dump, name), Lines{"none"});
   }
 }
 
@@ -335,7 +338,7 @@ TEST(DumpReader, GivesAnEnumTypeItsMembersWhereverItWasCreated) {
       "CREATE TYPE public.\"Mood\" AS ENUM ('a', 'b''c');\nCREATE TYPE s.m AS ENUM ('x');\n"
       "CREATE TYPE pair AS (x int, y int);\nCREATE DOMAIN d AS int;\n"
       "CREATE TABLE t (a \"Mood\", b s.m, c public.\"Mood\"[], d d, e pair, f \"mood\");\n";
-  EXPECT_EQ(columns_of(Dialect::postgresql, dump, "t"),
+  EXPECT_EQ(columns_of(servers::postgresql_rules(), dump, "t"),
             (Lines{"a | \"Mood\" | enum(a,b'c) | null type=Mood", "b | s.m | enum(x) | null type=s.m",
                    "c | public.\"Mood\"[] | other | null", "d | d | string | null type=d",
                    "e | pair | string | null type=pair", "f | \"mood\" | string | null type=mood"}));

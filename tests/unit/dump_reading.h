@@ -3,6 +3,7 @@
 // Runs of the dump reader over text, and text forms of its table model, so that tests compare
 // whole tables at a glance.
 
+#include "ddl/dialect_rules.h"
 #include "ddl/dump_reader.h"
 #include "ddl/table_model.h"
 #include "platform/fatal_error.h"
@@ -71,30 +72,30 @@ inline std::vector<std::string> describe(const ddl::Table& table) {
   return lines;
 }
 
-/// The listing of `text` read as a dump of `dialect`.
-inline std::vector<std::string> listed(ddl::Dialect dialect, const std::string& text) {
+/// The listing of `text` read as a dump by `rules`.
+inline std::vector<std::string> listed(const ddl::DialectRules& rules, const std::string& text) {
   const auto file = TextReader::from_text(text);
-  ddl::DumpReader reader(*file, dialect, "dump.sql");
+  ddl::DumpReader reader(*file, rules, "dump.sql");
   std::vector<std::string> names;
   reader.list_tables([&](const std::string& name) { names.push_back(name); });
   return names;
 }
 
 /// The columns of the table listed as `name` in `text`, described; {"none"} when there is none.
-inline std::vector<std::string> columns_of(ddl::Dialect dialect, const std::string& text,
+inline std::vector<std::string> columns_of(const ddl::DialectRules& rules, const std::string& text,
                                            std::string_view name) {
   const auto file = TextReader::from_text(text);
-  ddl::DumpReader reader(*file, dialect, "dump.sql");
+  ddl::DumpReader reader(*file, rules, "dump.sql");
   const std::optional<ddl::Table> table = reader.find_table(name);
   if (!table) return {"none"};
   return describe(*table);
 }
 
 /// The message that listing `text` and reading each table it lists end with, or "" when all reads.
-inline std::string failure_of(ddl::Dialect dialect, const std::string& text) {
+inline std::string failure_of(const ddl::DialectRules& rules, const std::string& text) {
   try {
     const auto file = TextReader::from_text(text);
-    ddl::DumpReader reader(*file, dialect, "dump.sql");
+    ddl::DumpReader reader(*file, rules, "dump.sql");
     std::vector<std::string> names;
     reader.list_tables([&](const std::string& name) { names.push_back(name); });
     for (const std::string& name : names) reader.find_table(name);

@@ -4,6 +4,9 @@
 #include "ddl/statement_lexer.h"
 #include "platform/fatal_error.h"
 #include "platform/text_file.h"
+#include "servers/mariadb.h"
+#include "servers/postgresql.h"
+#include "servers/sqlite.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +16,17 @@
 namespace tablewright {
 namespace {
 
-using ddl::Dialect;
 using Kind = ddl::QuickAlterTarget::Kind;
 
-constexpr Dialect my = Dialect::mariadb;
-constexpr Dialect pg = Dialect::postgresql;
-constexpr Dialect lite = Dialect::sqlite;
+const ddl::DialectRules& my = servers::mariadb_rules();
+const ddl::DialectRules& pg = servers::postgresql_rules();
+const ddl::DialectRules& lite = servers::sqlite_rules();
 
 // What the start of a statement says for the index: "none", "unreadable", or the key of the
 // target and whether the statement only sets the owner ("t", "t owner").
-std::string by_tokens(Dialect dialect, const std::string& text) {
+std::string by_tokens(const ddl::DialectRules& dialect, const std::string& text) {
   const auto file = TextReader::from_text(text);
-  ddl::StatementLexer lexer(*file, ddl::rules_for(dialect), "dump.sql");
+  ddl::StatementLexer lexer(*file, dialect, "dump.sql");
   EXPECT_TRUE(lexer.next_statement());
   std::vector<std::string> name;
   switch (ddl::try_read_alter_table_target(lexer, name)) {
@@ -36,8 +38,8 @@ std::string by_tokens(Dialect dialect, const std::string& text) {
 }
 
 // As above from the text alone; "unsure" where it cannot tell.
-std::string by_text(Dialect dialect, std::string_view text) {
-  const ddl::QuickAlterTarget target = ddl::quick_alter_table_target(text, ddl::rules_for(dialect));
+std::string by_text(const ddl::DialectRules& dialect, std::string_view text) {
+  const ddl::QuickAlterTarget target = ddl::quick_alter_table_target(text, dialect);
   switch (target.kind) {
     case Kind::unsure: return "unsure";
     case Kind::none: return "none";
@@ -47,7 +49,7 @@ std::string by_text(Dialect dialect, std::string_view text) {
 }
 
 struct Shape {
-  Dialect dialect;
+  const ddl::DialectRules& dialect;
   std::string text;
   std::string quick;  // what the text alone tells: the tokens' answer, or "unsure"
 };
@@ -131,9 +133,9 @@ TEST(QuickAlterTarget, TellsWhatTheTokensTellOrNothing) {
 
 // A CREATE TABLE header as the tokens read it: its name's parts and whether a column list
 // follows ("a.b (" or "a.b"), "other" for another statement, or "fails".
-std::string header_by_tokens(Dialect dialect, const std::string& text) {
+std::string header_by_tokens(const ddl::DialectRules& dialect, const std::string& text) {
   const auto file = TextReader::from_text(text);
-  ddl::StatementLexer lexer(*file, ddl::rules_for(dialect), "dump.sql");
+  ddl::StatementLexer lexer(*file, dialect, "dump.sql");
   EXPECT_TRUE(lexer.next_statement());
   ddl::CreateTableHeader header;
   try {
@@ -147,10 +149,10 @@ std::string header_by_tokens(Dialect dialect, const std::string& text) {
 }
 
 // As above from the text alone; "unsure" where it cannot tell.
-std::string header_by_text(Dialect dialect, std::string_view text) {
+std::string header_by_text(const ddl::DialectRules& dialect, std::string_view text) {
   ddl::CreateTableHeader header;
   header.name = {"room", "used", "again", "before"};
-  if (!ddl::quick_create_table_header(text, ddl::rules_for(dialect), header)) return "unsure";
+  if (!ddl::quick_create_table_header(text, dialect, header)) return "unsure";
   std::string out;
   for (const std::string& part : header.name) out += (out.empty() ? "" : ".") + part;
   return out + (header.has_columns ? " (" : "");
@@ -209,7 +211,7 @@ TEST(QuickCreateTableHeader, TellsWhatTheTokensTellOrNothing) {
 // of its tokens is read; passing over it leaves the next statement whole.
 TEST(QuickAlterTarget, TheLexerShowsAStatementUntilItsFirstToken) {
   const auto file = TextReader::from_text("-- c\n  ALTER TABLE t OWNER TO x; CREATE TABLE u (a int);");
-  ddl::StatementLexer lexer(*file, ddl::rules_for(pg), "dump.sql");
+  ddl::StatementLexer lexer(*file, pg, "dump.sql");
   ASSERT_TRUE(lexer.next_statement());
   EXPECT_TRUE(lexer.statement_text().starts_with("ALTER TABLE t OWNER TO x;"));
   lexer.pass_statement();

@@ -1,5 +1,7 @@
 #include "dialects/sql_dialect.h"
 
+#include "servers/server_list.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +15,7 @@ namespace {
 
 using ddl::Column;
 using ddl::TypeClass;
+using servers::make_dialect;
 
 // What checking an answer should give: a literal, NULL, DEFAULT, or a refusal whose reason
 // holds the given words.
@@ -117,22 +120,6 @@ constexpr const char* all = "";
 constexpr const char* my = "mariadb";
 constexpr const char* pg = "postgresql";
 constexpr const char* lite = "sqlite";
-
-TEST(MakeDialect, KnowsTheThreeServersAndTheirAliases) {
-  const std::pair<std::string, ddl::Dialect> names[] = {
-      {"mariadb", ddl::Dialect::mariadb},       {"mysql", ddl::Dialect::mariadb},
-      {"postgresql", ddl::Dialect::postgresql}, {"postgres", ddl::Dialect::postgresql},
-      {"sqlite", ddl::Dialect::sqlite},
-  };
-  for (const auto& [name, dialect] : names) {
-    const std::unique_ptr<SqlDialect> made = make_dialect(name);
-    ASSERT_TRUE(made) << name;
-    EXPECT_EQ(made->dialect(), dialect) << name;
-  }
-  for (const char* name : {"", "MariaDB", "sqlite3", "pg", "oracle"}) {
-    EXPECT_EQ(make_dialect(name), nullptr) << name;
-  }
-}
 
 TEST(SqlDialect, QuotesEveryIdentifierSoTheServerReadsItWhole) {
   struct Row {

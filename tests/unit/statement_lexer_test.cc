@@ -1,6 +1,9 @@
 #include "ddl/statement_lexer.h"
 
 #include "dump_reading.h"
+#include "servers/mariadb.h"
+#include "servers/postgresql.h"
+#include "servers/sqlite.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +13,16 @@
 namespace tablewright {
 namespace {
 
-using ddl::Dialect;
 using testing::failure_of;
 using testing::listed;
 using Names = std::vector<std::string>;
 
-constexpr Dialect my = Dialect::mariadb;
-constexpr Dialect pg = Dialect::postgresql;
-constexpr Dialect lite = Dialect::sqlite;
+const ddl::DialectRules& my = servers::mariadb_rules();
+const ddl::DialectRules& pg = servers::postgresql_rules();
+const ddl::DialectRules& lite = servers::sqlite_rules();
 
 struct Skipped {
-  Dialect dialect;
+  const ddl::DialectRules& dialect;
   std::string dump;
   Names names;
 };
@@ -78,7 +80,7 @@ TEST(StatementLexer, PassesOverEveryOtherStatementWhole) {
 }
 
 struct Failed {
-  Dialect dialect;
+  const ddl::DialectRules& dialect;
   std::string dump;
   std::string message;
 };

@@ -1,6 +1,9 @@
 #include "ddl/type_classifier.h"
 
 #include "dump_reading.h"
+#include "servers/mariadb.h"
+#include "servers/postgresql.h"
+#include "servers/sqlite.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +13,19 @@
 namespace tablewright {
 namespace {
 
-using ddl::Dialect;
 
-constexpr Dialect my = Dialect::mariadb;
-constexpr Dialect pg = Dialect::postgresql;
-constexpr Dialect lite = Dialect::sqlite;
+const ddl::DialectRules& my = servers::mariadb_rules();
+const ddl::DialectRules& pg = servers::postgresql_rules();
+const ddl::DialectRules& lite = servers::sqlite_rules();
 
 struct Typed {
-  Dialect dialect;
+  const ddl::DialectRules& dialect;
   std::string type;   // as declared
   std::string kind;   // the class, as the description writes it
 };
 
 // The class of a column "c <type>", from its description "c | type | class | flags".
-std::string class_of(Dialect dialect, const std::string& type) {
+std::string class_of(const ddl::DialectRules& dialect, const std::string& type) {
   const auto columns = testing::columns_of(dialect, "CREATE TABLE t (c " + type + ");", "t");
   if (columns.size() != 1) return "no column";
   const std::string& line = columns[0];

@@ -95,6 +95,27 @@ def insert_cases():
     return cases
 
 
+def no_columns_cases():
+    """An INSERT of no columns asks for every default in the form its server runs."""
+    runs = {
+        "mariadb": ("CREATE TABLE `t` (`a` int AS (1) VIRTUAL);\n", "",
+                    "INSERT INTO `t` () VALUES ();\n"),
+        "postgresql": ("CREATE TABLE t (a integer GENERATED ALWAYS AS (1) STORED);\n", "",
+                       "INSERT INTO \"t\" DEFAULT VALUES;\n"),
+        # the one column, filled by the server, is left out
+        "sqlite": ("CREATE TABLE t (id INTEGER PRIMARY KEY);\n",
+                   value_prompt("id", "INTEGER", "DEFAULT"), "INSERT INTO \"t\" DEFAULT VALUES;\n"),
+    }
+    return [
+        Case(f"{dialect}: an INSERT of no columns", args=[f"--dialect={dialect}", "-i", "s.sql",
+                                                          "o.sql"],
+             files={"s.sql": schema}, stdin="t\n" + ("\n" if prompts else "") + "y\n",
+             stdout=listing(["t"]) + prompts + DONE_ENTERING + FAREWELL,
+             files_after={"o.sql": crlf(HEADER + statement)})
+        for dialect, (schema, prompts, statement) in runs.items()
+    ]
+
+
 def asked_again_cases():
     """Every wrong answer says why and asks the same question again."""
     too_long = "\nthe answer has 11 characters; varchar(10) takes at most 10\n"
@@ -234,4 +255,5 @@ def change_cases():
     ]
 
 
-CASES = insert_cases() + asked_again_cases() + command_line_cases() + change_cases()
+CASES = (insert_cases() + no_columns_cases() + asked_again_cases() + command_line_cases() +
+         change_cases())

@@ -1,0 +1,159 @@
+#include "servers/mariadb.h"
+
+#include "ddl/type_classifier.h"
+#include "dialects/checked_value.h"
+#include "dialects/literal_spelling.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace tablewright::servers {
+namespace {
+
+void classify_mariadb(const ddl::TypeSpelling& type, ddl::Column& column) {
+  const std::string& base = type.base;
+  const bool is_unsigned = type.is_unsigned;
+  if (const int bits = ddl::integer_bits(base)) {
+    ddl::set_integer(column, bits, is_unsigned);
+  } else if (base == "serial") {
+    ddl::make_serial(column, 64, true);
+  } else if (ddl::one_of(base, {"bool", "boolean"})) {
+    column.type_class = ddl::TypeClass::boolean;
+  } else if (base == "bit") {
+    column.type_class = ddl::TypeClass::bit;
+    column.length_limit = ddl::argument(type, 0, 1);
+  } else if (ddl::one_of(base, {"decimal", "numeric", "dec", "fixed", "number"})) {
+    column.type_class = ddl::TypeClass::decimal;
+    column.precision = static_cast<int>(ddl::argument(type, 0, 10));
+    column.scale = static_cast<int>(ddl::argument(type, 1, 0));
+    column.is_unsigned = is_unsigned;
+  } else if (ddl::one_of(base, {"float", "float4"})) {
+    // FLOAT(p) above 24 bits of precision is a DOUBLE; FLOAT(M,D) stays single.
+    const bool single = type.arguments.size() != 1 || ddl::argument(type, 0, 0) <= 24;
+    ddl::set_approximate(column, single, is_unsigned);
+  } else if (ddl::one_of(base, {"double", "double precision", "real", "float8"})) {
+    ddl::set_approximate(column, false, is_unsigned);
+  } else if (ddl::is_char(base)) {
+    ddl::set_string(column, ddl::argument(type, 0, 1), true);
+  } else if (ddl::is_varchar(base)) {
+    ddl::set_string(column, ddl::argument(type, 0, 0), false);
+  } else if (base == "tinytext") {
+    ddl::set_string(column, 255, false, true);
+  } else if (base == "text") {
+    if (type.arguments.empty()) ddl::set_string(column, 65535, false, true);
+    else ddl::set_string(column, ddl::argument(type, 0, 0), false);
+  } else if (ddl::one_of(base, {"mediumtext", "long", "long varchar"})) {
+    ddl::set_string(column, 16777215, false, true);
+  } else if (base == "longtext") {
+    ddl::set_string(column, 4294967295U, false, true);
+  } else if (base == "enum" || base == "set") {
+    column.type_class = ddl::TypeClass::enumeration;
+    column.members = type.arguments;
+    column.member_set = base == "set";
+  } else if (base == "binary") {
+    ddl::set_binary(column, ddl::argument(type, 0, 1), true);
+  } else if (base == "varbinary") {
+    ddl::set_binary(column, ddl::argument(type, 0, 0), false);
+  } else if (base == "tinyblob") {
+    ddl::set_binary(column, 255, false);
+  } else if (base == "blob") {
+    ddl::set_binary(column, ddl::argument(type, 0, 65535), false);
+  } else if (ddl::one_of(base, {"mediumblob", "long varbinary"})) {
+    ddl::set_binary(column, 16777215, false);
+  } else if (base == "longblob") {
+    ddl::set_binary(column, 4294967295U, false);
+  } else if (!ddl::classify_temporal(type, column) && ddl::is_other(base)) {
+    column.type_class = ddl::TypeClass::other;
+  }
+}
+
+constexpr std::array<std::string_view, 4> constraint_words{"KEY", "INDEX", "FULLTEXT", "SPATIAL"};
+
+constexpr ddl::DialectRules rules{
+    .backslash_escapes = true,          // 'it\'s', unless sql_mode holds NO_BACKSLASH_ESCAPES
+    .hash_comments = true,              // # runs to the end of the line
+    .dash_comment_needs_blank = true,   // "--1" is minus minus one
+    .backtick_names = true,             // `name`, the only quotes a dump puts around names
+    .string_names = true,               // without ANSI_QUOTES "x" is a string, taken as a name too
+    .column_names_ignore_case = true,   // `Id` and `ID` are one column
+    .delimiter_command = true,          // the client's, around triggers and routines
+    .primary_key_not_null = true,       // a key column is made NOT NULL
+    .type_attribute_words = true,       // INT UNSIGNED, INT(4) ZEROFILL, CHAR(4) BINARY
+    .modify_and_change = true,          // ALTER TABLE t MODIFY c ..., CHANGE c d ...
+    .period_constraints = true,         // PERIOD FOR SYSTEM_TIME (start, end)
+    .constraint_words = constraint_words,  // KEY and INDEX name indexes in the column list
+    .classify_type = classify_mariadb,  // INT is 32 bits, SERIAL an unsigned BIGINT
+};
+
+class MariaDbDialect final : public dialects::SqlDialect {
+ public:
+  [[nodiscard]] const ddl::DialectRules& rules() const override { return mariadb_rules(); }
+
+  [[nodiscard]] std::string quote_identifier(std::string_view name) const override {
+    return dialects::quoted_doubling(name, '`');
+  }
+
+  // Backslash escapes for what cannot stand in a literal as it is, or would not survive the
+  // client: NUL, line ends and Ctrl-Z, besides the quote and the backslash itself.
+  [[nodiscard]] std::string string_literal(std::string_view text) const override {
+    std::string out = "'";
+    for (const char ch : text) {
+      switch (ch) {
+        case '\0': out += "\\0"; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        case '\x1a': out += "\\Z"; break;
+        case '\'': out += "\\'"; break;
+        case '\\': out += "\\\\"; break;
+        default: out += ch;
+      }
+    }
+    out += '\'';
+    return out;
+  }
+
+  [[nodiscard]] std::string binary_literal(std::string_view bytes) const override {
+    return "X'" + dialects::hex_digits(bytes) + "'";
+  }
+
+  [[nodiscard]] bool writes_default_keyword() const override { return true; }
+
+  [[nodiscard]] std::string boolean_literal(bool value) const override {
+    return value ? "TRUE" : "FALSE";
+  }
+
+  [[nodiscard]] std::string bit_literal(std::string_view digits) const override {
+    return "b'" + std::string(digits) + "'";
+  }
+
+  // BIT(n) takes up to n digits, the value zero-extended; BIT is at most 64 bits wide.
+  [[nodiscard]] dialects::BitLength bit_length(const ddl::Column& column) const override {
+    return dialects::BitLength{column.length_limit > 0 ? column.length_limit : 64, false};
+  }
+
+  [[nodiscard]] bool keeps_single_precision() const override { return true; }
+  [[nodiscard]] bool takes_end_of_day() const override { return false; }
+
+  // TIME, DATETIME and TIMESTAMP keep whole seconds unless the type names more digits.
+  [[nodiscard]] int second_digits(const ddl::Column& column) const override {
+    return std::min(dialects::declared_digits(column.declared_type).value_or(0), 6);
+  }
+
+  // FLOAT columns compare as double: the value is made a float first, as the column stores it.
+  [[nodiscard]] std::string_view single_precision_type() const override { return "FLOAT"; }
+
+  // DEFAULT VALUES is not MariaDB's: an empty column list takes every default.
+  [[nodiscard]] std::string_view insert_without_columns() const override {
+    return " () VALUES ()";
+  }
+};
+
+}  // namespace
+
+const ddl::DialectRules& mariadb_rules() { return rules; }
+
+std::unique_ptr<dialects::SqlDialect> make_mariadb() { return std::make_unique<MariaDbDialect>(); }
+
+}  // namespace tablewright::servers

@@ -1,0 +1,156 @@
+#include "servers/postgresql.h"
+
+#include "ddl/type_classifier.h"
+#include "dialects/checked_value.h"
+#include "dialects/literal_spelling.h"
+#include "platform/ascii_text.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace tablewright::servers {
+namespace {
+
+int serial_bits(std::string_view base) {
+  if (ddl::one_of(base, {"smallserial", "serial2"})) return 16;
+  if (ddl::one_of(base, {"serial", "serial4"})) return 32;
+  if (ddl::one_of(base, {"bigserial", "serial8"})) return 64;
+  return 0;
+}
+
+void classify_postgresql(const ddl::TypeSpelling& type, ddl::Column& column) {
+  const std::string& base = type.base;
+  if (const int bits = ddl::integer_bits(base); bits == 16 || bits == 32 || bits == 64) {
+    ddl::set_integer(column, bits, false);
+  } else if (const int serial = serial_bits(base)) {
+    ddl::make_serial(column, serial, false);
+    column.has_default = true;  // nextval() of the sequence made with it
+  } else if (ddl::one_of(base, {"bool", "boolean"})) {
+    column.type_class = ddl::TypeClass::boolean;
+  } else if (base == "bit") {
+    column.type_class = ddl::TypeClass::bit;
+    column.length_limit = ddl::argument(type, 0, 1);
+    column.fixed_length = true;
+  } else if (ddl::one_of(base, {"bit varying", "varbit"})) {
+    column.type_class = ddl::TypeClass::bit;
+    column.length_limit = ddl::argument(type, 0, 0);
+  } else if (ddl::one_of(base, {"decimal", "numeric", "dec"})) {
+    column.type_class = ddl::TypeClass::decimal;
+    column.precision = static_cast<int>(ddl::argument(type, 0, 0));
+    column.scale = static_cast<int>(ddl::argument(type, 1, 0));
+  } else if (ddl::one_of(base, {"real", "float4"})) {
+    ddl::set_approximate(column, true, false);
+  } else if (ddl::one_of(base, {"double precision", "float8"})) {
+    ddl::set_approximate(column, false, false);
+  } else if (base == "float") {
+    const bool single = !type.arguments.empty() && ddl::argument(type, 0, 53) <= 24;
+    ddl::set_approximate(column, single, false);
+  } else if (ddl::is_char(base)) {
+    ddl::set_string(column, ddl::argument(type, 0, 1), true);
+  } else if (base == "bpchar") {
+    ddl::set_string(column, ddl::argument(type, 0, 0), true);
+  } else if (ddl::is_varchar(base)) {
+    ddl::set_string(column, ddl::argument(type, 0, 0), false);
+  } else if (ddl::one_of(base, {"text", "citext"})) {
+    ddl::set_string(column, 0, false);
+  } else if (base == "name") {
+    ddl::set_string(column, 63, false, true);
+  } else if (base == "bytea") {
+    ddl::set_binary(column, 0, false);
+  } else if (!ddl::classify_temporal(type, column)) {
+    if (ddl::is_other(base)) column.type_class = ddl::TypeClass::other;
+    else column.user_type = type.user_type;
+  }
+}
+
+constexpr std::array<std::string_view, 1> constraint_words{"EXCLUDE"};
+
+constexpr ddl::DialectRules rules{
+    .escape_string_prefix = true,      // E'a\'b'; a plain string takes none (standard strings)
+    .unicode_escape_names = true,      // U&"d\0061ta"
+    .dollar_quotes = true,             // function bodies in $$ ... $$
+    .nested_comments = true,           // /* /* */ */ is one comment
+    .double_quote_names = true,        // "name"
+    .folds_to_lower = true,            // CREATE TABLE Customer makes customer
+    .meta_command_lines = true,        // psql's \connect, \restrict and the like
+    .atomic_bodies = true,             // BEGIN ATOMIC ... END holds ";"
+    .copy_data = true,                 // a dump with data holds COPY ... FROM stdin
+    .primary_key_not_null = true,      // a key column is made NOT NULL
+    .default_schema = "public",        // public.t is listed as t
+    .array_word = true,                // integer ARRAY, as integer[]
+    .filled_through_default = true,    // serial is a DEFAULT nextval(...) once dumped
+    .constraint_words = constraint_words,  // EXCLUDE USING gist (...)
+    .classify_type = classify_postgresql,  // int is 32 bits; a type of its own is a user type
+};
+
+class PostgreSqlDialect final : public dialects::SqlDialect {
+ public:
+  [[nodiscard]] const ddl::DialectRules& rules() const override { return postgresql_rules(); }
+
+  [[nodiscard]] std::string quote_identifier(std::string_view name) const override {
+    return dialects::quoted_doubling(name, '"');
+  }
+
+  // A standard string: backslashes stand for themselves (standard_conforming_strings is on).
+  [[nodiscard]] std::string string_literal(std::string_view text) const override {
+    return dialects::quoted_doubling(text, '\'');
+  }
+
+  [[nodiscard]] std::string binary_literal(std::string_view bytes) const override {
+    return "'\\x" + dialects::hex_digits(bytes) + "'::bytea";
+  }
+
+  [[nodiscard]] bool writes_default_keyword() const override { return true; }
+
+  [[nodiscard]] std::string boolean_literal(bool value) const override {
+    return value ? "TRUE" : "FALSE";
+  }
+
+  [[nodiscard]] std::string bit_literal(std::string_view digits) const override {
+    return "B'" + std::string(digits) + "'";
+  }
+
+  // bit(n) refuses a string of any other length; bit varying(n) takes up to n.
+  [[nodiscard]] dialects::BitLength bit_length(const ddl::Column& column) const override {
+    const bool varying =
+        !column.fixed_length && dialects::contains_ignoring_case(column.declared_type, "var");
+    return dialects::BitLength{column.length_limit, !varying && column.length_limit > 0};
+  }
+
+  [[nodiscard]] bool keeps_single_precision() const override { return true; }
+  [[nodiscard]] bool takes_end_of_day() const override { return true; }
+
+  // time and timestamp keep microseconds unless the type names fewer digits.
+  [[nodiscard]] int second_digits(const ddl::Column& column) const override {
+    return std::min(dialects::declared_digits(column.declared_type).value_or(6), 6);
+  }
+
+  // json and xml have no equality operator: they compare by their text.
+  [[nodiscard]] std::string compared_column(const ddl::Column& column) const override {
+    std::string quoted = quote_identifier(column.name);
+    if (column.type_class != ddl::TypeClass::other) return quoted;
+    std::string_view type = column.declared_type;
+    if (type.size() > 11 && equals_ignoring_case(type.substr(0, 11), "pg_catalog.")) {
+      type.remove_prefix(11);
+    }
+    if (equals_ignoring_case(type, "json") || equals_ignoring_case(type, "xml")) {
+      return quoted + "::text";
+    }
+    return quoted;
+  }
+
+  // A real column would otherwise be compared with the value as a double.
+  [[nodiscard]] std::string_view single_precision_type() const override { return "real"; }
+};
+
+}  // namespace
+
+const ddl::DialectRules& postgresql_rules() { return rules; }
+
+std::unique_ptr<dialects::SqlDialect> make_postgresql() {
+  return std::make_unique<PostgreSqlDialect>();
+}
+
+}  // namespace tablewright::servers
