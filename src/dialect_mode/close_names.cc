@@ -3,23 +3,11 @@
 #include "platform/ascii_text.h"
 
 namespace tablewright {
-namespace {
 
-// ASCII letters only: names in UTF-8 compare byte for byte beyond them, whatever the locale.
-std::string lower_case(std::string_view text) {
-  std::string lower(text);
-  for (char& ch : lower) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  }
-  return lower;
-}
-
-}  // namespace
-
-CloseNames::CloseNames(std::string_view typed) : typed_(lower_case(typed)) {}
+CloseNames::CloseNames(std::string_view typed) : typed_(ascii_lower(typed)) {}
 
 void CloseNames::offer(std::string_view name) {
-  if (typed_.empty() || lower_case(name).find(typed_) == std::string::npos) return;
+  if (typed_.empty() || ascii_lower(name).find(typed_) == std::string::npos) return;
   if (names_.size() == most) {
     more_ = true;
     return;

@@ -12,6 +12,11 @@ constexpr char ascii_lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+/// `c` in upper case when it is an ASCII small letter; any other byte as it is.
+constexpr char ascii_upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 /// `text` with its ASCII letters in lower case.
 inline std::string ascii_lower(std::string_view text) {
   std::string lower(text);

@@ -1,5 +1,6 @@
 #include "platform/console.h"
 
+#include "platform/ascii_text.h"
 #include "platform/fatal_error.h"
 
 namespace tablewright {
@@ -7,11 +8,6 @@ namespace {
 
 const char* const unexpected_end = "\nUnexpected end of input.\n";
 constexpr char ctrl_z_byte = 0x1A;
-
-char upper_case(char ch) {
-  if (ch >= 'a' && ch <= 'z') return static_cast<char>(ch - 'a' + 'A');
-  return ch;
-}
 
 }  // namespace
 
@@ -96,7 +92,7 @@ std::optional<char> Console::ask_letter(std::string_view prompt) {
   if (!line) return std::nullopt;
   // The rest of the line goes with it, so that a word typed as the answer feeds no later
   // question; an empty line answers with its line feed, which is no letter.
-  return line->empty() ? '\n' : upper_case((*line)[0]);
+  return line->empty() ? '\n' : ascii_upper((*line)[0]);
 }
 
 }  // namespace tablewright

@@ -1,5 +1,6 @@
 #include "schema/column_reader.h"
 
+#include "platform/ascii_text.h"
 #include "platform/fatal_error.h"
 #include "schema/pass_from_start.h"
 #include "schema/reserved_words.h"
@@ -21,9 +22,7 @@ bool holds(std::string_view text, char ch) { return text.find(ch) != std::string
 
 void upper_case(const std::string& word, std::string& ucase) {
   ucase = word;
-  for (char& ch : ucase) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
+  for (char& ch : ucase) ch = ascii_upper(ch);
 }
 
 // Each hit replaces the one before, so VARCHAR(20) hits CHAR first and ends as VARCHAR.
