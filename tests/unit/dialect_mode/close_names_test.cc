@@ -27,7 +27,7 @@ TEST(CloseNames, KeepsTheNamesThatHoldTheTypedOneInAnyLetterCaseInTheOrderOffere
       {"another letter case", "ORDERS", {"orders", "people"}, " Did you mean: orders?"},
       {"the start of a name", "ord", {"people", "orders", "order_lines"},
        " Did you mean: orders, order_lines?"},
-      {"a part within a name", "line", {"order_lines", "Lines", "people"},
+      {"text within a name", "line", {"order_lines", "Lines", "people"},
        " Did you mean: order_lines, Lines?"},
       {"a schema-qualified name", "orders", {"shop.orders", "archive.Orders_old"},
        " Did you mean: shop.orders, archive.Orders_old?"},

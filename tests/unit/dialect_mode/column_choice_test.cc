@@ -69,7 +69,7 @@ TEST(ColumnChoice, AWrongNameOffersTheNamesThatComeCloseAndAsksAgain) {
        no_column("NAME", "Did you mean: name, nickname, Surname?")},
       {"another letter case offers the column whatever its case", "surname", ColumnUse::set,
        no_column("surname", "Did you mean: Surname?")},
-      {"a part of names offers each name that holds it", "ame", ColumnUse::set,
+      {"text within names offers each name that holds it", "ame", ColumnUse::set,
        no_column("ame", "Did you mean: name, nickname, Surname?")},
       {"a name to compare by offers the generated column too", "NAME", ColumnUse::condition,
        no_column("NAME", "Did you mean: name, nickname, Surname, full_name?")},
