@@ -9,9 +9,12 @@
 #include "platform/fatal_error.h"
 #include "platform/text_file.h"
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tablewright::testing {
@@ -89,6 +92,16 @@ inline std::vector<std::string> columns_of(const ddl::DialectRules& rules, const
   const std::optional<ddl::Table> table = reader.find_table(name);
   if (!table) return {"none"};
   return describe(*table);
+}
+
+/// The table listed as `name` in `text`, read as a dump of `dialect`; a table without columns
+/// when there is none, which the test then fails on.
+inline ddl::Table table_of(ddl::Dialect dialect, const std::string& text, std::string_view name) {
+  const auto file = TextReader::from_text(text);
+  ddl::DumpReader reader(*file, dialect, "dump.sql");
+  std::optional<ddl::Table> table = reader.find_table(name);
+  EXPECT_TRUE(table.has_value()) << name;
+  return table ? std::move(*table) : ddl::Table{};
 }
 
 /// The message that listing `text` and reading each table it lists end with, or "" when all reads.
