@@ -94,11 +94,12 @@ inline std::vector<std::string> columns_of(const ddl::DialectRules& rules, const
   return describe(*table);
 }
 
-/// The table listed as `name` in `text`, read as a dump of `dialect`; a table without columns
+/// The table listed as `name` in `text`, read as a dump by `rules`; a table without columns
 /// when there is none, which the test then fails on.
-inline ddl::Table table_of(ddl::Dialect dialect, const std::string& text, std::string_view name) {
+inline ddl::Table table_of(const ddl::DialectRules& rules, const std::string& text,
+                           std::string_view name) {
   const auto file = TextReader::from_text(text);
-  ddl::DumpReader reader(*file, dialect, "dump.sql");
+  ddl::DumpReader reader(*file, rules, "dump.sql");
   std::optional<ddl::Table> table = reader.find_table(name);
   EXPECT_TRUE(table.has_value()) << name;
   return table ? std::move(*table) : ddl::Table{};

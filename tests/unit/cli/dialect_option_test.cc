@@ -1,6 +1,7 @@
 #include "cli/dialect_option.h"
 
 #include "fatal_failure.h"
+#include "servers/server_list.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,8 @@ struct Taken {
 
 std::string dialect_name(const dialects::SqlDialect* dialect) {
   if (dialect == nullptr) return "none";
-  switch (dialect->dialect()) {
-    case ddl::Dialect::mariadb: return "mariadb";
-    case ddl::Dialect::postgresql: return "postgresql";
-    case ddl::Dialect::sqlite: return "sqlite";
+  for (const servers::Server& server : servers::all_servers()) {
+    if (&server.make_dialect()->rules() == &dialect->rules()) return std::string(server.name);
   }
   return "unknown";
 }

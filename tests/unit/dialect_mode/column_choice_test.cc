@@ -3,6 +3,7 @@
 #include "dump_reading.h"
 #include "fatal_failure.h"
 #include "scripted_console.h"
+#include "servers/mariadb.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ const std::string people_dump =
     ");\n";
 
 const ddl::Table& people() {
-  static const ddl::Table table = testing::table_of(ddl::Dialect::mariadb, people_dump, "people");
+  static const ddl::Table table = testing::table_of(servers::mariadb_rules(), people_dump, "people");
   return table;
 }
 

@@ -18,31 +18,34 @@ using testing::ScriptedConsole;
 
 // One table as each server declares it: a NOT NULL string, a single-precision number, bytes,
 // and (but in SQLite) a column the server computes.
-const std::map<std::string, std::pair<ddl::Dialect, std::string>> people_dumps = {
+const std::map<std::string, std::string> people_dumps = {
     {"mariadb",
-     {ddl::Dialect::mariadb,
-      "CREATE TABLE `people` (\n"
+           "CREATE TABLE `people` (\n"
       "  `id` int(10) unsigned NOT NULL AUTO_INCREMENT,\n"
       "  `name` varchar(10) NOT NULL,\n"
       "  `score` float DEFAULT NULL,\n"
       "  `photo` blob,\n"
       "  `twice` int GENERATED ALWAYS AS (`id` * 2) VIRTUAL,\n"
       "  PRIMARY KEY (`id`)\n"
-      ") ENGINE=InnoDB;\n"}},
+      ") ENGINE=InnoDB;\n"},
     {"postgresql",
-     {ddl::Dialect::postgresql,
-      "CREATE TABLE public.people (\n"
+           "CREATE TABLE public.people (\n"
       "    id integer NOT NULL,\n"
       "    name character varying(10) NOT NULL,\n"
       "    score real,\n"
       "    photo bytea,\n"
       "    twice integer GENERATED ALWAYS AS (id * 2) STORED\n"
-      ");\n"}},
+      ");\n"},
     {"sqlite",
-     {ddl::Dialect::sqlite,
-      "CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(10) NOT NULL, score REAL,"
-      " photo BLOB);\n"}},
+           "CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(10) NOT NULL, score REAL,"
+      " photo BLOB);\n"},
 };
+
+// The people table of `server`'s dump.
+ddl::Table people(const std::string& server) {
+  return testing::table_of(testing::server_dialect(server)->rules(), people_dumps.at(server),
+                           "people");
+}
 
 const std::string column_prompt = "\nWhat column? ";
 
@@ -75,8 +78,7 @@ TEST(ConditionQuestion, GivesTheWhereTextOfTheServerForAValueOrForBackslashN) {
   };
   for (const Condition& row : cases) {
     SCOPED_TRACE(row.server + " typed " + ::testing::PrintToString(row.typed));
-    const auto& [dialect, dump] = people_dumps.at(row.server);
-    const ddl::Table table = testing::table_of(dialect, dump, "people");
+    const ddl::Table table = people(row.server);
     ScriptedConsole console(row.typed);
     EXPECT_EQ(ask_dialect_condition(*console, *testing::server_dialect(row.server), table,
                                     column_prompt),
@@ -86,8 +88,7 @@ TEST(ConditionQuestion, GivesTheWhereTextOfTheServerForAValueOrForBackslashN) {
 }
 
 TEST(ConditionQuestion, AnEmptyOrWrongValueIsRefusedWithItsReasonAndAskedAgain) {
-  const auto& [dialect, dump] = people_dumps.at("mariadb");
-  const ddl::Table table = testing::table_of(dialect, dump, "people");
+  const ddl::Table table = people("mariadb");
   ScriptedConsole console("id\n\n-1\n7\n");
   EXPECT_EQ(ask_dialect_condition(*console, *testing::server_dialect("mariadb"), table,
                                   column_prompt),
@@ -101,8 +102,7 @@ TEST(ConditionQuestion, AnEmptyOrWrongValueIsRefusedWithItsReasonAndAskedAgain) 
 }
 
 TEST(ConditionQuestion, TheEndOfTheInputAtTheValueIsFatal) {
-  const auto& [dialect, dump] = people_dumps.at("sqlite");
-  const ddl::Table table = testing::table_of(dialect, dump, "people");
+  const ddl::Table table = people("sqlite");
   ScriptedConsole console("name\n\n");
   EXPECT_EQ(testing::fatal_failure([&] {
               ask_dialect_condition(*console, *testing::server_dialect("sqlite"), table,

@@ -4,6 +4,7 @@
 #include "fatal_failure.h"
 #include "scripted_console.h"
 #include "server_dialect.h"
+#include "servers/postgresql.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ const std::string items_dump =
     ");\n";
 
 const ddl::Column& column_of(const std::string& name) {
-  static const ddl::Table items = testing::table_of(ddl::Dialect::postgresql, items_dump, "items");
+  static const ddl::Table items = testing::table_of(servers::postgresql_rules(), items_dump, "items");
   for (const ddl::Column& column : items.columns) {
     if (column.name == name) return column;
   }
