@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/text_file.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,7 +21,7 @@ struct DialectSession {
   const RunSettings& settings;
   Console& console;
   const dialects::SqlDialect& dialect;
-  TextReader& dump;
+  std::unique_ptr<TextReader> dump;
   ddl::DumpIndex index;
   std::string tablename;
 };
@@ -32,7 +33,9 @@ using DialectCycle = std::optional<std::string> (*)(DialectSession& session);
 int run_dialect(const RunSettings& settings, const dialects::SqlDialect& dialect,
                 Console& console, const GeneratorTraits& traits, DialectCycle cycle);
 
-/// The dump reader of a cycle, with the index of the dump that lasts for the run.
+/// The dump reader of a cycle, with the index of the dump that lasts for the run. When another
+/// file has been renamed onto the dump's path since it was opened, that file is opened in its
+/// place first, and one line on the screen says so.
 ddl::DumpReader dump_reader(DialectSession& session);
 
 }  // namespace tablewright

@@ -12,9 +12,9 @@ namespace {
 // The listed names, for completion at the table prompt, gathered at the first Tab only.
 GatheredNames dump_table_names(DialectSession& session, ddl::DumpReader& reader) {
   return GatheredNames([&session, &reader](std::vector<std::string>& names) {
-    session.dump.rewind();
+    session.dump->rewind();
     reader.list_tables([&names](const std::string& name) { names.push_back(name); });
-    session.dump.rewind();
+    session.dump->rewind();
   });
 }
 

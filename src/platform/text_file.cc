@@ -78,6 +78,14 @@ FileIdentity identify(const std::string& path) {
   return identity_of(status);
 }
 
+bool replaced(const std::string& path, const FileIdentity& opened) {
+  struct stat status {};
+  if (!opened.known || ::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return false;
+  }
+  return !identity_of(status).same_as(opened);
+}
+
 FileIdentity identify_standard_output() {
   struct stat status {};
   if (::fstat(STDOUT_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) return {};

@@ -72,15 +72,16 @@ def cycles_cases():
 
 
 # Runs the program with its answers from a FIFO; in the first cycle, once the done question is
-# on the screen, the dump is written again in place and dated back, so that the
-# second cycle finds it changed and the third goes by the index made again.
+# on the screen, the dump is written again (in place, or as a new file renamed onto its path, as
+# editors save) and dated back, so that the second cycle finds it changed and the third goes by
+# the index made again.
 EDIT_BETWEEN = """mkfifo answers
 "$TABLEWRIGHT" "$@" <answers >screen &
 program=$!
 exec 3>answers
 printf 't\\n\\nx\\n' >&3
 until grep -qs 'Are you done' screen; do sleep 0.01; done
-cat edited.sql >s.sql
+%s
 touch -d '1 minute ago' s.sql
 printf 'n\\nt\\n1\\nx\\n\\nn\\nv\\n4\\ny\\n' >&3
 exec 3>&-
@@ -92,20 +93,28 @@ E_PROMPTS = (value_prompt("a", "integer") + value_prompt("b", "text", "NULL") +
              value_prompt("e", "date", "NULL"))
 
 
+REPLACED = "\ns.sql was replaced by another file: reading that one.\n"
+
+
 def edit_cases():
     return [Case(
-        "the dump edited between two cycles of one run is read afresh",
+        f"the dump {how} between two cycles of one run is read afresh",
         args=["--dialect=postgresql", "-i", "s.sql", "o.sql"], setup=settled("s.sql"),
-        files={"s.sql": DUMP, "edited.sql": EDITED}, shell=EDIT_BETWEEN, stdout="status 0\n",
-        timeout=20,
+        files={"s.sql": DUMP, "edited.sql": EDITED}, shell=EDIT_BETWEEN % edit,
+        stdout="status 0\n", timeout=20,
         files_after={
-            "screen": (listing(["t", "u"]) + T_PROMPTS + DONE_ENTERING +
+            "screen": (listing(["t", "u"]) + T_PROMPTS + DONE_ENTERING + said +
                        listing(["v", "t", "u"], "t") + E_PROMPTS + DONE_ENTERING +
                        listing(["v", "t", "u"], "t") + value_prompt("d", "integer", "NULL") +
                        DONE_ENTERING + FAREWELL),
             "o.sql": crlf(HEADER + T_ROW +
                           'INSERT INTO "public"."t" ("a", "b", "e")\nVALUES (1, \'x\', NULL);\n' +
-                          'INSERT INTO "public"."v" ("d")\nVALUES (4);\n')})]
+                          'INSERT INTO "public"."v" ("d")\nVALUES (4);\n')})
+        for how, edit, said in [
+            ("edited in place", "cat edited.sql >s.sql", ""),
+            ("replaced by a new file renamed onto it", "cp edited.sql new.sql && mv new.sql s.sql",
+             REPLACED),
+        ]]
 
 
 CASES = cycles_cases() + edit_cases()

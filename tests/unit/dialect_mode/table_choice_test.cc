@@ -41,8 +41,8 @@ class TableChoiceRun {
   TableChoiceRun(const std::string& typed, const std::string& offered)
       : console_(typed),
         settings_{scratch_.write("dump.sql", shop_dump), "", false, true, false},
-        dump_(TextReader::open(settings_.ctqfile)),
-        session_{settings_, *console_, *postgresql_, *dump_, {}, offered} {}
+        session_{settings_, *console_, *postgresql_, TextReader::open(settings_.ctqfile), {},
+                 offered} {}
 
   ddl::Table choose() {
     ddl::DumpReader reader = dump_reader(session_);
@@ -55,7 +55,6 @@ class TableChoiceRun {
   testing::ScratchDirectory scratch_;
   ScriptedConsole console_;
   RunSettings settings_;
-  std::unique_ptr<TextReader> dump_;
   std::unique_ptr<const dialects::SqlDialect> postgresql_ = testing::server_dialect("postgresql");
   DialectSession session_;
 };
