@@ -22,6 +22,8 @@ namespace {
 
 int dispatch_dialect(const CommandLine& line, const dialects::SqlDialect& dialect,
                      Console& console) {
+  // Names and types of a dump reach the screen; none of them may steer the terminal.
+  console.escape_control_characters();
   switch (line.call_function) {
     case 'i':
       return dialect_insert_query(line.settings, dialect, console);

@@ -2,6 +2,7 @@
 
 #include "platform/ascii_text.h"
 #include "platform/fatal_error.h"
+#include "platform/screen_text.h"
 
 namespace tablewright {
 namespace {
@@ -15,6 +16,11 @@ Console::Console(std::FILE* in, std::FILE* out, std::FILE* err) : in_(in), out_(
 
 void Console::print(std::string_view text) {
   if (text.empty()) return;
+  std::string shown;
+  if (escaping_ && !shows_as_it_is(text)) {
+    shown = screen_form(text);
+    text = shown;
+  }
   if (std::fwrite(text.data(), 1, text.size(), out_) != text.size()) {
     throw FatalError("\nCouldn't write to standard output\n", exit_output_failure);
   }
@@ -23,6 +29,11 @@ void Console::print(std::string_view text) {
 void Console::message(std::string_view text) {
   // A failed standard output must not keep the message from being shown.
   std::fflush(out_);
+  std::string shown;
+  if (escaping_ && !shows_as_it_is(text)) {
+    shown = screen_form(text);
+    text = shown;
+  }
   std::fwrite(text.data(), 1, text.size(), err_);
   std::fflush(err_);
 }
@@ -44,7 +55,8 @@ std::optional<std::string> Console::edited_line(std::string_view prompt, Complet
                                                 bool recall) {
   const std::string_view last_line = print_head(prompt);
   if (edited_input_ended_) return std::nullopt;
-  std::optional<std::string> line = line_source_->read_line(last_line, completions, recall);
+  const std::string shown = escaping_ ? screen_form(last_line) : std::string(last_line);
+  std::optional<std::string> line = line_source_->read_line(shown, completions, recall);
   if (!line) return line;
   // Typed lines follow the text-mode rules of standard input, as far as a terminal lets such
   // bytes through: a carriage return is dropped, and a Ctrl-Z ends the input after what came

@@ -48,6 +48,10 @@ class Console {
   /// upper-cased, or its line feed when it is empty; nullopt at the end of the input.
   std::optional<char> ask_letter(std::string_view prompt);
 
+  /// From now on, what is printed (prompts and messages too) shows control characters and bytes
+  /// that are not UTF-8 as \xNN, line feeds kept, for text that comes from a file.
+  void escape_control_characters() { escaping_ = true; }
+
   /// Lets a line editor take over line prompts; nullptr restores the plain reader.
   void set_line_source(LineSource* source) { line_source_ = source; }
 
@@ -64,6 +68,7 @@ class Console {
   std::FILE* err_;
   LineSource* line_source_ = nullptr;
   bool edited_input_ended_ = false;  // a Ctrl-Z has ended what the line editor reads
+  bool escaping_ = false;
 };
 
 }  // namespace tablewright

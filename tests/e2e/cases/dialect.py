@@ -255,5 +255,27 @@ def change_cases():
     ]
 
 
-CASES = (insert_cases() + no_columns_cases() + asked_again_cases() + command_line_cases() +
+# A table and a column whose quoted names hold terminal controls: an OSC sequence that would
+# retitle the window and a CSI one that would clear the screen.
+TRAP = "a\x1b]0;owned\x07b"
+TRAP_COLUMN = "c\x1b[2Jd"
+TRAP_SHOWN = "a\\x1b]0;owned\\x07b"
+TRAP_COLUMN_SHOWN = "c\\x1b[2Jd"
+
+
+def control_character_cases():
+    """Text of a dump that would steer the terminal is shown escaped and written unchanged."""
+    dump = f'CREATE TABLE "{TRAP}" ("{TRAP_COLUMN}" integer);\n'
+    statement = f'INSERT INTO "{TRAP}" ("{TRAP_COLUMN}")\nVALUES (5);\n'
+    shown = f'INSERT INTO "{TRAP_SHOWN}" ("{TRAP_COLUMN_SHOWN}")\nVALUES (5);\n'
+    return [Case(
+        "control characters in names of a dump are shown escaped and written unchanged",
+        args=["--dialect=postgresql", "-i", "-p", "s.sql", "o.sql"], files={"s.sql": dump},
+        stdin=f"{TRAP}\n5\ny\n",
+        stdout=(listing([TRAP_SHOWN]) + value_prompt(TRAP_COLUMN_SHOWN, "integer", "NULL") +
+                HEADING + shown + DONE_ENTERING + FAREWELL),
+        files_after={"o.sql": crlf(HEADER + statement)})]
+
+
+CASES = (control_character_cases() + insert_cases() + no_columns_cases() + asked_again_cases() + command_line_cases() +
          change_cases())

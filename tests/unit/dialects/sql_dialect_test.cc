@@ -559,17 +559,17 @@ TEST(CheckAnswer, RefusalsShowTheAnswerOnOneLine) {
   const Column number = integer(32, false, "int");
   const std::string long_answer(60, 'x');
   run({
-      {all, number, "a\rb", no(R"("a\x0Db" is not a whole number)")},
-      {all, number, "\xff", no(R"("\xFF" is not)")},
+      {all, number, "a\rb", no(R"("a\x0db" is not a whole number)")},
+      {all, number, "\xff", no(R"("\xff" is not)")},
       {all, number, "ü", no("\"ü\" is not")},
       {all, number, long_answer, no("\"" + std::string(40, 'x') + "...\" is not")},
   });
   Column odd = not_null(integer(32, false, "int\ncomment"));
   odd.name = "line\nbreak";
   run({
-      {all, odd, "", no(R"(line\x0Abreak is NOT NULL)")},
+      {all, odd, "", no(R"(line\x0abreak is NOT NULL)")},
       {all, odd, "x", no(R"(not a whole number)")},
-      {all, odd, "99999999999", no(R"(out of range for int\x0Acomment)")},
+      {all, odd, "99999999999", no(R"(out of range for int\x0acomment)")},
   });
 }
 

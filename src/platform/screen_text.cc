@@ -1,0 +1,43 @@
+#include "platform/screen_text.h"
+
+#include "platform/utf8.h"
+
+namespace tablewright {
+
+std::string screen_form(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t length = utf8_sequence_length(text, at);
+    if (text[at] == '\n') {
+      out += '\n';
+      ++at;
+    } else if (length == 0 || is_control_character(text, at, length)) {
+      // The bytes after the first are looked at again, so a C1 character shows both of its own.
+      append_hex_byte(out, static_cast<unsigned char>(text[at]));
+      ++at;
+    } else {
+      out.append(text.substr(at, length));
+      at += length;
+    }
+  }
+  return out;
+}
+
+bool shows_as_it_is(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if ((byte >= 0x20 && byte < 0x7F) || byte == '\n') {
+      ++at;
+      continue;
+    }
+    const std::size_t length = utf8_sequence_length(text, at);
+    if (length == 0 || is_control_character(text, at, length)) return false;
+    at += length;
+  }
+  return true;
+}
+
+}  // namespace tablewright

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tablewright {
+
+/// `text` as the screen shows it: line feeds as they are, and every other control character and
+/// every byte that is not UTF-8 as \xNN, so that no text from a file can steer the terminal.
+std::string screen_form(std::string_view text);
+
+/// Whether `screen_form(text)` is `text` itself.
+bool shows_as_it_is(std::string_view text);
+
+}  // namespace tablewright
