@@ -176,8 +176,8 @@ TEST(CheckAnswer, EmptyAnswerGivesTheDefaultThenNullElseAsksForAValue) {
       {all, generated, "", no("c is computed by the server")},
       {all, generated, "5", no("c is computed by the server")},
       // Only the whole answer is special: with blanks around it, it is text like any other.
-      {my, required_text, " \\N", lit("' \\\\N'")},
-      {pg, required_text, " \\N", lit("' \\N'")},
+      {my, required_text, " \\N", lit("_utf8mb4 X'205c4e'")},
+      {pg, required_text, " \\N", lit("E' \\\\N'")},
   });
   EXPECT_EQ(empty_answer_gives(with_default), "DEFAULT");
   EXPECT_EQ(empty_answer_gives(identity), "DEFAULT");
@@ -372,35 +372,41 @@ TEST(CheckAnswer, BitStringsCountTheirDigitsAsTheServerDoes) {
   });
 }
 
+// A literal reads the same under every setting of its server: in MariaDB a string with a
+// backslash or a byte that needs an escape is written in hex, in PostgreSQL one with a backslash
+// is an escape string; a quote is only ever doubled.
 TEST(CheckAnswer, StringsAreTheDialectsLiteralOfExactlyTheTypedBytes) {
   const Column text = typed(TypeClass::string, "text");
   const std::string control("a\rb\x1a" "c\td", 7);
   const std::string hostile = "x'); DROP TABLE victim; --";
+  const std::string attack = R"(\'); DROP TABLE canary; -- )";
   run({
-      {my, text, "O'Brien", lit(R"('O\'Brien')")},
-      {pg, text, "O'Brien", lit("'O''Brien'")},
-      {lite, text, "O'Brien", lit("'O''Brien'")},
-      {my, text, hostile, lit(R"('x\'); DROP TABLE victim; --')")},
-      {pg, text, hostile, lit("'x''); DROP TABLE victim; --'")},
-      {lite, text, hostile, lit("'x''); DROP TABLE victim; --'")},
-      {my, text, R"(C:\dir\)", lit(R"('C:\\dir\\')")},
-      {pg, text, R"(C:\dir\)", lit(R"('C:\dir\')")},
-      {lite, text, R"(\')", lit(R"('\''')")},
-      {my, text, R"(\')", lit(R"('\\\'')")},
-      {my, text, control, lit("'a\\rb\\Zc\td'")},
+      {all, text, "O'Brien", lit("'O''Brien'")},
+      {all, text, hostile, lit("'x''); DROP TABLE victim; --'")},
+      {my, text, attack,
+       lit("_utf8mb4 X'5c27293b2044524f50205441424c452063616e6172793b202d2d20'")},
+      {pg, text, attack, lit(R"(E'\\''); DROP TABLE canary; -- ')")},
+      {lite, text, attack, lit(R"('\''); DROP TABLE canary; -- ')")},
+      {my, text, R"(C:\dir\)", lit("_utf8mb4 X'433a5c6469725c'")},
+      {pg, text, R"(C:\dir\)", lit(R"(E'C:\\dir\\')")},
+      {lite, text, R"(C:\dir\)", lit(R"('C:\dir\')")},
+      {my, text, "é\\", lit("_utf8mb4 X'c3a95c'")},
+      {my, text, control, lit("_utf8mb4 X'610d621a630964'")},
       {pg, text, control, lit("'" + control + "'")},
-      {my, text, "\"double\" `back`", lit("'\"double\" `back`'")},
-      {pg, text, R"($$ E'\n' $1)", lit(R"('$$ E''\n'' $1')")},
+      {my, text, "a\tb\x01", lit("'a\tb\x01'")},
+      {all, text, "\"double\" `back`", lit("'\"double\" `back`'")},
+      {pg, text, R"($$ E'\n' $1)", lit(R"(E'$$ E''\\n'' $1')")},
+      {pg, text, "$$ E'' $1", lit("'$$ E'''' $1'")},
       {all, text, "prénom 日本 🎉", lit("'prénom 日本 🎉'")},
       {all, text, "  spaced  ", lit("'  spaced  '")},
-      {pg, text, "'", lit("''''")},
+      {all, text, "'", lit("''''")},
       {all, text, "a\xff" "b", no("the answer is not valid UTF-8 at byte 1")},
       {all, text, "ok\xc3", no("not valid UTF-8 at byte 2")},
       {all, text, "\xc0\xaf", no("at byte 0")},          // an overlong slash
       {all, text, "ab\xed\xa0\x80", no("at byte 2")},    // a surrogate
       {all, text, "\xf4\x90\x80\x80", no("at byte 0")},  // beyond U+10FFFF
   });
-  EXPECT_EQ(make_dialect(my)->string_literal(std::string("a\0b\nc", 5)), R"('a\0b\nc')");
+  EXPECT_EQ(make_dialect(my)->string_literal(std::string("a\0b\nc", 5)), "_utf8mb4 X'6100620a63'");
 }
 
 TEST(CheckAnswer, StringLengthCountsCharactersNotBytes) {
@@ -429,8 +435,7 @@ TEST(CheckAnswer, EnumerationsTakeOneMemberWrittenAsDeclared) {
       {pg, colour, "Red", lit("'Red'")},
       {pg, colour, "red", lit("'Red'")},
       {pg, colour, "GREEN", lit("'green'")},
-      {my, colour, "it's", lit(R"('it\'s')")},
-      {pg, colour, "IT'S", lit("'it''s'")},
+      {all, colour, "IT'S", lit("'it''s'")},
       {all, colour, "blue", no("\"blue\" is not one of: 'Red', 'green', 'it's'")},
       {all, colour, " Red", no("is not one of")},
       {all, colour, "''", no("'' (the empty string) is not one of")},
@@ -447,9 +452,9 @@ TEST(CheckAnswer, MemberSetsTakeDistinctMembersSeparatedByCommas) {
   run({
       {my, flags, "a", lit("'a'")},
       {my, flags, "b,a", lit("'a,b'")},
-      {my, flags, "it's,A", lit(R"('a,it\'s')")},
+      {my, flags, "it's,A", lit("'a,it''s'")},
       {my, flags, "''", lit("''")},
-      {my, flags, "a,b,it's", lit(R"('a,b,it\'s')")},
+      {my, flags, "a,b,it's", lit("'a,b,it''s'")},
       {all, flags, "c", no("\"c\" is not one of: 'a', 'b', 'it's' (a set takes members separated")},
       {all, flags, "a, b", no("\" b\" is not one of")},
       {all, flags, "a,", no("\"\" is not one of")},
@@ -532,11 +537,11 @@ TEST(CheckAnswer, BinaryIsTypedInHexAndWrittenAsEachServersByteLiteral) {
   const Column short_blob = limited(TypeClass::binary, 2, "varbinary(2)");
   run({
       {my, blob, "0xDEADbeef", lit("X'deadbeef'")},
-      {pg, blob, "0xdeadbeef", lit(R"('\xdeadbeef'::bytea)")},
+      {pg, blob, "0xdeadbeef", lit(R"(E'\\xdeadbeef'::bytea)")},
       {lite, blob, R"(\xDEADBEEF)", lit("X'deadbeef'")},
       {my, blob, "0x", lit("X''")},
-      {pg, blob, R"(\x)", lit(R"('\x'::bytea)")},
-      {pg, blob, "0X00ff", lit(R"('\x00ff'::bytea)")},
+      {pg, blob, R"(\x)", lit(R"(E'\\x'::bytea)")},
+      {pg, blob, "0X00ff", lit(R"(E'\\x00ff'::bytea)")},
       {all, blob, "0xabc", no("\"0xabc\" is not bytes in hexadecimal")},
       {all, blob, "0xgg", no("not bytes in hexadecimal")},
       {all, blob, "deadbeef", no("not bytes in hexadecimal")},
@@ -550,7 +555,8 @@ TEST(CheckAnswer, OtherTypesPassAsStringsForTheServerToCast) {
   const Column json = typed(TypeClass::other, "jsonb");
   run({
       {pg, json, R"({"a": "it's"})", lit(R"('{"a": "it''s"}')")},
-      {my, json, R"({"a": "\n"})", lit(R"('{"a": "\\n"}')")},
+      {my, json, R"({"a": "\n"})", lit("_utf8mb4 X'7b2261223a20225c6e227d'")},
+      {pg, json, R"({"a": "\n"})", lit(R"(E'{"a": "\\n"}')")},
       {all, json, "\xff", no("not valid UTF-8 at byte 0")},
   });
 }
@@ -607,7 +613,9 @@ TEST(DialectCondition, ComparesTheColumnAsTheServerStoresIt) {
       {pg, xml, "<a/>", "\"c\"::text = '<a/>'"},
       {pg, jsonb, "[]", "\"c\" = '[]'"},
       {my, json, "[]", "`c` = '[]'"},
-      {my, text, "x' OR '1'='1", R"(`na"me` = 'x\' OR \'1\'=\'1')"},
+      {my, text, "x' OR '1'='1", R"(`na"me` = 'x'' OR ''1''=''1')"},
+      {my, text, R"(a\b)", R"(`na"me` = _utf8mb4 X'615c62')"},
+      {pg, text, R"(a\b)", R"("na""me" = E'a\\b')"},
       {pg, text, "x' OR '1'='1", R"("na""me" = 'x'' OR ''1''=''1')"},
       {lite, text, "''", R"("na""me" = '')"},
       {pg, identity, "5", "\"c\" = 5"},
