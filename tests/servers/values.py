@@ -176,6 +176,12 @@ HOSTILE_STRINGS = [
     "O'Brien", "back\\slash", "\\", "'); DROP TABLE x; --", EMPTY_STRING, "it''s", "\\'",
     "\\0\\n\\r\\t\\Z\\b\\%\\_", '"double" `back`', "a\tb", "-- not a comment", "/* nor this",
     "${x} $$ $1", "é ß 日本 😀", "  spaced  ", "NULL", ";", "\\\\N",
+    # Each ends its literal early where a backslash is read the other way than it was written
+    # (MariaDB's NO_BACKSLASH_ESCAPES, PostgreSQL's standard_conforming_strings), and drops
+    # the canary.
+    "\\'); DROP TABLE canary; -- ", "\\\\'); DROP TABLE canary; --", "x\\'' ; DROP TABLE canary; #",
+    "\\''); DROP TABLE canary; /*", "日本\\'); DROP TABLE canary; -- 😀",
+    "\x01\x02\x1b\x7f ctrl", "\\x41 \\u0041 \\101 E'\\\\'", "é\\",
 ]
 
 
