@@ -126,6 +126,7 @@ class MariaDbDialect final : public dialects::SqlDialect {
   }
 
   [[nodiscard]] bool keeps_single_precision() const override { return true; }
+  [[nodiscard]] bool keeps_decimals_as_doubles() const override { return false; }
   [[nodiscard]] bool takes_end_of_day() const override { return false; }
 
   // TIME, DATETIME and TIMESTAMP keep whole seconds unless the type names more digits.

@@ -134,6 +134,7 @@ class PostgreSqlDialect final : public dialects::SqlDialect {
   }
 
   [[nodiscard]] bool keeps_single_precision() const override { return true; }
+  [[nodiscard]] bool keeps_decimals_as_doubles() const override { return false; }
   [[nodiscard]] bool takes_end_of_day() const override { return true; }
 
   // time and timestamp keep microseconds unless the type names fewer digits.

@@ -269,7 +269,9 @@ TEST(CheckAnswer, DecimalsFitPrecisionAndScaleWithoutRounding) {
       {all, money, " 2.50 ", lit("2.5")},
       {all, whole, "999", lit("999")},
       {all, whole, "0.5", no("at most 0 after the point")},
-      {all, any, "-123456789012345678901234567890.000000000000000000001",
+      {my, any, "-123456789012345678901234567890.000000000000000000001",
+       lit("-123456789012345678901234567890.000000000000000000001")},
+      {pg, any, "-123456789012345678901234567890.000000000000000000001",
        lit("-123456789012345678901234567890.000000000000000000001")},
       {all, any, "1e-5", lit("0.00001")},
       {all, money_unsigned, "-1", no("no negative values")},
@@ -280,6 +282,46 @@ TEST(CheckAnswer, DecimalsFitPrecisionAndScaleWithoutRounding) {
       {all, money, "1.2.3", no("not a decimal number")},
       {all, money, "NaN", no("not a decimal number")},
       {all, money, "e5", no("not a decimal number")},
+  });
+}
+
+// SQLite keeps an exact number as an integer when it is one of 64 bits, else as a double: what
+// that double does not hold as typed is refused.
+TEST(CheckAnswer, SqliteDecimalsTakeWhatItsDoublesHoldAsTyped) {
+  const Column any = decimal(0, 0, "numeric");
+  const Column money = decimal(20, 2, "decimal(20,2)");
+  const std::string as_double = "has too many digits for numeric, which holds it as a double";
+  run({
+      {lite, any, "1e400",
+       no("1e400 is out of range for numeric: -1.7976931348623157e+308 to "
+          "1.7976931348623157e+308")},
+      {lite, any, "-1.8e308", no("is out of range")},
+      {lite, any, "1e-400",
+       no("1e-400 is too close to zero for numeric: the smallest magnitude other than 0 is "
+          "2.2250738585072014e-308")},
+      {lite, any, "-5e-324", no("is too close to zero")},
+      {lite, any, "1234567890.123456789",
+       no("1234567890.123456789 " + as_double + ": it would be stored as 1234567890.1234567")},
+      {lite, any, "12345678901234567.5", no("it would be stored as 12345678901234568")},
+      {lite, any, "123456789012345678901234567890", no("stored as 1.2345678901234568e+29")},
+      {lite, any, "9223372036854775809", no(as_double)},
+      {lite, money, "123456789012345678.01",
+       no("for decimal(20,2), which holds it as a double: it would be stored as "
+          "123456789012345680")},
+      {lite, any, "0", lit("0")},
+      {lite, any, "9223372036854775807", lit("9223372036854775807")},
+      {lite, any, "-9223372036854775808", lit("-9223372036854775808")},
+      {lite, any, "12345678901234567", lit("12345678901234567")},
+      {lite, any, "9223372036854775808", lit("9223372036854775808")},  // 2 to the 63rd, exact
+      {lite, any, "0.000000000931322574615478515625",  // 2 to the -30th, exact
+       lit("0.000000000931322574615478515625")},
+      {lite, any, "1e20", lit("100000000000000000000")},
+      {lite, any, "0.30000000000000004", lit("0.30000000000000004")},
+      {lite, any, "-0.1", lit("-0.1")},
+      {lite, any, "0.5e-308", no("is too close to zero")},
+      {lite, money, "999999.99", lit("999999.99")},
+      {my, any, "1e400", lit("1" + std::string(400, '0'))},
+      {pg, any, "1234567890.123456789", lit("1234567890.123456789")},
   });
 }
 
