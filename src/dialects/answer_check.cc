@@ -29,7 +29,7 @@ Checked check_by_class(const SqlDialect& dialect, const ddl::Column& column,
   const std::string_view text = without_blanks(answer);
   switch (column.type_class) {
     case ddl::TypeClass::integer: return check_integer(column, text);
-    case ddl::TypeClass::decimal: return check_decimal(column, text);
+    case ddl::TypeClass::decimal: return check_decimal(dialect, column, text);
     case ddl::TypeClass::approximate: return check_approximate(dialect, column, text);
     case ddl::TypeClass::boolean: return check_boolean(dialect, text);
     case ddl::TypeClass::bit: return check_bit(dialect, column, text);

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <variant>
 
 namespace tablewright::dialects {
 namespace {
@@ -149,9 +151,11 @@ std::string single_literal(float value) {
 // Position of the first digit that carries the value, as a power of ten (1e3 for 1234).
 std::int64_t decimal_magnitude(const NumberText& trimmed) { return trimmed.point - 1; }
 
+// The float nearest `number`, or the refusal of a number beyond the type's range or too close
+// to zero for it.
 template <typename Float>
-Checked approximate_value(const NumberText& number, std::string_view text,
-                          const std::string& type) {
+std::variant<Float, Checked> nearest_float(const NumberText& number, std::string_view text,
+                                           const std::string& type) {
   // The digits that carry the value with their power of ten, in the form from_chars reads.
   std::string plain = number.negative ? "-" : "";
   plain += number.digits + "e" +
@@ -170,11 +174,57 @@ Checked approximate_value(const NumberText& number, std::string_view text,
                    ": the smallest magnitude other than 0 is " +
                    shortest_text(std::numeric_limits<Float>::min()));
   }
+  return value;
+}
+
+template <typename Float>
+Checked approximate_value(const NumberText& number, std::string_view text,
+                          const std::string& type) {
+  std::variant<Float, Checked> found = nearest_float<Float>(number, text, type);
+  if (auto* refusal = std::get_if<Checked>(&found)) return std::move(*refusal);
+  const Float value = std::get<Float>(found);
   if constexpr (sizeof(Float) == sizeof(float)) {
     return taken(single_literal(value));
   } else {
     return taken(shortest_text(value));
   }
+}
+
+// `text`, a number that to_chars wrote, read and trimmed.
+NumberText trimmed_number(std::string_view text) {
+  NumberText number = read_number(text).value_or(NumberText{});
+  trim_zeros(number);
+  return number;
+}
+
+bool same_number(const NumberText& a, const NumberText& b) {
+  return a.negative == b.negative && a.digits == b.digits && a.point == b.point;
+}
+
+// A double holds `number` as typed when it is the double's value exactly, or the shortest
+// decimal that reads back as the double. An integer of 64 bits is kept as an integer.
+std::optional<Checked> refused_as_double(const NumberText& number, std::string_view text,
+                                         const std::string& type) {
+  if (fraction_digit_count(number) == 0) {
+    const std::string integer = canonical_decimal(number);
+    std::int64_t value = 0;
+    const auto result = std::from_chars(integer.data(), integer.data() + integer.size(), value);
+    if (result.ec == std::errc{} && result.ptr == integer.data() + integer.size()) {
+      return std::nullopt;
+    }
+  }
+  std::variant<double, Checked> found = nearest_float<double>(number, text, type);
+  if (auto* refusal = std::get_if<Checked>(&found)) return std::move(*refusal);
+  const double value = std::get<double>(found);
+  const std::string shortest = shortest_text(value);
+  if (same_number(number, trimmed_number(shortest))) return std::nullopt;
+  // Every double is exact in at most 767 significant digits.
+  std::array<char, 800> exact{};
+  const auto result = std::to_chars(exact.data(), exact.data() + exact.size(), value,
+                                    std::chars_format::scientific, 766);
+  if (same_number(number, trimmed_number({exact.data(), result.ptr}))) return std::nullopt;
+  return refused(shown(text) + " has too many digits for " + type +
+                 ", which holds it as a double: it would be stored as " + shortest);
 }
 
 }  // namespace
@@ -204,7 +254,8 @@ Checked check_integer(const ddl::Column& column, std::string_view text) {
   return taken(canonical);
 }
 
-Checked check_decimal(const ddl::Column& column, std::string_view text) {
+Checked check_decimal(const SqlDialect& dialect, const ddl::Column& column,
+                      std::string_view text) {
   std::optional<NumberText> number = read_number(text);
   if (!number) {
     return refused('"' + shown(text) +
@@ -227,6 +278,9 @@ Checked check_decimal(const ddl::Column& column, std::string_view text) {
   if (fraction_digit_count(*number) > most_fraction) {
     return refused(shown(text) + " has too many digits for " + type + ": at most " +
                    std::to_string(most_fraction) + " after the point (nothing is rounded)");
+  }
+  if (dialect.keeps_decimals_as_doubles()) {
+    if (auto bad = refused_as_double(*number, text, type)) return *bad;
   }
   return taken(canonical_decimal(*number));
 }

@@ -12,8 +12,10 @@ namespace tablewright::dialects {
 Checked check_integer(const ddl::Column& column, std::string_view text);
 
 /// Checks `text` as an exact number that fits `column`'s precision and scale without rounding
-/// (an exponent is taken when it shifts the point exactly); taken in canonical decimal.
-Checked check_decimal(const ddl::Column& column, std::string_view text);
+/// (an exponent is taken when it shifts the point exactly), and that a double holds as typed
+/// where `dialect` keeps it as one; taken in canonical decimal.
+Checked check_decimal(const SqlDialect& dialect, const ddl::Column& column,
+                      std::string_view text);
 
 /// Checks `text` as a finite floating-point number in the range of the precision `dialect`
 /// stores for `column`; taken as the shortest text that reads back as the same number.

@@ -57,6 +57,8 @@ class SqlDialect {
   [[nodiscard]] virtual BitLength bit_length(const ddl::Column& column) const = 0;
   /// Whether a single-precision column holds 4-byte floats (false: the server keeps doubles).
   [[nodiscard]] virtual bool keeps_single_precision() const = 0;
+  /// Whether an exact number other than a 64-bit integer is stored as a double.
+  [[nodiscard]] virtual bool keeps_decimals_as_doubles() const = 0;
   /// Whether a time of day may be 24:00:00, the end of the day.
   [[nodiscard]] virtual bool takes_end_of_day() const = 0;
   /// Digits of fractional seconds that a time or timestamp `column` keeps without rounding.

@@ -95,23 +95,15 @@ class MariaDbDialect final : public dialects::SqlDialect {
     return dialects::quoted_doubling(name, '`');
   }
 
-  // Backslash escapes for what cannot stand in a literal as it is, or would not survive the
-  // client: NUL, line ends and Ctrl-Z, besides the quote and the backslash itself.
+  // A backslash escapes unless sql_mode holds NO_BACKSLASH_ESCAPES, so no literal may lean on
+  // either reading: the quote is doubled, and a string that holds a backslash, or a byte that
+  // needs an escape to stand in a literal or to survive the client (NUL, line ends, Ctrl-Z), is
+  // written as its UTF-8 bytes in hex, which both modes read alike and store as text.
   [[nodiscard]] std::string string_literal(std::string_view text) const override {
-    std::string out = "'";
-    for (const char ch : text) {
-      switch (ch) {
-        case '\0': out += "\\0"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        case '\x1a': out += "\\Z"; break;
-        case '\'': out += "\\'"; break;
-        case '\\': out += "\\\\"; break;
-        default: out += ch;
-      }
+    if (text.find_first_of(std::string_view("\\\0\r\n\x1a", 5)) != std::string_view::npos) {
+      return "_utf8mb4 X'" + dialects::hex_digits(text) + "'";
     }
-    out += '\'';
-    return out;
+    return dialects::quoted_doubling(text, '\'');
   }
 
   [[nodiscard]] std::string binary_literal(std::string_view bytes) const override {
@@ -134,6 +126,7 @@ class MariaDbDialect final : public dialects::SqlDialect {
   }
 
   [[nodiscard]] bool keeps_single_precision() const override { return true; }
+  [[nodiscard]] bool keeps_decimals_as_doubles() const override { return false; }
   [[nodiscard]] bool takes_end_of_day() const override { return false; }
 
   // TIME, DATETIME and TIMESTAMP keep whole seconds unless the type names more digits.

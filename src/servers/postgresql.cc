@@ -85,6 +85,17 @@ constexpr ddl::DialectRules rules{
     .classify_type = classify_postgresql,  // int is 32 bits; a type of its own is a user type
 };
 
+// An escape string holding `text`: quotes and backslashes doubled.
+std::string escape_string(std::string_view text) {
+  std::string out = "E'";
+  for (const char ch : text) {
+    if (ch == '\'' || ch == '\\') out += ch;
+    out += ch;
+  }
+  out += '\'';
+  return out;
+}
+
 class PostgreSqlDialect final : public dialects::SqlDialect {
  public:
   [[nodiscard]] const ddl::DialectRules& rules() const override { return postgresql_rules(); }
@@ -93,13 +104,16 @@ class PostgreSqlDialect final : public dialects::SqlDialect {
     return dialects::quoted_doubling(name, '"');
   }
 
-  // A standard string: backslashes stand for themselves (standard_conforming_strings is on).
+  // A backslash in a standard string escapes when standard_conforming_strings is off: a string
+  // that holds one is an escape string, which every setting reads alike; others stay standard.
   [[nodiscard]] std::string string_literal(std::string_view text) const override {
-    return dialects::quoted_doubling(text, '\'');
+    if (text.find('\\') == std::string_view::npos) return dialects::quoted_doubling(text, '\'');
+    return escape_string(text);
   }
 
+  // The hex form's backslash goes through an escape string for the same reason.
   [[nodiscard]] std::string binary_literal(std::string_view bytes) const override {
-    return "'\\x" + dialects::hex_digits(bytes) + "'::bytea";
+    return "E'\\\\x" + dialects::hex_digits(bytes) + "'::bytea";
   }
 
   [[nodiscard]] bool writes_default_keyword() const override { return true; }
@@ -120,6 +134,7 @@ class PostgreSqlDialect final : public dialects::SqlDialect {
   }
 
   [[nodiscard]] bool keeps_single_precision() const override { return true; }
+  [[nodiscard]] bool keeps_decimals_as_doubles() const override { return false; }
   [[nodiscard]] bool takes_end_of_day() const override { return true; }
 
   // time and timestamp keep microseconds unless the type names fewer digits.

@@ -87,6 +87,8 @@ class SqliteDialect final : public dialects::SqlDialect {
 
   // Every REAL, FLOAT or DOUBLE column holds 8-byte floats.
   [[nodiscard]] bool keeps_single_precision() const override { return false; }
+  // NUMERIC affinity keeps an integer that fits 64 bits and makes any other number a REAL.
+  [[nodiscard]] bool keeps_decimals_as_doubles() const override { return true; }
   [[nodiscard]] bool takes_end_of_day() const override { return false; }
 
   // Times are kept as the text typed; the digits are held to microseconds like the others.

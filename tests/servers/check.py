@@ -13,6 +13,11 @@ PART is one of
            typed approximate numbers too), change exactly the rows they name; wrong table and
            column names, letters and values are asked again
 
+The statements of insert and change run under the server's defaults, then again in sessions
+that set what changes how a string literal is read (MariaDB's NO_BACKSLASH_ESCAPES, PostgreSQL's
+standard_conforming_strings = off); they must mean the same there, and a canary table that the
+hostile answers try to drop must outlive every run.
+
 A server that is not installed skips the run with one line (exit status 77), except where CI=true,
 where it fails. TABLEWRIGHT_SEED picks another seed for the answers; TABLEWRIGHT_SHOW=1 names
 each UPDATE and DELETE statement as it is checked.
@@ -70,9 +75,11 @@ def corpus_path(dialect):
     return os.path.join(HERE, "corpus", f"{dialect}.sql")
 
 
-def loaded(server, dialect, path=None):
-    """A new database with the corpus, or another schema file, loaded by the server's client."""
+def loaded(server, dialect, path=None, setting=""):
+    """A new database with the corpus, or another schema file, loaded by the server's client;
+    the program's statements run there under `setting`."""
     database = server.database()
+    database.setting = setting
     outcome = database.run_file(path or corpus_path(dialect))
     if outcome.status != 0 or outcome.stderr:
         raise AssertionError(f"{path or corpus_path(dialect)} does not load: status "
@@ -307,9 +314,16 @@ def show(row):
                  for cell in row)
 
 
+def setting_label(label, database):
+    return f"{label} ({database.setting.strip().rstrip(';')})" if database.setting else label
+
+
 def insert_round_trip(binary, dialect, database, schema, plans, work, label):
-    """Runs one dialogue of INSERT statements, runs its file in the server and reads back."""
+    """Runs one dialogue of INSERT statements, runs its file in the server under the database's
+    setting and reads back; the canary must live through it."""
     problems = []
+    label = setting_label(label, database)
+    database.make_canary()
     tables = database.tables()
     before = {table.name: snapshot(database, table) for table, _ in plans}
     answers, asked, refused = [], [], []
@@ -341,7 +355,9 @@ def insert_round_trip(binary, dialect, database, schema, plans, work, label):
     with open(output, "rb") as handle:
         problems += [f"{label}: output file: {p}" for p in program.output_file_problems(
             handle.read())]
-    outcome = database.run_file(output)
+    outcome = database.run_statements(output)
+    if not database.has_canary():
+        problems.append(f"{label}: the table {servers.CANARY} was dropped")
     if outcome.status != 0 or outcome.stderr:
         return problems + [f"{label}: the server's client refused the file: status "
                            f"{outcome.status}: {outcome.stderr.decode(errors='replace')}"]
@@ -375,12 +391,14 @@ def check_insert(binary, dialect, server):
             if not found or found[0] != expected:
                 problems.append(f"{os.path.basename(schema)}: listing {found[:1]}, "
                                 f"the catalog's tables in file order {expected}")
-        for label, schema in (("corpus", corpus_path(dialect)), ("dump", dump_path)):
-            target = loaded(server, dialect)
-            shapes = [Table(target, dialect, name) for name in tables]
-            plans = [(table, hostile_rows(rng, table) + random_rows(rng, table, 3))
-                     for table in shapes]
-            problems += insert_round_trip(binary, dialect, target, schema, plans, work, label)
+        for setting in servers.LITERAL_SETTINGS[dialect]:
+            for label, schema in (("corpus", corpus_path(dialect)), ("dump", dump_path)):
+                target = loaded(server, dialect, setting=setting)
+                shapes = [Table(target, dialect, name) for name in tables]
+                plans = [(table, hostile_rows(rng, table) + random_rows(rng, table, 3))
+                         for table in shapes]
+                problems += insert_round_trip(binary, dialect, target, schema, plans, work,
+                                              label)
         target = loaded(server, dialect)
         shapes = [Table(target, dialect, name) for name in tables]
         plans = [(table, invalid_rows(rng, table)) for table in shapes]
@@ -642,8 +660,9 @@ def expected_after(table, rows, named, at=None, value=None, delete=False):
 
 
 def change_round_trip(binary, dialect, database, table, mode, dialogue, expected, work, label):
-    """Runs one UPDATE or DELETE dialogue, its file in the server; the table must then hold
-    exactly the `expected` rows."""
+    """Runs one UPDATE or DELETE dialogue, its file in the server under the database's setting;
+    the table must then hold exactly the `expected` rows, and the canary must live."""
+    label = setting_label(label, database)
     output = os.path.join(work, "change.sql")
     result = program.run(binary, dialect, mode, corpus_path(dialect), output, dialogue.answers())
     if result.status != 0 or result.stderr:
@@ -652,7 +671,9 @@ def change_round_trip(binary, dialect, database, table, mode, dialogue, expected
     with open(output, "rb") as handle:
         problems += [f"{label}: output file: {p}" for p in program.output_file_problems(
             handle.read())]
-    outcome = database.run_file(output)
+    outcome = database.run_statements(output)
+    if not database.has_canary():
+        problems.append(f"{label}: the table {servers.CANARY} was dropped")
     if outcome.status != 0 or outcome.stderr:
         with open(output, "rb") as handle:
             written = handle.read().decode(errors="replace")
@@ -747,6 +768,14 @@ def delete_table(binary, dialect, database, table, coverage, work):
 
 
 def check_change(binary, dialect, server):
+    """The same statements under each of the server's literal settings."""
+    problems = []
+    for setting in servers.LITERAL_SETTINGS[dialect]:
+        problems += check_change_under(binary, dialect, server, setting)
+    return problems
+
+
+def check_change_under(binary, dialect, server, setting):
     """Rows put in by the program; then for each table UPDATEs of each column on the rows that
     a condition on another column names (a hostile value, a stored one, a typed number, NULL),
     one of a whole column; then DELETEs of the rows a condition names and of the whole table.
@@ -757,7 +786,7 @@ def check_change(binary, dialect, server):
     with tempfile.TemporaryDirectory(prefix="tablewright-servers-") as work:
         require_dialect_mode(binary, dialect, "u", corpus_path(dialect), work)
         require_dialect_mode(binary, dialect, "d", corpus_path(dialect), work)
-        database = loaded(server, dialect)
+        database = loaded(server, dialect, setting=setting)
         names = database.tables()
         plans = [(table, hostile_rows(rng, table) + random_rows(rng, table, 3))
                  for table in (Table(database, dialect, name) for name in names)]

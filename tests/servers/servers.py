@@ -27,6 +27,19 @@ INSTALL_HINT = ("run scripts/setup.sh, or install the Debian packages "
 CLIENT_ENV = {"LC_ALL": "C.UTF-8", "PGTZ": "UTC", "TZ": "UTC"}
 
 
+# The table that the hostile answers try to drop: made beside the corpus's tables, it must be
+# there after every run of the program's statements, and no listing of the corpus names it.
+CANARY = "canary"
+
+# What a session may set that changes how a string literal is read: the program's statements
+# run under each, the server's defaults first, and must mean the same under all of them.
+LITERAL_SETTINGS = {
+    "mariadb": ["", "SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES');\n"],
+    "postgresql": ["", "SET standard_conforming_strings = off;\n"],
+    "sqlite": [""],
+}
+
+
 class Unavailable(Exception):
     """The server's programs are not installed on this machine."""
 
@@ -113,18 +126,36 @@ class Database:
     """One database on a running server: its client, its catalog and its dump."""
 
     dialect = ""
+    setting = ""  # one of LITERAL_SETTINGS, run before the program's statements
 
     def run_file(self, path: str) -> Outcome:
         """Runs a SQL file with the server's own client, as a user would."""
         raise NotImplementedError
 
     def run_sql(self, text: str) -> Outcome:
+        return self.run_bytes(text.encode())
+
+    def run_bytes(self, data: bytes) -> Outcome:
         with tempfile.NamedTemporaryFile("wb", suffix=".sql", delete=False) as handle:
-            handle.write(text.encode())
+            handle.write(data)
         try:
             return self.run_file(handle.name)
         finally:
             os.unlink(handle.name)
+
+    def run_statements(self, path: str) -> Outcome:
+        """Runs a file of the program's statements as run_file does, in a session that first
+        runs the database's setting."""
+        if not self.setting:
+            return self.run_file(path)
+        with open(path, "rb") as handle:
+            return self.run_bytes(self.setting.encode() + handle.read())
+
+    def make_canary(self):
+        self.execute(f"CREATE TABLE IF NOT EXISTS {CANARY} (alive INTEGER);")
+
+    def has_canary(self) -> bool:
+        return CANARY in self.catalog_tables()
 
     def execute(self, text: str):
         outcome = self.run_sql(text)
@@ -157,7 +188,11 @@ class Database:
         raise NotImplementedError
 
     def tables(self) -> List[str]:
-        """The names of the base tables, as the program lists them."""
+        """The names of the base tables, as the program lists them, but for the canary."""
+        return [name for name in self.catalog_tables() if name != CANARY]
+
+    def catalog_tables(self) -> List[str]:
+        """The names of all base tables."""
         raise NotImplementedError
 
     def columns(self, table: str) -> List[Column]:
@@ -205,7 +240,7 @@ class MariaDatabase(Database):
             raise RuntimeError(f"mariadb-dump failed: {outcome.stderr.decode(errors='replace')}")
         return outcome.stdout
 
-    def tables(self):
+    def catalog_tables(self):
         return [row[0] for row in self.strings(
             "SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE() "
             "AND table_type = 'BASE TABLE' ORDER BY create_time, table_name")]
@@ -365,7 +400,7 @@ class PostgresDatabase(Database):
             raise RuntimeError(f"pg_dump failed: {outcome.stderr.decode(errors='replace')}")
         return outcome.stdout
 
-    def tables(self):
+    def catalog_tables(self):
         return [name if schema == "public" else f"{schema}.{name}" for schema, name in
                 self.strings("SELECT n.nspname, c.relname FROM pg_class c JOIN pg_namespace n "
                              "ON n.oid = c.relnamespace WHERE c.relkind IN ('r', 'p') AND "
@@ -501,7 +536,7 @@ class SqliteDatabase(Database):
             raise RuntimeError(f"sqlite3 .schema failed: {outcome.stderr.decode()}")
         return outcome.stdout
 
-    def tables(self):
+    def catalog_tables(self):
         return [row[0] for row in self.strings(
             "SELECT name FROM sqlite_schema WHERE type = 'table' "
             "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid")]

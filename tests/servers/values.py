@@ -63,7 +63,8 @@ def kind_of(dialect: str, column) -> Kind:
         return Kind("decimal", precision=int(found[1]), scale=int(found[2]),
                     affinity=dialect == "sqlite")
     if base in ("decimal", "numeric"):
-        return Kind("decimal")  # no declared precision: no limit to check
+        # No declared precision: no limit to check, but SQLite's double's.
+        return Kind("decimal", affinity=dialect == "sqlite")
     if base in ("float", "real", "double", "double precision", "float8"):
         if dialect == "sqlite":
             return Kind("double", affinity=True)
@@ -110,7 +111,8 @@ def random_answer(rng, kind: Kind) -> str:
             low, high = max(low, -1000), min(high, 1000)
         return str(rng.randint(low, high))
     if name == "decimal" and not kind.precision:
-        return f"{rng.choice(['', '-'])}{rng.randint(0, 10 ** 12)}.{rng.randint(0, 9999):04d}"
+        whole = rng.randint(0, 10 ** (10 if kind.affinity else 12))  # a double holds 15 digits
+        return f"{rng.choice(['', '-'])}{whole}.{rng.randint(0, 9999):04d}"
     if name == "decimal":
         whole = rng.randint(0, 10 ** min(kind.precision - kind.scale, 9) - 1)
         sign = rng.choice(["", "-"])
@@ -176,6 +178,12 @@ HOSTILE_STRINGS = [
     "O'Brien", "back\\slash", "\\", "'); DROP TABLE x; --", EMPTY_STRING, "it''s", "\\'",
     "\\0\\n\\r\\t\\Z\\b\\%\\_", '"double" `back`', "a\tb", "-- not a comment", "/* nor this",
     "${x} $$ $1", "é ß 日本 😀", "  spaced  ", "NULL", ";", "\\\\N",
+    # Each ends its literal early where a backslash is read the other way than it was written
+    # (MariaDB's NO_BACKSLASH_ESCAPES, PostgreSQL's standard_conforming_strings), and drops
+    # the canary.
+    "\\'); DROP TABLE canary; -- ", "\\\\'); DROP TABLE canary; --", "x\\'' ; DROP TABLE canary; #",
+    "\\''); DROP TABLE canary; /*", "日本\\'); DROP TABLE canary; -- 😀",
+    "\x01\x02\x1b\x7f ctrl", "\\x41 \\u0041 \\101 E'\\\\'", "é\\",
 ]
 
 
@@ -185,6 +193,11 @@ def hostile_answers(kind: Kind) -> List[str]:
     if name == "integer":
         low, high = integer_range(kind)
         return [str(value) for value in dict.fromkeys([low, high, 0, low + 1, high - 1, 1])]
+    if name == "decimal" and not kind.precision and kind.affinity:
+        # An integer of 64 bits stays one; any other number is a double that must hold it.
+        return ["9223372036854775807", "-9223372036854775808", "9223372036854775808", "1e20",
+                "0.30000000000000004", "-0.000000001", "0", "1.7976931348623157e308",
+                "2.2250738585072014e-308"]
     if name == "decimal" and not kind.precision:
         return ["123456789012345678901234567890.123456789", "-0.000000001", "0"]
     if name == "decimal":
@@ -250,6 +263,10 @@ def invalid_answers(kind: Kind) -> List[str]:
     if name == "integer":
         low, high = integer_range(kind)
         return [str(high + 1), str(low - 1), "12abc", "abc", "1.5"]
+    if name == "decimal" and not kind.precision and kind.affinity:
+        # Beyond a double, too close to zero for it, or more digits than it holds.
+        return ["abc", "1.2.3", "1e400", "-1e309", "1e-400", "5e-324", "1234567890.123456789",
+                "123456789012345678901234567890", "12345678901234567.5"]
     if name == "decimal" and not kind.precision:
         return ["abc", "1.2.3"]
     if name == "decimal":

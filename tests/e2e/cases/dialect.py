@@ -58,16 +58,16 @@ def insert_run(name, dialect, stdin, stdout, written, args=None):
                 files_after={"o.sql": crlf(HEADER + written)})
 
 
-HOSTILE = "x'); DROP"  # ten characters: at the length limit
+HOSTILE = "x\\'); DROP"  # ten characters: at the length limit
 
 
 def insert_cases():
     answers = "people\n\nO'Brien \\x\n0.1\n0xC0FFEE\ny\n"
     statements = {
         "mariadb": "INSERT INTO `people` (`id`, `name`, `score`, `photo`)\n"
-                   "VALUES (DEFAULT, 'O\\'Brien \\\\x', 0.1, X'c0ffee');\n",
+                   "VALUES (DEFAULT, _utf8mb4 X'4f27427269656e205c78', 0.1, X'c0ffee');\n",
         "postgresql": "INSERT INTO \"public\".\"people\" (\"id\", \"name\", \"score\", \"photo\")\n"
-                      "VALUES (DEFAULT, 'O''Brien \\x', 0.1, '\\xc0ffee'::bytea);\n",
+                      "VALUES (DEFAULT, E'O''Brien \\\\x', 0.1, E'\\\\xc0ffee'::bytea);\n",
         # SQLite has no DEFAULT keyword in VALUES: the column the server fills is left out.
         "sqlite": "INSERT INTO \"people\" (\"name\", \"score\", \"photo\")\n"
                   "VALUES ('O''Brien \\x', 0.1, X'c0ffee');\n",
@@ -79,9 +79,9 @@ def insert_cases():
         for dialect, statement in statements.items()
     ]
     hostile = {
-        "mariadb": "VALUES (DEFAULT, 'x\\'); DROP', DEFAULT, NULL);\n",
-        "postgresql": "VALUES (DEFAULT, 'x''); DROP', NULL, NULL);\n",
-        "sqlite": "VALUES ('x''); DROP', NULL, NULL);\n",
+        "mariadb": "VALUES (DEFAULT, _utf8mb4 X'785c27293b2044524f50', DEFAULT, NULL);\n",
+        "postgresql": "VALUES (DEFAULT, E'x\\\\''); DROP', NULL, NULL);\n",
+        "sqlite": "VALUES ('x\\''); DROP', NULL, NULL);\n",
     }
     heads = {dialect: statement.split("\n")[0] for dialect, statement in statements.items()}
     heads["sqlite"] = "INSERT INTO \"people\" (\"name\", \"score\", \"photo\")"
@@ -154,7 +154,7 @@ def asked_again_cases():
                    "digits a byte, as 0xdeadbeef\n" +
                    value_prompt("photo", "bytea", "NULL") + DONE_ENTERING + FAREWELL,
                    "INSERT INTO \"public\".\"people\" (\"id\", \"name\", \"score\", \"photo\")\n"
-                   "VALUES (DEFAULT, 'Bob', -2.5, '\\xabcd'::bytea);\n"),
+                   "VALUES (DEFAULT, 'Bob', -2.5, E'\\\\xabcd'::bytea);\n"),
     ]
 
 

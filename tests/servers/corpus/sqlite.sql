@@ -22,7 +22,7 @@ CREATE TABLE customer (
 
 create table if not exists integers (
   t TINYINT, s SMALLINT NOT NULL, m MEDIUMINT, i INTEGER NOT NULL DEFAULT -1, b BIGINT,
-  f FLOAT, dec DECIMAL(5,2)
+  f FLOAT, dec DECIMAL(5,2), amount NUMERIC
 );
 
 /* Orders refer to customers; "order", "select", "from" and "group" are reserved words. */

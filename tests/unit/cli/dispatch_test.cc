@@ -133,7 +133,7 @@ TEST(Run, TheDialectOptionAnywhereRunsTheDialectModeOfEachStatementKind) {
       {{"tw", "-i", "-p", schema, "--dialect=sqlite"}, "people\n7\nO'Brien\ny\n",
        "INSERT INTO \"people\" (\"id\", \"name\")\nVALUES (7, 'O''Brien');\n"},
       {{"tw", "-u", "--dialect=mysql", "-p", schema}, "people\nname\nC\nO'Brien\ny\n",
-       "UPDATE `people`\nSET `name` = 'O\\'Brien';\n"},
+       "UPDATE `people`\nSET `name` = 'O''Brien';\n"},
       {{"tw", "--dialect=postgres", "-dp", schema}, "people\nR\nid\n7\ny\n",
        "DELETE FROM \"people\"\nWHERE \"id\" = 7;\n"},
   };

@@ -62,7 +62,7 @@ struct Condition {
 
 TEST(ConditionQuestion, GivesTheWhereTextOfTheServerForAValueOrForBackslashN) {
   const std::vector<Condition> cases = {
-      {"mariadb", "name\nO'Brien\n", "WHERE `name` = 'O\\'Brien'"},
+      {"mariadb", "name\nO'Brien\n", "WHERE `name` = 'O''Brien'"},
       {"postgresql", "name\nO'Brien\n", "WHERE \"name\" = 'O''Brien'"},
       {"sqlite", "name\nO'Brien\n", "WHERE \"name\" = 'O''Brien'"},
       {"mariadb", "score\n0.1\n", "WHERE `score` = CAST(0.1 AS FLOAT)"},

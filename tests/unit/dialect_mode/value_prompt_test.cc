@@ -117,13 +117,13 @@ TEST(CheckedValue, ARefusedAnswerPrintsItsReasonAndTheQuestionAgainUntilAValueIs
 
 TEST(CheckedValue, TheValueIsTheLiteralOfTheServerItIsWrittenFor) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"mariadb", "'O\\'Brien'"},
-      {"postgresql", "'O''Brien'"},
-      {"sqlite", "'O''Brien'"},
+      {"mariadb", "_utf8mb4 X'4f27427269656e5c'"},
+      {"postgresql", "E'O''Brien\\\\'"},
+      {"sqlite", "'O''Brien\\'"},
   };
   for (const auto& [server, literal] : cases) {
     SCOPED_TRACE(server);
-    ScriptedConsole console("O'Brien\n");
+    ScriptedConsole console("O'Brien\\\n");
     EXPECT_EQ(ask_checked_value(*console, *testing::server_dialect(server), column_of("note"), "? ")
                   .sql,
               literal);

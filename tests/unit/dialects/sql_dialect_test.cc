@@ -176,8 +176,8 @@ TEST(CheckAnswer, EmptyAnswerGivesTheDefaultThenNullElseAsksForAValue) {
       {all, generated, "", no("c is computed by the server")},
       {all, generated, "5", no("c is computed by the server")},
       // Only the whole answer is special: with blanks around it, it is text like any other.
-      {my, required_text, " \\N", lit("' \\\\N'")},
-      {pg, required_text, " \\N", lit("' \\N'")},
+      {my, required_text, " \\N", lit("_utf8mb4 X'205c4e'")},
+      {pg, required_text, " \\N", lit("E' \\\\N'")},
   });
   EXPECT_EQ(empty_answer_gives(with_default), "DEFAULT");
   EXPECT_EQ(empty_answer_gives(identity), "DEFAULT");
@@ -269,7 +269,9 @@ TEST(CheckAnswer, DecimalsFitPrecisionAndScaleWithoutRounding) {
       {all, money, " 2.50 ", lit("2.5")},
       {all, whole, "999", lit("999")},
       {all, whole, "0.5", no("at most 0 after the point")},
-      {all, any, "-123456789012345678901234567890.000000000000000000001",
+      {my, any, "-123456789012345678901234567890.000000000000000000001",
+       lit("-123456789012345678901234567890.000000000000000000001")},
+      {pg, any, "-123456789012345678901234567890.000000000000000000001",
        lit("-123456789012345678901234567890.000000000000000000001")},
       {all, any, "1e-5", lit("0.00001")},
       {all, money_unsigned, "-1", no("no negative values")},
@@ -280,6 +282,46 @@ TEST(CheckAnswer, DecimalsFitPrecisionAndScaleWithoutRounding) {
       {all, money, "1.2.3", no("not a decimal number")},
       {all, money, "NaN", no("not a decimal number")},
       {all, money, "e5", no("not a decimal number")},
+  });
+}
+
+// SQLite keeps an exact number as an integer when it is one of 64 bits, else as a double: what
+// that double does not hold as typed is refused.
+TEST(CheckAnswer, SqliteDecimalsTakeWhatItsDoublesHoldAsTyped) {
+  const Column any = decimal(0, 0, "numeric");
+  const Column money = decimal(20, 2, "decimal(20,2)");
+  const std::string as_double = "has too many digits for numeric, which holds it as a double";
+  run({
+      {lite, any, "1e400",
+       no("1e400 is out of range for numeric: -1.7976931348623157e+308 to "
+          "1.7976931348623157e+308")},
+      {lite, any, "-1.8e308", no("is out of range")},
+      {lite, any, "1e-400",
+       no("1e-400 is too close to zero for numeric: the smallest magnitude other than 0 is "
+          "2.2250738585072014e-308")},
+      {lite, any, "-5e-324", no("is too close to zero")},
+      {lite, any, "1234567890.123456789",
+       no("1234567890.123456789 " + as_double + ": it would be stored as 1234567890.1234567")},
+      {lite, any, "12345678901234567.5", no("it would be stored as 12345678901234568")},
+      {lite, any, "123456789012345678901234567890", no("stored as 1.2345678901234568e+29")},
+      {lite, any, "9223372036854775809", no(as_double)},
+      {lite, money, "123456789012345678.01",
+       no("for decimal(20,2), which holds it as a double: it would be stored as "
+          "123456789012345680")},
+      {lite, any, "0", lit("0")},
+      {lite, any, "9223372036854775807", lit("9223372036854775807")},
+      {lite, any, "-9223372036854775808", lit("-9223372036854775808")},
+      {lite, any, "12345678901234567", lit("12345678901234567")},
+      {lite, any, "9223372036854775808", lit("9223372036854775808")},  // 2 to the 63rd, exact
+      {lite, any, "0.000000000931322574615478515625",  // 2 to the -30th, exact
+       lit("0.000000000931322574615478515625")},
+      {lite, any, "1e20", lit("100000000000000000000")},
+      {lite, any, "0.30000000000000004", lit("0.30000000000000004")},
+      {lite, any, "-0.1", lit("-0.1")},
+      {lite, any, "0.5e-308", no("is too close to zero")},
+      {lite, money, "999999.99", lit("999999.99")},
+      {my, any, "1e400", lit("1" + std::string(400, '0'))},
+      {pg, any, "1234567890.123456789", lit("1234567890.123456789")},
   });
 }
 
@@ -372,35 +414,41 @@ TEST(CheckAnswer, BitStringsCountTheirDigitsAsTheServerDoes) {
   });
 }
 
+// A literal reads the same under every setting of its server: in MariaDB a string with a
+// backslash or a byte that needs an escape is written in hex, in PostgreSQL one with a backslash
+// is an escape string; a quote is only ever doubled.
 TEST(CheckAnswer, StringsAreTheDialectsLiteralOfExactlyTheTypedBytes) {
   const Column text = typed(TypeClass::string, "text");
   const std::string control("a\rb\x1a" "c\td", 7);
   const std::string hostile = "x'); DROP TABLE victim; --";
+  const std::string attack = R"(\'); DROP TABLE canary; -- )";
   run({
-      {my, text, "O'Brien", lit(R"('O\'Brien')")},
-      {pg, text, "O'Brien", lit("'O''Brien'")},
-      {lite, text, "O'Brien", lit("'O''Brien'")},
-      {my, text, hostile, lit(R"('x\'); DROP TABLE victim; --')")},
-      {pg, text, hostile, lit("'x''); DROP TABLE victim; --'")},
-      {lite, text, hostile, lit("'x''); DROP TABLE victim; --'")},
-      {my, text, R"(C:\dir\)", lit(R"('C:\\dir\\')")},
-      {pg, text, R"(C:\dir\)", lit(R"('C:\dir\')")},
-      {lite, text, R"(\')", lit(R"('\''')")},
-      {my, text, R"(\')", lit(R"('\\\'')")},
-      {my, text, control, lit("'a\\rb\\Zc\td'")},
+      {all, text, "O'Brien", lit("'O''Brien'")},
+      {all, text, hostile, lit("'x''); DROP TABLE victim; --'")},
+      {my, text, attack,
+       lit("_utf8mb4 X'5c27293b2044524f50205441424c452063616e6172793b202d2d20'")},
+      {pg, text, attack, lit(R"(E'\\''); DROP TABLE canary; -- ')")},
+      {lite, text, attack, lit(R"('\''); DROP TABLE canary; -- ')")},
+      {my, text, R"(C:\dir\)", lit("_utf8mb4 X'433a5c6469725c'")},
+      {pg, text, R"(C:\dir\)", lit(R"(E'C:\\dir\\')")},
+      {lite, text, R"(C:\dir\)", lit(R"('C:\dir\')")},
+      {my, text, "é\\", lit("_utf8mb4 X'c3a95c'")},
+      {my, text, control, lit("_utf8mb4 X'610d621a630964'")},
       {pg, text, control, lit("'" + control + "'")},
-      {my, text, "\"double\" `back`", lit("'\"double\" `back`'")},
-      {pg, text, R"($$ E'\n' $1)", lit(R"('$$ E''\n'' $1')")},
+      {my, text, "a\tb\x01", lit("'a\tb\x01'")},
+      {all, text, "\"double\" `back`", lit("'\"double\" `back`'")},
+      {pg, text, R"($$ E'\n' $1)", lit(R"(E'$$ E''\\n'' $1')")},
+      {pg, text, "$$ E'' $1", lit("'$$ E'''' $1'")},
       {all, text, "prénom 日本 🎉", lit("'prénom 日本 🎉'")},
       {all, text, "  spaced  ", lit("'  spaced  '")},
-      {pg, text, "'", lit("''''")},
+      {all, text, "'", lit("''''")},
       {all, text, "a\xff" "b", no("the answer is not valid UTF-8 at byte 1")},
       {all, text, "ok\xc3", no("not valid UTF-8 at byte 2")},
       {all, text, "\xc0\xaf", no("at byte 0")},          // an overlong slash
       {all, text, "ab\xed\xa0\x80", no("at byte 2")},    // a surrogate
       {all, text, "\xf4\x90\x80\x80", no("at byte 0")},  // beyond U+10FFFF
   });
-  EXPECT_EQ(make_dialect(my)->string_literal(std::string("a\0b\nc", 5)), R"('a\0b\nc')");
+  EXPECT_EQ(make_dialect(my)->string_literal(std::string("a\0b\nc", 5)), "_utf8mb4 X'6100620a63'");
 }
 
 TEST(CheckAnswer, StringLengthCountsCharactersNotBytes) {
@@ -429,8 +477,7 @@ TEST(CheckAnswer, EnumerationsTakeOneMemberWrittenAsDeclared) {
       {pg, colour, "Red", lit("'Red'")},
       {pg, colour, "red", lit("'Red'")},
       {pg, colour, "GREEN", lit("'green'")},
-      {my, colour, "it's", lit(R"('it\'s')")},
-      {pg, colour, "IT'S", lit("'it''s'")},
+      {all, colour, "IT'S", lit("'it''s'")},
       {all, colour, "blue", no("\"blue\" is not one of: 'Red', 'green', 'it's'")},
       {all, colour, " Red", no("is not one of")},
       {all, colour, "''", no("'' (the empty string) is not one of")},
@@ -447,9 +494,9 @@ TEST(CheckAnswer, MemberSetsTakeDistinctMembersSeparatedByCommas) {
   run({
       {my, flags, "a", lit("'a'")},
       {my, flags, "b,a", lit("'a,b'")},
-      {my, flags, "it's,A", lit(R"('a,it\'s')")},
+      {my, flags, "it's,A", lit("'a,it''s'")},
       {my, flags, "''", lit("''")},
-      {my, flags, "a,b,it's", lit(R"('a,b,it\'s')")},
+      {my, flags, "a,b,it's", lit("'a,b,it''s'")},
       {all, flags, "c", no("\"c\" is not one of: 'a', 'b', 'it's' (a set takes members separated")},
       {all, flags, "a, b", no("\" b\" is not one of")},
       {all, flags, "a,", no("\"\" is not one of")},
@@ -532,11 +579,11 @@ TEST(CheckAnswer, BinaryIsTypedInHexAndWrittenAsEachServersByteLiteral) {
   const Column short_blob = limited(TypeClass::binary, 2, "varbinary(2)");
   run({
       {my, blob, "0xDEADbeef", lit("X'deadbeef'")},
-      {pg, blob, "0xdeadbeef", lit(R"('\xdeadbeef'::bytea)")},
+      {pg, blob, "0xdeadbeef", lit(R"(E'\\xdeadbeef'::bytea)")},
       {lite, blob, R"(\xDEADBEEF)", lit("X'deadbeef'")},
       {my, blob, "0x", lit("X''")},
-      {pg, blob, R"(\x)", lit(R"('\x'::bytea)")},
-      {pg, blob, "0X00ff", lit(R"('\x00ff'::bytea)")},
+      {pg, blob, R"(\x)", lit(R"(E'\\x'::bytea)")},
+      {pg, blob, "0X00ff", lit(R"(E'\\x00ff'::bytea)")},
       {all, blob, "0xabc", no("\"0xabc\" is not bytes in hexadecimal")},
       {all, blob, "0xgg", no("not bytes in hexadecimal")},
       {all, blob, "deadbeef", no("not bytes in hexadecimal")},
@@ -550,7 +597,8 @@ TEST(CheckAnswer, OtherTypesPassAsStringsForTheServerToCast) {
   const Column json = typed(TypeClass::other, "jsonb");
   run({
       {pg, json, R"({"a": "it's"})", lit(R"('{"a": "it''s"}')")},
-      {my, json, R"({"a": "\n"})", lit(R"('{"a": "\\n"}')")},
+      {my, json, R"({"a": "\n"})", lit("_utf8mb4 X'7b2261223a20225c6e227d'")},
+      {pg, json, R"({"a": "\n"})", lit(R"(E'{"a": "\\n"}')")},
       {all, json, "\xff", no("not valid UTF-8 at byte 0")},
   });
 }
@@ -607,7 +655,9 @@ TEST(DialectCondition, ComparesTheColumnAsTheServerStoresIt) {
       {pg, xml, "<a/>", "\"c\"::text = '<a/>'"},
       {pg, jsonb, "[]", "\"c\" = '[]'"},
       {my, json, "[]", "`c` = '[]'"},
-      {my, text, "x' OR '1'='1", R"(`na"me` = 'x\' OR \'1\'=\'1')"},
+      {my, text, "x' OR '1'='1", R"(`na"me` = 'x'' OR ''1''=''1')"},
+      {my, text, R"(a\b)", R"(`na"me` = _utf8mb4 X'615c62')"},
+      {pg, text, R"(a\b)", R"("na""me" = E'a\\b')"},
       {pg, text, "x' OR '1'='1", R"("na""me" = 'x'' OR ''1''=''1')"},
       {lite, text, "''", R"("na""me" = '')"},
       {pg, identity, "5", "\"c\" = 5"},
