@@ -1,16 +1,38 @@
 #include "dialect_mode/dialect_session.h"
 
+#include "ddl/file_end.h"
+#include "platform/fatal_error.h"
+
 #include <memory>
 #include <string>
 #include <utility>
 
 namespace tablewright {
+namespace {
+
+// An output file that ends inside a statement would take in the header and what follows, and an
+// answer's own quote could then close that statement early: nothing is added to it.
+std::string before_appending(const std::string& path, const ddl::DialectRules& rules) {
+  if (!names_regular_file(path)) return {};  // a new file, a device or a pipe
+  const std::unique_ptr<TextReader> existing = TextReader::open(path);
+  if (!existing) return {};  // opening it to append says what is wrong
+  const ddl::FileEnd end = ddl::file_end(*existing, rules);
+  if (!end.between_statements) {
+    throw FatalError("\nCouldn't append to file " + path + ": it ends inside a statement\n",
+                     exit_output_failure);
+  }
+  return end.line_break ? "" : "\n";
+}
+
+}  // namespace
 
 int run_dialect(const RunSettings& settings, const dialects::SqlDialect& dialect,
                 Console& console, const GeneratorTraits& traits, DialectCycle cycle) {
   DialectSession session{settings, console, dialect, open_schema(settings), {}, {}};
-  return run_frame(settings, console, traits, *session.dump,
-                   [&session, cycle] { return cycle(session); });
+  const ddl::DialectRules& rules = dialect.rules();
+  return run_frame(
+      settings, console, traits, *session.dump, [&session, cycle] { return cycle(session); },
+      [&rules](const std::string& path) { return before_appending(path, rules); });
 }
 
 ddl::DumpReader dump_reader(DialectSession& session) {

@@ -7,7 +7,8 @@
 namespace tablewright {
 namespace {
 
-OutputFile open_output(const RunSettings& settings, const FileIdentity& schema) {
+OutputFile open_output(const RunSettings& settings, const FileIdentity& schema,
+                       const AppendCheck& before_appending, std::string& lead) {
   if (!settings.useoutputfile) return OutputFile(nullptr, settings.out);
   // Emptying the output file must never destroy the schema it is made from, and the questions
   // must never run into the statements.
@@ -20,6 +21,7 @@ OutputFile open_output(const RunSettings& settings, const FileIdentity& schema) 
     throw FatalError("\nCouldn't create file " + settings.out + ": it is standard output\n",
                      exit_output_failure);
   }
+  if (settings.appendfile && before_appending) lead = before_appending(settings.out);
   const auto mode = settings.appendfile ? TextWriter::Mode::append : TextWriter::Mode::create;
   std::unique_ptr<TextWriter> fpout = TextWriter::open(settings.out, mode);
   if (!fpout) {
@@ -28,10 +30,16 @@ OutputFile open_output(const RunSettings& settings, const FileIdentity& schema) 
   return OutputFile(std::move(fpout), settings.out);
 }
 
-void write_header(const RunSettings& settings, const GeneratorTraits& traits, OutputFile& fpout) {
-  if (!fpout.is_open() || (settings.appendfile && !traits.header_when_appending)) return;
-  fpout.write(std::string(traits.header_start) + "/* This file made by Tablewright " + version +
-              "*/\n/* go to " + update_page + " for the latest updates */\n\n\n");
+// The header, after `lead`, which the file needs before anything else is added to it.
+void write_header(const RunSettings& settings, const GeneratorTraits& traits,
+                  const std::string& lead, OutputFile& fpout) {
+  if (!fpout.is_open()) return;
+  if (settings.appendfile && !traits.header_when_appending) {
+    if (!lead.empty()) fpout.write(lead);
+    return;
+  }
+  fpout.write(lead + std::string(traits.header_start) + "/* This file made by Tablewright " +
+              version + "*/\n/* go to " + update_page + " for the latest updates */\n\n\n");
 }
 
 void route(const RunSettings& settings, Console& console, const GeneratorTraits& traits,
@@ -54,9 +62,10 @@ std::unique_ptr<TextReader> open_schema(const RunSettings& settings) {
 }
 
 int run_frame(const RunSettings& settings, Console& console, const GeneratorTraits& traits,
-              const TextReader& schema, const Cycle& cycle) {
-  OutputFile fpout = open_output(settings, schema.identity());
-  write_header(settings, traits, fpout);
+              const TextReader& schema, const Cycle& cycle, const AppendCheck& before_appending) {
+  std::string lead;
+  OutputFile fpout = open_output(settings, schema.identity(), before_appending, lead);
+  write_header(settings, traits, lead, fpout);
   for (;;) {
     if (const std::optional<std::string> statement = cycle()) {
       route(settings, console, traits, fpout, *statement);

@@ -24,14 +24,21 @@ struct GeneratorTraits {
   std::string_view done_question;
 };
 
+/// What a mode says of the output file at `path` before a run appends to it: the text that must
+/// come first (a line break where the file does not end in one, else nothing). A file that must
+/// not be appended to is fatal.
+using AppendCheck = std::function<std::string(const std::string& path)>;
+
 /// Opens the CREATE TABLE file of `settings` for reading; a file that cannot be opened is fatal.
 std::unique_ptr<TextReader> open_schema(const RunSettings& settings);
 
-/// Opens the output file (never the open CREATE TABLE file `schema` itself), writes the header,
-/// repeats `cycle` until the user is done and says farewell. Returns the exit status of a
-/// finished run; every failure is thrown as a FatalError.
+/// Opens the output file (never the open CREATE TABLE file `schema` itself; when appending, once
+/// `before_appending` has passed it), writes the header, repeats `cycle` until the user is done
+/// and says farewell. Returns the exit status of a finished run; every failure is thrown as a
+/// FatalError.
 int run_frame(const RunSettings& settings, Console& console, const GeneratorTraits& traits,
-              const TextReader& schema, const Cycle& cycle);
+              const TextReader& schema, const Cycle& cycle,
+              const AppendCheck& before_appending = {});
 
 /// Letter question inside a cycle: the first character of the answer line, upper-cased.
 /// The end of the input is fatal.

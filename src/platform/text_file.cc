@@ -78,6 +78,11 @@ FileIdentity identify(const std::string& path) {
   return identity_of(status);
 }
 
+bool names_regular_file(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 bool replaced(const std::string& path, const FileIdentity& opened) {
   struct stat status {};
   if (!opened.known || ::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {

@@ -26,6 +26,8 @@ struct FileIdentity {
 
 /// The identity of the file at `path`, unknown when it does not exist.
 FileIdentity identify(const std::string& path);
+/// Whether `path` names a regular file, not a directory, a device or a pipe.
+bool names_regular_file(const std::string& path);
 /// Whether `path` names a regular file now that is not `opened`, as when the file that was
 /// opened has been replaced by another one renamed onto its path.
 bool replaced(const std::string& path, const FileIdentity& opened);
