@@ -1,6 +1,9 @@
 #include "platform/screen_text.h"
 
+#include "platform/byte_vectors.h"
 #include "platform/utf8.h"
+
+#include <cstring>
 
 namespace tablewright {
 
@@ -28,6 +31,14 @@ std::string screen_form(std::string_view text) {
 bool shows_as_it_is(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
+    // Printable ASCII and line feeds, the bulk of any listing, sixteen at a time.
+    while (at + sizeof(Bytes) <= text.size()) {
+      Bytes bytes;
+      std::memcpy(&bytes, text.data() + at, sizeof bytes);
+      if (bits_of(((bytes >= 0x20) & (bytes != 0x7F)) | (bytes == '\n')) != 0xFFFF) break;
+      at += sizeof(Bytes);
+    }
+    if (at == text.size()) break;
     const auto byte = static_cast<unsigned char>(text[at]);
     if ((byte >= 0x20 && byte < 0x7F) || byte == '\n') {
       ++at;

@@ -23,6 +23,13 @@ TEST(ScreenText, ControlCharactersAndBytesThatAreNotUtf8AreShownEscapedLineFeeds
       {"latin1 caf\xe9", "latin1 caf\\xe9"},
       {"cut \xe6\x97", "cut \\xe6\\x97"},
       {"overlong \xc0\xaf", "overlong \\xc0\\xaf"},
+      // Long enough for whole blocks of plain text before and after what must be escaped.
+      {std::string(40, 'a') + "\n" + std::string(40, 'b'),
+       std::string(40, 'a') + "\n" + std::string(40, 'b')},
+      {std::string(40, 'a') + "\x1b" + std::string(20, 'b'),
+       std::string(40, 'a') + "\\x1b" + std::string(20, 'b')},
+      {std::string(20, 'a') + "\xc3\xbc" + std::string(30, 'b') + "\x07",
+       std::string(20, 'a') + "\xc3\xbc" + std::string(30, 'b') + "\\x07"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.shown);
