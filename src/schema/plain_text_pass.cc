@@ -1,5 +1,6 @@
 #include "schema/plain_text_pass.h"
 
+#include "platform/cpu_features.h"
 #include "schema/char_classes.h"
 #include "schema/text_masks.h"
 
@@ -8,10 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-
-#if defined(__x86_64__)
-#include <cpuid.h>
-#endif
 
 namespace tablewright {
 namespace {
@@ -150,21 +147,10 @@ __attribute__((target("bmi,bmi2,lzcnt,popcnt"))) void pass_noting_with_bit_instr
   pass_over_plain_text_body<true>(file, seen);
 }
 
-// Whether the processor has those instructions, as it tells itself.
+// Whether the processor has those instructions.
 bool has_bit_instructions() {
-  constexpr unsigned bmi = 1U << 3;  // leaf 7, EBX
-  constexpr unsigned bmi2 = 1U << 8;
-  constexpr unsigned lzcnt = 1U << 5;    // leaf 0x80000001, ECX
-  constexpr unsigned popcnt = 1U << 23;  // leaf 1, ECX
-  unsigned a = 0;
-  unsigned b = 0;
-  unsigned c = 0;
-  unsigned d = 0;
-  if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0 || (b & (bmi | bmi2)) != (bmi | bmi2)) {
-    return false;
-  }
-  if (__get_cpuid(0x80000001, &a, &b, &c, &d) == 0 || (c & lzcnt) == 0) return false;
-  return __get_cpuid(1, &a, &b, &c, &d) != 0 && (c & popcnt) != 0;
+  const CpuFeatures& cpu = cpu_features();
+  return cpu.bmi1 && cpu.bmi2 && cpu.lzcnt && cpu.popcnt;
 }
 #endif
 
