@@ -1,5 +1,6 @@
 #include "ddl/statement_lexer.h"
 
+#include "ddl/escape_decoding.h"
 #include "platform/fatal_error.h"
 
 #include <utility>
@@ -94,77 +95,6 @@ const ByteSet& quote_stop(int close, bool escapes) {
     case '`': return backtick;
     default: return bracket;
   }
-}
-
-// What a backslash and `c` stand for in a string that takes escapes.
-void unescape(int c, std::string& kept) {
-  switch (c) {
-    case 'n': kept.push_back('\n'); break;
-    case 't': kept.push_back('\t'); break;
-    case 'r': kept.push_back('\r'); break;
-    case 'b': kept.push_back('\b'); break;
-    case '0': kept.push_back('\0'); break;
-    case 'Z': kept.push_back('\x1A'); break;
-    case '%':
-    case '_': kept.push_back('\\'); kept.push_back(static_cast<char>(c)); break;
-    default: kept.push_back(static_cast<char>(c)); break;
-  }
-}
-
-void append_utf8(unsigned long code, std::string& out) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
-
-bool hex_digits(std::string_view text, std::size_t at, std::size_t count, unsigned long& code) {
-  if (at + count > text.size()) return false;
-  code = 0;
-  for (std::size_t i = at; i < at + count; ++i) {
-    const char c = text[i];
-    int digit = 0;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else return false;
-    code = code * 16 + static_cast<unsigned long>(digit);
-  }
-  return true;
-}
-
-// Undoes the \XXXX, \+XXXXXX and \\ escapes of a U&"..." name.
-std::string unicode_unescaped(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    unsigned long code = 0;
-    if (text[i] != '\\') {
-      out.push_back(text[i]);
-    } else if (i + 1 < text.size() && text[i + 1] == '\\') {
-      out.push_back('\\');
-      ++i;
-    } else if (i + 1 < text.size() && text[i + 1] == '+' && hex_digits(text, i + 2, 6, code)) {
-      append_utf8(code, out);
-      i += 7;
-    } else if (hex_digits(text, i + 1, 4, code)) {
-      append_utf8(code, out);
-      i += 4;
-    } else {
-      out.push_back('\\');
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -455,7 +385,7 @@ void StatementLexer::read_quoted(int close, bool escapes, bool doubled, std::str
     if (c == '\\') {
       const int escaped = cursor_.get();
       if (escaped == end_of_file) continue;  // the next scan meets the end and says so
-      if (kept != nullptr) unescape(escaped, *kept);
+      if (kept != nullptr) append_unescaped(escaped, *kept);
     } else if (doubled && cursor_.peek() == close) {
       cursor_.get();
       if (kept != nullptr) kept->push_back(static_cast<char>(close));
