@@ -10,47 +10,6 @@ namespace {
 
 constexpr int end_of_file = SourceCursor::end_of_file;
 
-// The words that decide how a statement ends.
-enum Word : int {
-  other_word,
-  create_word,
-  or_word,
-  replace_word,
-  temp_word,
-  temporary_word,
-  trigger_word,
-  function_word,
-  procedure_word,
-  copy_word,
-  begin_word,
-  case_word,
-  end_word,
-  stdin_word,
-};
-
-int word_code(std::string_view word) {
-  // Most words are none of these: tell them by their length and first letter at once.
-  if (word.size() < 2 || word.size() > 9) return other_word;
-  switch (word[0] | 0x20) {
-    case 'b': case 'c': case 'e': case 'f': case 'o': case 'p': case 'r': case 's': case 't':
-      break;
-    default: return other_word;
-  }
-  static constexpr std::pair<std::string_view, int> words[] = {
-      {"CREATE", create_word},       {"OR", or_word},
-      {"REPLACE", replace_word},     {"TEMP", temp_word},
-      {"TEMPORARY", temporary_word}, {"TRIGGER", trigger_word},
-      {"FUNCTION", function_word},   {"PROCEDURE", procedure_word},
-      {"COPY", copy_word},           {"BEGIN", begin_word},
-      {"CASE", case_word},           {"END", end_word},
-      {"STDIN", stdin_word},
-  };
-  for (const auto& [text, code] : words) {
-    if (equals_ignoring_case(word, text)) return code;
-  }
-  return other_word;
-}
-
 bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 bool is_name_start(int c) {
@@ -100,7 +59,7 @@ const ByteSet& quote_stop(int close, bool escapes) {
 }  // namespace
 
 StatementLexer::StatementLexer(TextReader& file, const DialectRules& rules, std::string path)
-    : cursor_(file), rules_(rules), path_(std::move(path)) {
+    : cursor_(file), rules_(rules), path_(std::move(path)), shape_(rules) {
   set_delimiter(";");
 }
 
@@ -125,10 +84,7 @@ void StatementLexer::rewind() {
 void StatementLexer::start_statement() {
   head_ = count_ = 0;
   finished_ = false;
-  words_ = 0;
-  first_words_ = {};
-  trigger_ = routine_ = copy_ = copy_from_stdin_ = last_word_end_ = shape_known_ = false;
-  begin_depth_ = 0;
+  shape_.restart();
 }
 
 bool StatementLexer::next_statement() {
@@ -180,8 +136,8 @@ Token StatementLexer::take() {
 }
 
 void StatementLexer::skip_statement() {
-  if (!finished_ && !shape_known_) peek(3);  // the first words decide how the rest is read
-  if (!finished_ && (trigger_ || routine_ || copy_)) {
+  if (!finished_ && !shape_.known()) peek(3);  // the first words decide how the rest is read
+  if (!finished_ && shape_.read_to_end()) {
     while (!peek().at_end()) advance();
   }
   head_ = count_ = 0;
@@ -189,12 +145,12 @@ void StatementLexer::skip_statement() {
 }
 
 std::string_view StatementLexer::statement_text() const {
-  if (finished_ || count_ != 0 || words_ != 0) return {};
+  if (finished_ || count_ != 0 || shape_.begun()) return {};
   return cursor_.buffered();
 }
 
 void StatementLexer::pass_statement() {
-  shape_known_ = true;  // such a statement ends at its first delimiter
+  shape_.know_plain();  // such a statement ends at its first delimiter
   skip_statement();
 }
 
@@ -305,15 +261,13 @@ bool StatementLexer::at_delimiter() {
 }
 
 bool StatementLexer::delimiter_ends_statement() const {
-  if (delimiter_ != ";") return true;
-  if (trigger_ && !last_word_end_) return false;
-  return !(routine_ && begin_depth_ > 0);
+  return delimiter_ != ";" || shape_.ends_at_semicolon();
 }
 
 void StatementLexer::end_statement(Token& token) {
   token.kind = Token::Kind::end;
   finished_ = true;
-  if (copy_from_stdin_) skip_copy_data();
+  if (shape_.data_follows()) skip_copy_data();
 }
 
 void StatementLexer::lex(Token& token) {
@@ -331,7 +285,7 @@ void StatementLexer::lex(Token& token) {
     end_statement(token);
     return;
   }
-  last_word_end_ = false;
+  shape_.note_other_token();
   token.quote = static_cast<char>(c);
   if (c == '\'') {
     token.kind = Token::Kind::string;
@@ -453,7 +407,7 @@ void StatementLexer::read_word(Token& token) {
     token.text = unicode_unescaped(token.text);
     return;
   }
-  note_word(token.text);
+  shape_.note_word(token.text);
 }
 
 void StatementLexer::read_number(Token& token) {
@@ -468,38 +422,6 @@ void StatementLexer::read_number(Token& token) {
     }
     token.text.push_back(static_cast<char>(cursor_.get()));
   }
-}
-
-void StatementLexer::note_word(const std::string& word) {
-  // Only CREATE and COPY statements can end otherwise than at their first delimiter.
-  const bool shaped = words_ == 0 || first_words_[0] == create_word || first_words_[0] == copy_word;
-  if (!shaped || (words_ >= 4 && !trigger_ && !routine_ && !copy_)) {
-    ++words_;
-    return;
-  }
-  const int code = word_code(word);
-  if (words_ < 4) {
-    first_words_[static_cast<std::size_t>(words_)] = code;
-    const int n = words_ + 1;
-    const auto& w = first_words_;
-    const bool temporary = w[1] == temp_word || w[1] == temporary_word;
-    trigger_ = rules_.trigger_bodies && n >= 2 && w[0] == create_word &&
-               (w[1] == trigger_word || (n >= 3 && temporary && w[2] == trigger_word));
-    const auto routine = [](int word) { return word == function_word || word == procedure_word; };
-    routine_ = rules_.atomic_bodies && n >= 2 && w[0] == create_word &&
-               (routine(w[1]) || (n >= 4 && w[1] == or_word && w[2] == replace_word && routine(w[3])));
-    copy_ = rules_.copy_data && w[0] == copy_word;
-    // Only CREATE OR REPLACE and CREATE TEMP wait for a later word to tell.
-    shape_known_ = w[0] != create_word || n >= 4 ||
-                   (n >= 2 && w[1] != or_word && !temporary) || (n >= 3 && w[1] != or_word);
-  }
-  ++words_;
-  if (routine_) {
-    if (code == begin_word || code == case_word) ++begin_depth_;
-    else if (code == end_word && begin_depth_ > 0) --begin_depth_;
-  }
-  if (copy_ && code == stdin_word) copy_from_stdin_ = true;
-  last_word_end_ = code == end_word;
 }
 
 void StatementLexer::skip_fast() {

@@ -2,6 +2,7 @@
 
 #include "ddl/dialect_rules.h"
 #include "ddl/source_cursor.h"
+#include "ddl/statement_shape.h"
 #include "ddl/token.h"
 #include "platform/text_file.h"
 
@@ -85,7 +86,6 @@ class StatementLexer {
   void read_dollar_body(const std::string& tag, std::string* kept);
   void read_word(Token& token);
   void read_number(Token& token);
-  void note_word(const std::string& word);
   void skip_fast();
   void skip_copy_data();
   void set_delimiter(std::string delimiter);
@@ -101,17 +101,7 @@ class StatementLexer {
   std::size_t count_ = 0;
   bool finished_ = true;  // the current statement's end has been read
   std::string scratch_;
-
-  // What the first words of the statement make of it.
-  int words_ = 0;
-  std::array<int, 4> first_words_{};
-  bool shape_known_ = false;  // the words read so far decide how the statement ends
-  bool trigger_ = false;
-  bool routine_ = false;
-  int begin_depth_ = 0;
-  bool copy_ = false;
-  bool copy_from_stdin_ = false;
-  bool last_word_end_ = false;
+  StatementShape shape_;
 };
 
 }  // namespace tablewright::ddl
