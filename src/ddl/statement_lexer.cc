@@ -56,7 +56,30 @@ const ByteSet& quote_stop(int close, bool escapes) {
   }
 }
 
+// Whether byte `at` of `behind` (0 the last character) is `letter`, in either case.
+bool letter_at(std::uint32_t behind, unsigned at, char letter) {
+  return (((behind >> (8 * at)) & 0xFF) | 0x20) == static_cast<unsigned>(letter);
+}
+
+// Whether byte `at` of `behind` is a character that a word goes on with.
+bool name_char_at(std::uint32_t behind, unsigned at) {
+  return is_name_char(static_cast<int>((behind >> (8 * at)) & 0xFF));
+}
+
 }  // namespace
+
+// How a quoted text is read, as its opening tells.
+struct StatementLexer::Quoting {
+  Token::Kind kind = Token::Kind::symbol;  ///< string or name; symbol where no quote opens
+  int close = 0;                           ///< the closing quote; '$' for a dollar body
+  bool escapes = false;                    ///< a backslash escapes the character after it
+  bool doubled = true;                     ///< a doubled closing quote stands for itself
+  bool prefixed = false;                   ///< letters before the quote belong to it: E, U&
+  bool unicode = false;                    ///< the text holds the escapes of a U&"..." name
+
+  /// Whether a quoted text opens.
+  [[nodiscard]] bool opens() const { return kind != Token::Kind::symbol; }
+};
 
 StatementLexer::StatementLexer(TextReader& file, const DialectRules& rules, std::string path)
     : cursor_(file), rules_(rules), path_(std::move(path)), shape_(rules) {
@@ -286,41 +309,78 @@ void StatementLexer::lex(Token& token) {
     return;
   }
   shape_.note_other_token();
-  token.quote = static_cast<char>(c);
-  if (c == '\'') {
-    token.kind = Token::Kind::string;
-    read_quoted('\'', rules_.backslash_escapes, true, &token.text);
-  } else if (c == '"') {
-    token.kind = rules_.double_quote_names ? Token::Kind::name : Token::Kind::string;
-    read_quoted('"', rules_.backslash_escapes, true, &token.text);
-  } else if (c == '`' && rules_.backtick_names) {
-    token.kind = Token::Kind::name;
-    read_quoted('`', false, true, &token.text);
-  } else if (c == '[' && rules_.bracket_names) {
-    token.kind = Token::Kind::name;
-    read_quoted(']', false, false, &token.text);
-  } else if (c == '$' && dollar_tag(scratch_)) {
-    token.kind = Token::Kind::string;
-    read_dollar_body(scratch_, &token.text);
+  if (const Quoting how = quoting(c, cursor_.recent()); how.opens()) {
+    read_quoted_token(how, c, token);
   } else if (is_name_start(c)) {
-    token.quote = 0;
     read_word(token);
   } else if (is_digit(c) || (c == '.' && is_digit(cursor_.peek(1)))) {
-    token.quote = 0;
     read_number(token);
   } else {
-    token.quote = 0;
     token.kind = Token::Kind::symbol;
     token.text.push_back(static_cast<char>(cursor_.get()));
   }
 }
 
-void StatementLexer::read_quoted(int close, bool escapes, bool doubled, std::string* kept) {
+// The one place that tells a quoted text from its opening character and the three characters
+// before it, for the tokens and the fast skip alike, so that both find the same end: E'...'
+// and U&"..." count only where no word goes on into their letters.
+StatementLexer::Quoting StatementLexer::quoting(int open, std::uint32_t behind) {
+  using Kind = Token::Kind;
+  switch (open) {
+    case '\'': {
+      const bool prefixed = rules_.escape_string_prefix && letter_at(behind, 0, 'e') &&
+                            !name_char_at(behind, 1);
+      return {Kind::string, '\'', rules_.backslash_escapes || prefixed, true, prefixed, false};
+    }
+    case '"': {
+      if (rules_.unicode_escape_names && (behind & 0xFF) == '&' && letter_at(behind, 1, 'u') &&
+          !name_char_at(behind, 2)) {
+        return {Kind::name, '"', false, true, true, true};
+      }
+      const Kind kind = rules_.double_quote_names ? Kind::name : Kind::string;
+      return {kind, '"', rules_.backslash_escapes, true, false, false};
+    }
+    case '`':
+      if (rules_.backtick_names) return {Kind::name, '`', false, true, false, false};
+      break;
+    case '[':
+      if (rules_.bracket_names) return {Kind::name, ']', false, false, false, false};
+      break;
+    case '$':
+      if (dollar_tag(scratch_, static_cast<int>(behind & 0xFF))) {
+        return {Kind::string, '$', false, false, false, false};
+      }
+      break;
+    default: break;
+  }
+  return {};
+}
+
+void StatementLexer::read_quoted_text(const Quoting& how, std::string* kept) {
+  if (how.close == '$') {
+    read_dollar_body(scratch_, kept);
+  } else {
+    read_quoted(how, kept);
+  }
+}
+
+void StatementLexer::read_quoted_token(const Quoting& how, int open, Token& token) {
+  token.kind = how.kind;
+  token.quote = static_cast<char>(open);
+  token.text.clear();
+  read_quoted_text(how, &token.text);
+  if (how.unicode) token.text = unicode_unescaped(token.text);
+}
+
+void StatementLexer::read_quoted(const Quoting& how, std::string* kept) {
+  const int close = how.close;
+  const bool escapes = how.escapes;
+  const bool doubled = how.doubled;
   const std::uint64_t start = cursor_.offset();
-  const bool string = close == '\'' || (close == '"' && !rules_.double_quote_names);
   const auto unclosed = [&] {
     fail_at(start, std::string(1, static_cast<char>(close)) + " to end the " +
-                       (string ? "string" : "name") + " that begins here");
+                       (how.kind == Token::Kind::string ? "string" : "name") +
+                       " that begins here");
   };
   cursor_.get();
   if (kept == nullptr && !escapes) {
@@ -349,9 +409,9 @@ void StatementLexer::read_quoted(int close, bool escapes, bool doubled, std::str
   }
 }
 
-bool StatementLexer::dollar_tag(std::string& tag) {
+bool StatementLexer::dollar_tag(std::string& tag, int before) {
   // A "$" inside a name or after a digit is no quote: a$b, $1.
-  if (!rules_.dollar_quotes || is_name_char(cursor_.last())) return false;
+  if (!rules_.dollar_quotes || is_name_char(before)) return false;
   tag.clear();
   std::size_t at = 1;
   int c = cursor_.peek(at);
@@ -388,26 +448,25 @@ void StatementLexer::read_dollar_body(const std::string& tag, std::string* kept)
 void StatementLexer::read_word(Token& token) {
   token.kind = Token::Kind::word;
   cursor_.scan_until(not_name_char(), &token.text);
-  const bool one_letter = token.text.size() == 1;
-  if (one_letter && rules_.escape_string_prefix && (token.text[0] == 'E' || token.text[0] == 'e') &&
-      cursor_.peek() == '\'') {
-    token.kind = Token::Kind::string;
-    token.quote = '\'';
-    token.text.clear();
-    read_quoted('\'', true, true, &token.text);
-    return;
-  }
-  if (one_letter && rules_.unicode_escape_names && (token.text[0] == 'U' || token.text[0] == 'u') &&
-      cursor_.peek() == '&' && cursor_.peek(1) == '"') {
-    cursor_.get();
-    token.kind = Token::Kind::name;
-    token.quote = '"';
-    token.text.clear();
-    read_quoted('"', false, true, &token.text);
-    token.text = unicode_unescaped(token.text);
-    return;
-  }
+  if (token.text.size() == 1 && read_prefixed_quote(token)) return;
   shape_.note_word(token.text);
+}
+
+bool StatementLexer::read_prefixed_quote(Token& token) {
+  // The quote as the fast skip meets it: after the letter, and the "&" of U&"...".
+  int open = cursor_.peek();
+  std::uint32_t behind = cursor_.recent();
+  const bool ampersand = open == '&';
+  if (ampersand) {
+    open = cursor_.peek(1);
+    behind = behind << 8 | '&';
+  }
+  if (open != '\'' && open != '"') return false;
+  const Quoting how = quoting(open, behind);
+  if (!how.prefixed) return false;
+  if (ampersand) cursor_.get();
+  read_quoted_token(how, open, token);
+  return true;
 }
 
 void StatementLexer::read_number(Token& token) {
@@ -436,19 +495,8 @@ void StatementLexer::skip_fast() {
       finished_ = true;
       return;
     }
-    if (c == '\'') {
-      const int before = cursor_.last();
-      const bool escape_prefix = rules_.escape_string_prefix && (before == 'E' || before == 'e') &&
-                                 !is_name_char(cursor_.before_last());
-      read_quoted('\'', rules_.backslash_escapes || escape_prefix, true, nullptr);
-    } else if (c == '"') {
-      read_quoted('"', rules_.backslash_escapes, true, nullptr);
-    } else if (c == '`' && rules_.backtick_names) {
-      read_quoted('`', false, true, nullptr);
-    } else if (c == '[' && rules_.bracket_names) {
-      read_quoted(']', false, false, nullptr);
-    } else if (c == '$' && dollar_tag(scratch_)) {
-      read_dollar_body(scratch_, nullptr);
+    if (const Quoting how = quoting(c, cursor_.recent()); how.opens()) {
+      read_quoted_text(how, nullptr);
     } else if (at_line_comment()) {
       cursor_.scan_until(line_end());
     } else if (c == '/' && cursor_.peek(1) == '*') {

@@ -69,6 +69,7 @@ class StatementLexer {
 
  private:
   static constexpr std::size_t ring_size = 8;
+  struct Quoting;
 
   void start_statement();
   void lex(Token& token);
@@ -81,10 +82,14 @@ class StatementLexer {
   [[nodiscard]] bool at_delimiter();
   bool delimiter_ends_statement() const;
   void end_statement(Token& token);
-  void read_quoted(int close, bool escapes, bool doubled, std::string* kept);
-  bool dollar_tag(std::string& tag);
+  Quoting quoting(int open, std::uint32_t behind);
+  void read_quoted_text(const Quoting& how, std::string* kept);
+  void read_quoted_token(const Quoting& how, int open, Token& token);
+  void read_quoted(const Quoting& how, std::string* kept);
+  bool dollar_tag(std::string& tag, int before);
   void read_dollar_body(const std::string& tag, std::string* kept);
   void read_word(Token& token);
+  bool read_prefixed_quote(Token& token);
   void read_number(Token& token);
   void skip_fast();
   void skip_copy_data();
