@@ -125,8 +125,15 @@ void SourceCursor::skip(std::size_t count) {
 }
 
 void SourceCursor::remember(const char* end, std::size_t count) {
-  for (std::size_t back = std::min<std::size_t>(count, 3); back > 0; --back) {
-    recent_ = recent_ << 8 | static_cast<unsigned char>(end[-static_cast<std::ptrdiff_t>(back)]);
+  const auto byte = [end](std::ptrdiff_t back) -> std::uint32_t {
+    return static_cast<unsigned char>(end[-back]);
+  };
+  if (count >= 3) {
+    recent_ = byte(3) << 16 | byte(2) << 8 | byte(1);
+    return;
+  }
+  for (auto back = static_cast<std::ptrdiff_t>(count); back > 0; --back) {
+    recent_ = recent_ << 8 | byte(back);
   }
 }
 

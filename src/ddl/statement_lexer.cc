@@ -323,8 +323,10 @@ void StatementLexer::lex(Token& token) {
 
 // The one place that tells a quoted text from its opening character and the three characters
 // before it, for the tokens and the fast skip alike, so that both find the same end: E'...'
-// and U&"..." count only where no word goes on into their letters.
-StatementLexer::Quoting StatementLexer::quoting(int open, std::uint32_t behind) {
+// and U&"..." count only where no word goes on into their letters. Inlined, as the fast skip
+// asks it at every quote it meets.
+__attribute__((always_inline)) inline StatementLexer::Quoting StatementLexer::quoting(
+    int open, std::uint32_t behind) {
   using Kind = Token::Kind;
   switch (open) {
     case '\'': {
