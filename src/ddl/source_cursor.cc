@@ -83,7 +83,7 @@ void SourceCursor::rewind() {
   look_.clear();
   look_pos_ = 0;
   offset_ = 0;
-  last_ = before_last_ = '\n';
+  recent_ = no_recent;
 }
 
 void SourceCursor::seek(const SourcePlace& at) {
@@ -91,7 +91,7 @@ void SourceCursor::seek(const SourcePlace& at) {
   look_.clear();
   look_pos_ = 0;
   offset_ = at.offset;
-  last_ = before_last_ = '\n';
+  recent_ = no_recent;
 }
 
 int SourceCursor::peek_slow(std::size_t ahead) {
@@ -124,6 +124,19 @@ void SourceCursor::skip(std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) get();
 }
 
+void SourceCursor::remember(const char* end, std::size_t count) {
+  const auto byte = [end](std::ptrdiff_t back) -> std::uint32_t {
+    return static_cast<unsigned char>(end[-back]);
+  };
+  if (count >= 3) {
+    recent_ = byte(3) << 16 | byte(2) << 8 | byte(1);
+    return;
+  }
+  for (auto back = static_cast<std::ptrdiff_t>(count); back > 0; --back) {
+    recent_ = recent_ << 8 | byte(back);
+  }
+}
+
 int SourceCursor::scan_until(const ByteSet& stop, std::string* kept) {
   while (look_pos_ < look_.size()) {
     const int c = peek();
@@ -136,8 +149,7 @@ int SourceCursor::scan_until(const ByteSet& stop, std::string* kept) {
     const std::size_t i = first_stop(ahead, stop);
     if (i > 0) {
       offset_ += i;
-      before_last_ = i >= 2 ? static_cast<unsigned char>(ahead[i - 2]) : last_;
-      last_ = static_cast<unsigned char>(ahead[i - 1]);
+      remember(ahead.data() + i, i);
       if (kept != nullptr) kept->append(ahead.data(), i);
       file_.take(i);
     }
@@ -157,8 +169,7 @@ bool SourceCursor::pass_to(char close) {
         found == nullptr ? ahead.size() : static_cast<std::size_t>(found - ahead.data()) + 1;
     if (taken > 0) {
       offset_ += taken;
-      before_last_ = taken >= 2 ? static_cast<unsigned char>(ahead[taken - 2]) : last_;
-      last_ = static_cast<unsigned char>(ahead[taken - 1]);
+      remember(ahead.data() + taken, taken);
       file_.take(taken);
     }
     if (found != nullptr) return true;

@@ -109,25 +109,30 @@ class SourceCursor {
   /// stands at `offset` (or at the end, when the file is shorter).
   Place place_of(std::uint64_t offset);
   /// The last character taken, or a line feed at the start of the file.
-  [[nodiscard]] int last() const { return last_; }
-  /// The character taken before `last()`, or a line feed.
-  [[nodiscard]] int before_last() const { return before_last_; }
+  [[nodiscard]] int last() const { return static_cast<int>(recent_ & 0xFF); }
+  /// The last three characters taken, the last one in the lowest byte, line feeds standing for
+  /// those before the start of the file; the highest byte is left over.
+  [[nodiscard]] std::uint32_t recent() const { return recent_; }
 
  private:
   int peek_slow(std::size_t ahead);
   void count(unsigned char c) {
     ++offset_;
-    before_last_ = last_;
-    last_ = c;
+    recent_ = recent_ << 8 | c;
   }
+  // Shifts the last three (or fewer) of the `count` characters taken before `end` into
+  // `recent_`.
+  void remember(const char* end, std::size_t count);
+
+  // Line feeds, as before the start of the file.
+  static constexpr std::uint32_t no_recent = 0x0A0A0A0A;
 
   TextReader& file_;
   std::string look_;  // characters read from the file but not taken yet
   TextPosition look_start_;  // where the reader stood before the first of them
   std::size_t look_pos_ = 0;
   std::uint64_t offset_ = 0;
-  int last_ = '\n';
-  int before_last_ = '\n';
+  std::uint32_t recent_ = no_recent;
 };
 
 }  // namespace tablewright::ddl

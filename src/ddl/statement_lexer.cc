@@ -1,5 +1,7 @@
 #include "ddl/statement_lexer.h"
 
+#include "ddl/escape_decoding.h"
+#include "platform/ascii_text.h"
 #include "platform/fatal_error.h"
 
 #include <utility>
@@ -9,49 +11,7 @@ namespace {
 
 constexpr int end_of_file = SourceCursor::end_of_file;
 
-// The words that decide how a statement ends.
-enum Word : int {
-  other_word,
-  create_word,
-  or_word,
-  replace_word,
-  temp_word,
-  temporary_word,
-  trigger_word,
-  function_word,
-  procedure_word,
-  copy_word,
-  begin_word,
-  case_word,
-  end_word,
-  stdin_word,
-};
-
-int word_code(std::string_view word) {
-  // Most words are none of these: tell them by their length and first letter at once.
-  if (word.size() < 2 || word.size() > 9) return other_word;
-  switch (word[0] | 0x20) {
-    case 'b': case 'c': case 'e': case 'f': case 'o': case 'p': case 'r': case 's': case 't':
-      break;
-    default: return other_word;
-  }
-  static constexpr std::pair<std::string_view, int> words[] = {
-      {"CREATE", create_word},       {"OR", or_word},
-      {"REPLACE", replace_word},     {"TEMP", temp_word},
-      {"TEMPORARY", temporary_word}, {"TRIGGER", trigger_word},
-      {"FUNCTION", function_word},   {"PROCEDURE", procedure_word},
-      {"COPY", copy_word},           {"BEGIN", begin_word},
-      {"CASE", case_word},           {"END", end_word},
-      {"STDIN", stdin_word},
-  };
-  for (const auto& [text, code] : words) {
-    if (equals_ignoring_case(word, text)) return code;
-  }
-  return other_word;
-}
-
 bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
 bool is_name_start(int c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
 }
@@ -96,81 +56,33 @@ const ByteSet& quote_stop(int close, bool escapes) {
   }
 }
 
-// What a backslash and `c` stand for in a string that takes escapes.
-void unescape(int c, std::string& kept) {
-  switch (c) {
-    case 'n': kept.push_back('\n'); break;
-    case 't': kept.push_back('\t'); break;
-    case 'r': kept.push_back('\r'); break;
-    case 'b': kept.push_back('\b'); break;
-    case '0': kept.push_back('\0'); break;
-    case 'Z': kept.push_back('\x1A'); break;
-    case '%':
-    case '_': kept.push_back('\\'); kept.push_back(static_cast<char>(c)); break;
-    default: kept.push_back(static_cast<char>(c)); break;
-  }
+// Whether byte `at` of `behind` (0 the last character) is `letter`, in either case.
+bool letter_at(std::uint32_t behind, unsigned at, char letter) {
+  return (((behind >> (8 * at)) & 0xFF) | 0x20) == static_cast<unsigned>(letter);
 }
 
-void append_utf8(unsigned long code, std::string& out) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
-
-bool hex_digits(std::string_view text, std::size_t at, std::size_t count, unsigned long& code) {
-  if (at + count > text.size()) return false;
-  code = 0;
-  for (std::size_t i = at; i < at + count; ++i) {
-    const char c = text[i];
-    int digit = 0;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else return false;
-    code = code * 16 + static_cast<unsigned long>(digit);
-  }
-  return true;
-}
-
-// Undoes the \XXXX, \+XXXXXX and \\ escapes of a U&"..." name.
-std::string unicode_unescaped(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    unsigned long code = 0;
-    if (text[i] != '\\') {
-      out.push_back(text[i]);
-    } else if (i + 1 < text.size() && text[i + 1] == '\\') {
-      out.push_back('\\');
-      ++i;
-    } else if (i + 1 < text.size() && text[i + 1] == '+' && hex_digits(text, i + 2, 6, code)) {
-      append_utf8(code, out);
-      i += 7;
-    } else if (hex_digits(text, i + 1, 4, code)) {
-      append_utf8(code, out);
-      i += 4;
-    } else {
-      out.push_back('\\');
-    }
-  }
-  return out;
+// Whether byte `at` of `behind` is a character that a word goes on with.
+bool name_char_at(std::uint32_t behind, unsigned at) {
+  return is_name_char(static_cast<int>((behind >> (8 * at)) & 0xFF));
 }
 
 }  // namespace
 
+// How a quoted text is read, as its opening tells.
+struct StatementLexer::Quoting {
+  Token::Kind kind = Token::Kind::symbol;  ///< string or name; symbol where no quote opens
+  int close = 0;                           ///< the closing quote; '$' for a dollar body
+  bool escapes = false;                    ///< a backslash escapes the character after it
+  bool doubled = true;                     ///< a doubled closing quote stands for itself
+  bool prefixed = false;                   ///< letters before the quote belong to it: E, U&
+  bool unicode = false;                    ///< the text holds the escapes of a U&"..." name
+
+  /// Whether a quoted text opens.
+  [[nodiscard]] bool opens() const { return kind != Token::Kind::symbol; }
+};
+
 StatementLexer::StatementLexer(TextReader& file, const DialectRules& rules, std::string path)
-    : cursor_(file), rules_(rules), path_(std::move(path)) {
+    : cursor_(file), rules_(rules), path_(std::move(path)), shape_(rules) {
   set_delimiter(";");
 }
 
@@ -195,10 +107,7 @@ void StatementLexer::rewind() {
 void StatementLexer::start_statement() {
   head_ = count_ = 0;
   finished_ = false;
-  words_ = 0;
-  first_words_ = {};
-  trigger_ = routine_ = copy_ = copy_from_stdin_ = last_word_end_ = shape_known_ = false;
-  begin_depth_ = 0;
+  shape_.restart();
 }
 
 bool StatementLexer::next_statement() {
@@ -250,8 +159,8 @@ Token StatementLexer::take() {
 }
 
 void StatementLexer::skip_statement() {
-  if (!finished_ && !shape_known_) peek(3);  // the first words decide how the rest is read
-  if (!finished_ && (trigger_ || routine_ || copy_)) {
+  if (!finished_ && !shape_.known()) peek(3);  // the first words decide how the rest is read
+  if (!finished_ && shape_.read_to_end()) {
     while (!peek().at_end()) advance();
   }
   head_ = count_ = 0;
@@ -259,12 +168,12 @@ void StatementLexer::skip_statement() {
 }
 
 std::string_view StatementLexer::statement_text() const {
-  if (finished_ || count_ != 0 || words_ != 0) return {};
+  if (finished_ || count_ != 0 || shape_.begun()) return {};
   return cursor_.buffered();
 }
 
 void StatementLexer::pass_statement() {
-  shape_known_ = true;  // such a statement ends at its first delimiter
+  shape_.know_plain();  // such a statement ends at its first delimiter
   skip_statement();
 }
 
@@ -344,9 +253,7 @@ bool StatementLexer::skip_client_line() {
   if (!rules_.delimiter_command) return false;
   static constexpr std::string_view command = "delimiter";
   for (std::size_t i = 0; i < command.size(); ++i) {
-    int letter = cursor_.peek(i);
-    if (letter >= 'A' && letter <= 'Z') letter = letter - 'A' + 'a';
-    if (letter != command[i]) return false;
+    if (ascii_lower(static_cast<char>(cursor_.peek(i))) != command[i]) return false;
   }
   const int after = cursor_.peek(command.size());
   if (after != ' ' && after != '\t') return false;
@@ -375,15 +282,13 @@ bool StatementLexer::at_delimiter() {
 }
 
 bool StatementLexer::delimiter_ends_statement() const {
-  if (delimiter_ != ";") return true;
-  if (trigger_ && !last_word_end_) return false;
-  return !(routine_ && begin_depth_ > 0);
+  return delimiter_ != ";" || shape_.ends_at_semicolon();
 }
 
 void StatementLexer::end_statement(Token& token) {
   token.kind = Token::Kind::end;
   finished_ = true;
-  if (copy_from_stdin_) skip_copy_data();
+  if (shape_.data_follows()) skip_copy_data();
 }
 
 void StatementLexer::lex(Token& token) {
@@ -401,42 +306,81 @@ void StatementLexer::lex(Token& token) {
     end_statement(token);
     return;
   }
-  last_word_end_ = false;
-  token.quote = static_cast<char>(c);
-  if (c == '\'') {
-    token.kind = Token::Kind::string;
-    read_quoted('\'', rules_.backslash_escapes, true, &token.text);
-  } else if (c == '"') {
-    token.kind = rules_.double_quote_names ? Token::Kind::name : Token::Kind::string;
-    read_quoted('"', rules_.backslash_escapes, true, &token.text);
-  } else if (c == '`' && rules_.backtick_names) {
-    token.kind = Token::Kind::name;
-    read_quoted('`', false, true, &token.text);
-  } else if (c == '[' && rules_.bracket_names) {
-    token.kind = Token::Kind::name;
-    read_quoted(']', false, false, &token.text);
-  } else if (c == '$' && dollar_tag(scratch_)) {
-    token.kind = Token::Kind::string;
-    read_dollar_body(scratch_, &token.text);
+  shape_.note_other_token();
+  if (const Quoting how = quoting(c, cursor_.recent()); how.opens()) {
+    read_quoted_token(how, c, token);
   } else if (is_name_start(c)) {
-    token.quote = 0;
     read_word(token);
   } else if (is_digit(c) || (c == '.' && is_digit(cursor_.peek(1)))) {
-    token.quote = 0;
     read_number(token);
   } else {
-    token.quote = 0;
     token.kind = Token::Kind::symbol;
     token.text.push_back(static_cast<char>(cursor_.get()));
   }
 }
 
-void StatementLexer::read_quoted(int close, bool escapes, bool doubled, std::string* kept) {
+// The one place that tells a quoted text from its opening character and the three characters
+// before it, for the tokens and the fast skip alike, so that both find the same end: E'...'
+// and U&"..." count only where no word goes on into their letters. Inlined, as the fast skip
+// asks it at every quote it meets.
+__attribute__((always_inline)) inline StatementLexer::Quoting StatementLexer::quoting(
+    int open, std::uint32_t behind) {
+  using Kind = Token::Kind;
+  switch (open) {
+    case '\'': {
+      const bool prefixed = rules_.escape_string_prefix && letter_at(behind, 0, 'e') &&
+                            !name_char_at(behind, 1);
+      return {Kind::string, '\'', rules_.backslash_escapes || prefixed, true, prefixed, false};
+    }
+    case '"': {
+      if (rules_.unicode_escape_names && (behind & 0xFF) == '&' && letter_at(behind, 1, 'u') &&
+          !name_char_at(behind, 2)) {
+        return {Kind::name, '"', false, true, true, true};
+      }
+      const Kind kind = rules_.double_quote_names ? Kind::name : Kind::string;
+      return {kind, '"', rules_.backslash_escapes, true, false, false};
+    }
+    case '`':
+      if (rules_.backtick_names) return {Kind::name, '`', false, true, false, false};
+      break;
+    case '[':
+      if (rules_.bracket_names) return {Kind::name, ']', false, false, false, false};
+      break;
+    case '$':
+      if (dollar_tag(scratch_, static_cast<int>(behind & 0xFF))) {
+        return {Kind::string, '$', false, false, false, false};
+      }
+      break;
+    default: break;
+  }
+  return {};
+}
+
+void StatementLexer::read_quoted_text(const Quoting& how, std::string* kept) {
+  if (how.close == '$') {
+    read_dollar_body(scratch_, kept);
+  } else {
+    read_quoted(how, kept);
+  }
+}
+
+void StatementLexer::read_quoted_token(const Quoting& how, int open, Token& token) {
+  token.kind = how.kind;
+  token.quote = static_cast<char>(open);
+  token.text.clear();
+  read_quoted_text(how, &token.text);
+  if (how.unicode) token.text = unicode_unescaped(token.text);
+}
+
+void StatementLexer::read_quoted(const Quoting& how, std::string* kept) {
+  const int close = how.close;
+  const bool escapes = how.escapes;
+  const bool doubled = how.doubled;
   const std::uint64_t start = cursor_.offset();
-  const bool string = close == '\'' || (close == '"' && !rules_.double_quote_names);
   const auto unclosed = [&] {
     fail_at(start, std::string(1, static_cast<char>(close)) + " to end the " +
-                       (string ? "string" : "name") + " that begins here");
+                       (how.kind == Token::Kind::string ? "string" : "name") +
+                       " that begins here");
   };
   cursor_.get();
   if (kept == nullptr && !escapes) {
@@ -455,7 +399,7 @@ void StatementLexer::read_quoted(int close, bool escapes, bool doubled, std::str
     if (c == '\\') {
       const int escaped = cursor_.get();
       if (escaped == end_of_file) continue;  // the next scan meets the end and says so
-      if (kept != nullptr) unescape(escaped, *kept);
+      if (kept != nullptr) append_unescaped(escaped, *kept);
     } else if (doubled && cursor_.peek() == close) {
       cursor_.get();
       if (kept != nullptr) kept->push_back(static_cast<char>(close));
@@ -465,9 +409,9 @@ void StatementLexer::read_quoted(int close, bool escapes, bool doubled, std::str
   }
 }
 
-bool StatementLexer::dollar_tag(std::string& tag) {
+bool StatementLexer::dollar_tag(std::string& tag, int before) {
   // A "$" inside a name or after a digit is no quote: a$b, $1.
-  if (!rules_.dollar_quotes || is_name_char(cursor_.last())) return false;
+  if (!rules_.dollar_quotes || is_name_char(before)) return false;
   tag.clear();
   std::size_t at = 1;
   int c = cursor_.peek(at);
@@ -504,26 +448,25 @@ void StatementLexer::read_dollar_body(const std::string& tag, std::string* kept)
 void StatementLexer::read_word(Token& token) {
   token.kind = Token::Kind::word;
   cursor_.scan_until(not_name_char(), &token.text);
-  const bool one_letter = token.text.size() == 1;
-  if (one_letter && rules_.escape_string_prefix && (token.text[0] == 'E' || token.text[0] == 'e') &&
-      cursor_.peek() == '\'') {
-    token.kind = Token::Kind::string;
-    token.quote = '\'';
-    token.text.clear();
-    read_quoted('\'', true, true, &token.text);
-    return;
+  if (token.text.size() == 1 && read_prefixed_quote(token)) return;
+  shape_.note_word(token.text);
+}
+
+bool StatementLexer::read_prefixed_quote(Token& token) {
+  // The quote as the fast skip meets it: after the letter, and the "&" of U&"...".
+  int open = cursor_.peek();
+  std::uint32_t behind = cursor_.recent();
+  const bool ampersand = open == '&';
+  if (ampersand) {
+    open = cursor_.peek(1);
+    behind = behind << 8 | '&';
   }
-  if (one_letter && rules_.unicode_escape_names && (token.text[0] == 'U' || token.text[0] == 'u') &&
-      cursor_.peek() == '&' && cursor_.peek(1) == '"') {
-    cursor_.get();
-    token.kind = Token::Kind::name;
-    token.quote = '"';
-    token.text.clear();
-    read_quoted('"', false, true, &token.text);
-    token.text = unicode_unescaped(token.text);
-    return;
-  }
-  note_word(token.text);
+  if (open != '\'' && open != '"') return false;
+  const Quoting how = quoting(open, behind);
+  if (!how.prefixed) return false;
+  if (ampersand) cursor_.get();
+  read_quoted_token(how, open, token);
+  return true;
 }
 
 void StatementLexer::read_number(Token& token) {
@@ -540,38 +483,6 @@ void StatementLexer::read_number(Token& token) {
   }
 }
 
-void StatementLexer::note_word(const std::string& word) {
-  // Only CREATE and COPY statements can end otherwise than at their first delimiter.
-  const bool shaped = words_ == 0 || first_words_[0] == create_word || first_words_[0] == copy_word;
-  if (!shaped || (words_ >= 4 && !trigger_ && !routine_ && !copy_)) {
-    ++words_;
-    return;
-  }
-  const int code = word_code(word);
-  if (words_ < 4) {
-    first_words_[static_cast<std::size_t>(words_)] = code;
-    const int n = words_ + 1;
-    const auto& w = first_words_;
-    const bool temporary = w[1] == temp_word || w[1] == temporary_word;
-    trigger_ = rules_.trigger_bodies && n >= 2 && w[0] == create_word &&
-               (w[1] == trigger_word || (n >= 3 && temporary && w[2] == trigger_word));
-    const auto routine = [](int word) { return word == function_word || word == procedure_word; };
-    routine_ = rules_.atomic_bodies && n >= 2 && w[0] == create_word &&
-               (routine(w[1]) || (n >= 4 && w[1] == or_word && w[2] == replace_word && routine(w[3])));
-    copy_ = rules_.copy_data && w[0] == copy_word;
-    // Only CREATE OR REPLACE and CREATE TEMP wait for a later word to tell.
-    shape_known_ = w[0] != create_word || n >= 4 ||
-                   (n >= 2 && w[1] != or_word && !temporary) || (n >= 3 && w[1] != or_word);
-  }
-  ++words_;
-  if (routine_) {
-    if (code == begin_word || code == case_word) ++begin_depth_;
-    else if (code == end_word && begin_depth_ > 0) --begin_depth_;
-  }
-  if (copy_ && code == stdin_word) copy_from_stdin_ = true;
-  last_word_end_ = code == end_word;
-}
-
 void StatementLexer::skip_fast() {
   for (;;) {
     const int c = cursor_.scan_until(fast_stop_);
@@ -584,19 +495,8 @@ void StatementLexer::skip_fast() {
       finished_ = true;
       return;
     }
-    if (c == '\'') {
-      const int before = cursor_.last();
-      const bool escape_prefix = rules_.escape_string_prefix && (before == 'E' || before == 'e') &&
-                                 !is_name_char(cursor_.before_last());
-      read_quoted('\'', rules_.backslash_escapes || escape_prefix, true, nullptr);
-    } else if (c == '"') {
-      read_quoted('"', rules_.backslash_escapes, true, nullptr);
-    } else if (c == '`' && rules_.backtick_names) {
-      read_quoted('`', false, true, nullptr);
-    } else if (c == '[' && rules_.bracket_names) {
-      read_quoted(']', false, false, nullptr);
-    } else if (c == '$' && dollar_tag(scratch_)) {
-      read_dollar_body(scratch_, nullptr);
+    if (const Quoting how = quoting(c, cursor_.recent()); how.opens()) {
+      read_quoted_text(how, nullptr);
     } else if (at_line_comment()) {
       cursor_.scan_until(line_end());
     } else if (c == '/' && cursor_.peek(1) == '*') {

@@ -2,6 +2,7 @@
 
 #include "ddl/dialect_rules.h"
 #include "ddl/source_cursor.h"
+#include "ddl/statement_shape.h"
 #include "ddl/token.h"
 #include "platform/text_file.h"
 
@@ -68,6 +69,7 @@ class StatementLexer {
 
  private:
   static constexpr std::size_t ring_size = 8;
+  struct Quoting;
 
   void start_statement();
   void lex(Token& token);
@@ -80,12 +82,15 @@ class StatementLexer {
   [[nodiscard]] bool at_delimiter();
   bool delimiter_ends_statement() const;
   void end_statement(Token& token);
-  void read_quoted(int close, bool escapes, bool doubled, std::string* kept);
-  bool dollar_tag(std::string& tag);
+  Quoting quoting(int open, std::uint32_t behind);
+  void read_quoted_text(const Quoting& how, std::string* kept);
+  void read_quoted_token(const Quoting& how, int open, Token& token);
+  void read_quoted(const Quoting& how, std::string* kept);
+  bool dollar_tag(std::string& tag, int before);
   void read_dollar_body(const std::string& tag, std::string* kept);
   void read_word(Token& token);
+  bool read_prefixed_quote(Token& token);
   void read_number(Token& token);
-  void note_word(const std::string& word);
   void skip_fast();
   void skip_copy_data();
   void set_delimiter(std::string delimiter);
@@ -101,17 +106,7 @@ class StatementLexer {
   std::size_t count_ = 0;
   bool finished_ = true;  // the current statement's end has been read
   std::string scratch_;
-
-  // What the first words of the statement make of it.
-  int words_ = 0;
-  std::array<int, 4> first_words_{};
-  bool shape_known_ = false;  // the words read so far decide how the statement ends
-  bool trigger_ = false;
-  bool routine_ = false;
-  int begin_depth_ = 0;
-  bool copy_ = false;
-  bool copy_from_stdin_ = false;
-  bool last_word_end_ = false;
+  StatementShape shape_;
 };
 
 }  // namespace tablewright::ddl

@@ -24,8 +24,8 @@ inline std::string ascii_lower(std::string_view text) {
   return lower;
 }
 
-/// Whether `ch` is an ASCII digit, 0 to 9.
-inline bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+/// Whether `ch`, a character or a reader's character code, is an ASCII digit, 0 to 9.
+constexpr bool is_digit(int ch) { return ch >= '0' && ch <= '9'; }
 
 /// Whether `ch` is a blank: a space or a tab.
 inline bool is_blank(char ch) { return ch == ' ' || ch == '\t'; }

@@ -1,6 +1,7 @@
 #include "schema/text_masks.h"
 
 #include "platform/byte_vectors.h"
+#include "platform/cpu_features.h"
 
 #include <algorithm>
 #include <array>
@@ -247,14 +248,9 @@ TABLEWRIGHT_WIDEST void make_blocks_64(const char* text, std::size_t size,
 }  // namespace
 
 TextMasks::Vectors TextMasks::widest_vectors() {
-#if defined(__x86_64__)
-  static const Vectors supported = __builtin_cpu_supports("avx512bw") != 0 ? Vectors::bytes_64
-                                   : __builtin_cpu_supports("avx2") != 0   ? Vectors::bytes_32
-                                                                            : Vectors::bytes_16;
-  return supported;
-#else
-  return Vectors::bytes_16;
-#endif
+  const CpuFeatures& cpu = cpu_features();
+  if (cpu.avx512f && cpu.avx512bw) return Vectors::bytes_64;
+  return cpu.avx2 ? Vectors::bytes_32 : Vectors::bytes_16;
 }
 
 TextMasks::TextMasks(Vectors vectors) : vectors_(std::min(vectors, widest_vectors())) {}

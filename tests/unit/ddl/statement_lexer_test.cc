@@ -1,6 +1,8 @@
 #include "ddl/statement_lexer.h"
 
 #include "dump_reading.h"
+#include "platform/fatal_error.h"
+#include "platform/text_file.h"
 #include "servers/mariadb.h"
 #include "servers/postgresql.h"
 #include "servers/sqlite.h"
@@ -76,6 +78,65 @@ TEST(StatementLexer, PassesOverEveryOtherStatementWhole) {
   for (const Skipped& test : cases) {
     SCOPED_TRACE(test.dump);
     EXPECT_EQ(listed(test.dialect, test.dump), test.names);
+  }
+}
+
+// Where the statement after `text`'s first one begins, with the first one read token by token
+// or passed over by the fast skip; or the message that reading it ends the run with.
+std::string next_statement_after(const ddl::DialectRules& rules, const std::string& text,
+                                 bool fast) {
+  try {
+    const auto file = TextReader::from_text(text);
+    ddl::StatementLexer lexer(*file, rules, "dump.sql");
+    lexer.next_statement();
+    if (fast) {
+      lexer.pass_statement();
+    } else {
+      while (!lexer.peek().at_end()) lexer.advance();
+    }
+    if (!lexer.next_statement()) return "the end";
+    return lexer.peek().text + " at " + std::to_string(lexer.peek().offset);
+  } catch (const FatalError& error) {
+    return error.what();
+  }
+}
+
+struct Quoted {
+  const ddl::DialectRules& dialect;
+  std::string text;
+  std::string next;
+};
+
+// A quoted text ends in the same place for the tokens and for the fast skip; each case ends
+// elsewhere where the quote is read the wrong way.
+TEST(StatementLexer, TheTokensAndTheFastSkipEndQuotedTextAlike) {
+  const std::vector<Quoted> cases = {
+      {pg, "SELECT E'a\\';' ; NEXT; ' ; LATER;", "NEXT at 17"},
+      {pg, "SELECT x,e'\\\\' ; NEXT; ' ; LATER;", "NEXT at 17"},
+      {pg, "SELECT name'a\\' ; NEXT; ' ; LATER;", "NEXT at 18"},
+      {pg, "SELECT (E)'a\\' ; NEXT; ' ; LATER;", "NEXT at 17"},
+      {pg, "SELECT U&\"d\\0061;\" ; NEXT;", "NEXT at 21"},
+      {pg, "SELECT xU&\"a;\" ; NEXT;", "NEXT at 17"},
+      {pg, "SELECT $tag$ $$; ' $tag$ ; NEXT;", "NEXT at 27"},
+      {pg, "SELECT a$b$ ; NEXT; $b$ ; LATER;", "NEXT at 14"},
+      {pg, "SELECT $1 ; NEXT; $1$ ; LATER;", "NEXT at 12"},
+      {pg, "SELECT /* a /* b */ ; ' */ ; NEXT;", "NEXT at 29"},
+      {pg, "SELECT 'a\\' ; NEXT;", "NEXT at 14"},
+      {my, "SELECT /* a /* b */ ; NEXT; */ ;", "NEXT at 22"},
+      {my, "SELECT 'a\\'; ' ; NEXT;", "NEXT at 17"},
+      {my, "SELECT \"a\\\";\" ; NEXT;", "NEXT at 16"},
+      {my, "SELECT `a\\` ; NEXT;", "NEXT at 14"},
+      {my, "SELECT E'a\\\\' ; NEXT;", "NEXT at 16"},
+      {my, "SELECT 'a'';' ; NEXT;", "NEXT at 16"},
+      {lite, "SELECT 'a\\' ; NEXT;", "NEXT at 14"},
+      {lite, "SELECT [a;\\] ; NEXT;", "NEXT at 15"},
+      {lite, "SELECT \"a\"\";\" ; NEXT;", "NEXT at 16"},
+      {lite, "SELECT $a$ ; NEXT; $a$;", "NEXT at 13"},
+  };
+  for (const Quoted& test : cases) {
+    SCOPED_TRACE(test.text);
+    EXPECT_EQ(next_statement_after(test.dialect, test.text, false), test.next);
+    EXPECT_EQ(next_statement_after(test.dialect, test.text, true), test.next);
   }
 }
 
