@@ -47,6 +47,7 @@ class Case:
     timeout: float = 60
     # Why the case cannot run here (it needs root, say), or None; asked just before it runs.
     skip: Optional[Callable[[], Optional[str]]] = None
+    env: dict = field(default_factory=dict)  # more of the program's environment
 
 
 def unless_sanitized(why: str) -> Callable[[], Optional[str]]:
@@ -67,6 +68,10 @@ def run_case(binary: str, case: Case) -> list:
             case.setup(work)
         command, executable = ["tablewright", *case.args], binary
         env = {"PATH": os.environ.get("PATH", ""), "LC_ALL": "C"}
+        # The sanitizers' options reach the program, as they reach the test.
+        env.update({name: os.environ[name] for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS")
+                    if name in os.environ})
+        env.update(case.env)
         if case.shell:
             command, executable = ["bash", "-c", case.shell, "tablewright", *case.args], None
             env["TABLEWRIGHT"] = os.path.abspath(binary)
