@@ -37,6 +37,10 @@ class Terminal:
                 # No ~/.editrc of the user's, and a terminal type every machine knows.
                 full_env = {"PATH": os.environ.get("PATH", ""), "HOME": cwd, "TERM": "xterm",
                             "LC_ALL": "C.UTF-8", **(env or {})}
+                # The sanitizers' options reach the program, as they reach the test.
+                for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+                    if name in os.environ:
+                        full_env.setdefault(name, os.environ[name])
                 os.execve(binary, ["tablewright", *args], full_env)
             finally:
                 os._exit(127)

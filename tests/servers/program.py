@@ -34,6 +34,9 @@ def run(binary: str, dialect: str, mode: str, schema: str, output: str,
         answers: List[str]) -> Run:
     """`tablewright --dialect=NAME -MODE SCHEMA OUTPUT` with the answers on standard input."""
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"}
+    # The sanitizers' options reach the program, as they reach the test.
+    env.update({name: os.environ[name] for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS")
+                if name in os.environ})
     try:
         done = subprocess.run([binary, f"--dialect={dialect}", f"-{mode}", schema, output],
                               input=encode_answers(answers), stdout=subprocess.PIPE,
