@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -249,6 +250,41 @@ void BM_LaterCycleOfTheLastTable(benchmark::State& state) {
   report_bytes(state);
 }
 BENCHMARK(BM_LaterCycleOfTheLastTable)->Unit(benchmark::kMillisecond);
+
+// A line editor stand-in for the table prompt that takes the names Tab would offer, as a first
+// Tab of a cycle does, and answers with the last table.
+class TabAtTheTablePrompt : public LineSource {
+ public:
+  std::optional<std::string> read_line(std::string_view /*prompt*/, Completions* completions,
+                                       bool /*recall*/) override {
+    offered = completions == nullptr ? 0 : completions->names().size();
+    return table_name(tables);
+  }
+  std::size_t offered = 0;
+};
+
+// A later cycle's table prompt with one Tab: the listing and the names offered, both from the
+// index (divide by the names for the time of one).
+void BM_TabInALaterCycle(benchmark::State& state) {
+  const auto reader = TextReader::from_text(schema_text());
+  SchemaFile file(*reader);
+  QuietConsole quiet;
+  if (!quiet.ready()) {
+    state.SkipWithError("cannot open the console streams");
+    return;
+  }
+  TabAtTheTablePrompt editor;
+  std::string tablename;
+  gettable(file, quiet.console(), tablename);
+  for (auto _ : state) {
+    Console& console = quiet.console();
+    console.set_line_source(&editor);
+    gettable(file, console, tablename);
+    console.set_line_source(nullptr);
+  }
+  if (editor.offered != tables) state.SkipWithError("Tab did not offer every table");
+}
+BENCHMARK(BM_TabInALaterCycle)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tablewright::bench

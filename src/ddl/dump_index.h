@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,10 @@ class DumpIndex {
   template <class Print>
   void print_listing(const Print& print) {
     tables_.print_listing(print);
+  }
+  /// Calls visit(name) for every listed name, in file order.
+  void visit_listing(const std::function<void(std::string_view)>& visit) {
+    tables_.visit_listing(visit);
   }
   /// The statements of `kind` kept under `key` (and perhaps some under other keys of the same
   /// hash), in file order, into `found`; false when there are more than `most`. A failing read

@@ -89,21 +89,10 @@ void DumpReader::list_tables(const std::function<void(const std::string&)>& visi
     list_from_file(visit);
     return;
   }
-  std::string name;  // the name a piece of the listing began or went on with
-  index_->print_listing([&](std::string_view piece) {
-    while (!piece.empty()) {
-      const auto* line_feed =
-          static_cast<const char*>(std::memchr(piece.data(), '\n', piece.size()));
-      if (line_feed == nullptr) {
-        name.append(piece);
-        return;
-      }
-      const auto length = static_cast<std::size_t>(line_feed - piece.data());
-      name.append(piece.substr(0, length));
-      visit(name);
-      name.clear();
-      piece.remove_prefix(length + 1);
-    }
+  std::string name;
+  index_->visit_listing([&visit, &name](std::string_view listed) {
+    name.assign(listed);
+    visit(name);
   });
 }
 

@@ -145,6 +145,29 @@ std::string_view TableIndex::listing_piece(std::uint64_t offset) {
   return files_->listing.read(offset, files_->buffer);
 }
 
+void TableIndex::visit_listing(const std::function<void(std::string_view)>& visit) {
+  std::string name;  // the name a piece of the listing began or went on with
+  print_listing([&name, &visit](std::string_view piece) {
+    while (!piece.empty()) {
+      const auto* line_feed =
+          static_cast<const char*>(std::memchr(piece.data(), '\n', piece.size()));
+      if (line_feed == nullptr) {
+        name.append(piece);
+        return;
+      }
+      const auto length = static_cast<std::size_t>(line_feed - piece.data());
+      if (name.empty()) {
+        visit(piece.substr(0, length));  // the common case: the whole name in this piece
+      } else {
+        name.append(piece.substr(0, length));
+        visit(name);
+        name.clear();
+      }
+      piece.remove_prefix(length + 1);
+    }
+  });
+}
+
 std::optional<IndexedTable> TableIndex::first_named(std::string_view name, std::uint32_t marks) {
   if (state_ != State::ready || name.find('\n') != std::string_view::npos) return std::nullopt;
   // The listing is read as if a line feed came first, so that every line is looked for as the

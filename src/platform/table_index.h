@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -65,6 +66,8 @@ class TableIndex {
       offset += piece.size();
     }
   }
+  /// Calls visit(name) for every name of the listing, in its order. A failing read is fatal.
+  void visit_listing(const std::function<void(std::string_view)>& visit);
   /// The first table of the listing called `name` whose marks hold all of `marks`; nullopt when
   /// there is none. A failing read is fatal.
   std::optional<IndexedTable> first_named(std::string_view name, std::uint32_t marks);

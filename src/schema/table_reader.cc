@@ -222,6 +222,11 @@ void list_from_file(SchemaFile& file, ListingOutput& output) {
 // the listing keeps none of them: a schema of millions of tables is listed in little memory.
 GatheredNames table_names(SchemaFile& file) {
   return GatheredNames([&file](std::vector<std::string>& names) {
+    // The index holds the listing as printed: no pass over the file is needed.
+    if (file.indexing && file.index.describes(file.fp.stamp())) {
+      file.index.visit_listing([&names](std::string_view name) { names.emplace_back(name); });
+      return;
+    }
     pass_from_start(file, [&file, &names] {
       JustListing notes;
       for_each_table_name(

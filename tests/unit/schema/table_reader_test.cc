@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tablewright {
@@ -145,6 +147,41 @@ TEST(TableReader, OffersTheLastNonEmptyAnswerAsTheDefault) {
     EXPECT_EQ(tablename, turn.result);
     expected += listing({"users"}) + prompt(turn.default_offered);
     EXPECT_EQ(console.printed(), expected);
+  }
+}
+
+// A line editor stand-in that answers every prompt with `answer` and keeps the names that Tab
+// would complete from there.
+class TabAsker : public LineSource {
+ public:
+  std::optional<std::string> read_line(std::string_view /*prompt*/, Completions* completions,
+                                       bool /*recall*/) override {
+    offered.push_back(completions == nullptr ? Names{} : completions->names());
+    return "t2";
+  }
+  std::vector<Names> offered;
+};
+
+TEST(TableReader, TabOffersTheListedNamesInEveryCycleFromTheIndexAsFromTheFile) {
+  // A listing longer than one piece of the index, so that names are cut between pieces.
+  std::string schema;
+  Names names;
+  for (int i = 0; i < 20000; ++i) {
+    names.push_back("t" + std::to_string(i));
+    schema += "CREATE TABLE " + names.back() + " (\na INTEGER\n);\n";
+  }
+  for (const bool indexing : {true, false}) {
+    SCOPED_TRACE(indexing ? "with the index" : "without it");
+    const auto reader = TextReader::from_text(schema);
+    SchemaFile file(*reader, indexing);
+    ScriptedConsole console("");
+    TabAsker editor;
+    console->set_line_source(&editor);
+    std::string tablename;
+    for (int cycle = 0; cycle < 3; ++cycle) EXPECT_EQ(gettable(file, *console, tablename), "t2");
+    ASSERT_EQ(editor.offered.size(), 3U);
+    for (const Names& offered : editor.offered) EXPECT_EQ(offered, names);
+    EXPECT_EQ(file.index.describes(reader->stamp()), indexing);
   }
 }
 
