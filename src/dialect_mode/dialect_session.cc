@@ -44,7 +44,9 @@ ddl::DumpReader dump_reader(DialectSession& session) {
       session.console.print("\n" + path + " was replaced by another file: reading that one.\n");
     }
   }
-  return {*session.dump, session.dialect.rules(), path, &session.index};
+  // A dump that one read brings in whole is read again at no cost: it needs no index.
+  ddl::DumpIndex* index = session.dump->read_in_one_piece() ? nullptr : &session.index;
+  return {*session.dump, session.dialect.rules(), path, index};
 }
 
 }  // namespace tablewright

@@ -7,7 +7,8 @@ namespace tablewright {
 int run_classic(const RunSettings& settings, Console& console, const GeneratorTraits& traits,
                 ClassicCycle cycle) {
   const std::unique_ptr<TextReader> fpctq = open_schema(settings);
-  ClassicSession session{settings, console, SchemaFile(*fpctq), {}};
+  // A file that one read brings in whole is read again at no cost: it needs no index.
+  ClassicSession session{settings, console, SchemaFile(*fpctq, !fpctq->read_in_one_piece()), {}};
   return run_frame(settings, console, traits, *fpctq, [&session, cycle] { return cycle(session); });
 }
 

@@ -210,6 +210,11 @@ FileStamp TextReader::stamp() const {
                    false};
 }
 
+bool TextReader::read_in_one_piece() const {
+  const FileStamp now = stamp();
+  return now.size >= 0 && static_cast<std::uint64_t>(now.size) <= size_;
+}
+
 void TextReader::read_failed() const {
   throw FatalError("\nCouldn't read file " + path_ + "\n", exit_failure);
 }

@@ -118,6 +118,8 @@ class TextReader {
   void seek(const TextPosition& at);
   /// The file as it is now (for a pipe: its copy); unknown when the system cannot say.
   [[nodiscard]] FileStamp stamp() const;
+  /// Whether the whole file, as it is now, comes in with one read: an index of it saves nothing.
+  [[nodiscard]] bool read_in_one_piece() const;
 
  private:
   TextReader() = default;

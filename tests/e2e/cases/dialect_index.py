@@ -118,3 +118,10 @@ def edit_cases():
 
 
 CASES = cycles_cases() + edit_cases()
+
+# A dump that one read brings in whole gets no index, so every dump goes past one read (with
+# white space at its end) for the index to be made and used.
+PAST_ONE_READ = "\n" * 140000
+for case in CASES:
+    case.files = {name: text + PAST_ONE_READ if name.endswith(".sql") else text
+                  for name, text in case.files.items()}

@@ -160,3 +160,10 @@ CASES = [
         insert("t", ["a", "b"], ["1", "2"]) + insert("t", ["a", "b"], ["3", "4"]),
         extra_files={"u_and_t": U_AND_T}),
 ]
+
+# A file that one read brings in whole gets no index, so every schema goes past one read (with
+# white space at its end, the same for all) for the index to be made and used.
+PAST_ONE_READ = "\n" * 140000
+for case in CASES:
+    case.files = {name: text + PAST_ONE_READ if name in ("s.sql", "u_t", "u_and_t") else text
+                  for name, text in case.files.items()}
