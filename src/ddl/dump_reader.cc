@@ -260,13 +260,16 @@ bool DumpReader::apply_indexed_alters(Table& table, const std::vector<std::strin
   for (const IndexedPlace& at : more_places_) {
     if (between(at) && !at.plain) return false;
   }
+  std::optional<AlteredColumns> altered;
   for (const IndexedPlace& at : more_places_) {
     if (!between(at)) continue;
     lexer_.seek_statement(at.place);
     if (read_alter_table_target(lexer_, target_) && same_table(target_, name, lexer_.rules())) {
-      apply_alter_table(lexer_, table);
+      if (!altered) altered.emplace(table.columns, lexer_.rules());
+      apply_alter_table(lexer_, *altered);
     }
   }
+  if (altered) altered->finish();
   return true;
 }
 
@@ -302,6 +305,8 @@ std::optional<Table> DumpReader::find_from_here(std::string_view listed) {
   const DialectRules& rules = lexer_.rules();
   std::optional<Table> found;
   std::vector<std::string> found_name;
+  // The changes to the table found, made once its first ALTER TABLE comes.
+  std::optional<AlteredColumns> altered;
   while (lexer_.next_statement()) {
     const Token& first = lexer_.peek();
     if (first.is("CREATE")) {
@@ -317,10 +322,12 @@ std::optional<Table> DumpReader::find_from_here(std::string_view listed) {
       found_name = header_.name;
     } else if (found && first.is("ALTER")) {
       if (read_alter_table_target(lexer_, target_) && same_table(target_, found_name, rules)) {
-        apply_alter_table(lexer_, *found);
+        if (!altered) altered.emplace(found->columns, rules);
+        apply_alter_table(lexer_, *altered);
       }
     }
   }
+  if (altered) altered->finish();
   if (found) resolve_enum_types(*found);
   return found;
 }
