@@ -91,8 +91,9 @@ void AlteredColumns::add_first(Column column) {
 
 void AlteredColumns::add_after(Slot after, Column column) {
   if (after == none) after = last_;
-  // A new slot behind the last column keeps the vector in order.
-  if (after != last_ || free_ != none) in_slot_order_ = false;
+  // Behind the last column, a new slot keeps the vector in order (a free one is there only
+  // after a drop, which ended that order anyway).
+  if (after != last_) in_slot_order_ = false;
   const Slot slot = take_slot();
   columns_[slot] = std::move(column);
   link_after(after, slot);
