@@ -63,9 +63,13 @@ void put_alter_key(std::string_view last_part, std::string& key) {
   for (char& c : key) c = ascii_lower(c);
 }
 
-// The most statements of one key that a search by the index reads; with more, it reads the
-// whole file, so that its memory stays bounded.
+// The most CREATE TABLE or CREATE TYPE statements of one key that a search by the index reads;
+// with more, it reads the whole file, so that its memory stays bounded.
 constexpr std::size_t most_indexed = std::size_t{1} << 16;
+
+// How many ALTER TABLE statements of one key a search by the index takes from it at a time: any
+// number of them is read by the index, in the same memory.
+constexpr std::size_t alter_batch = 4096;
 
 }  // namespace
 
@@ -251,26 +255,24 @@ DumpReader::Search DumpReader::find_by_index(std::string_view listed, std::optio
 bool DumpReader::apply_indexed_alters(Table& table, const std::vector<std::string>& name,
                                       std::uint64_t after, std::uint64_t before) {
   put_alter_key(name.back(), key_);
-  if (!index_->statements(IndexedStatement::alter_table, key_, most_indexed, more_places_)) {
-    return false;
-  }
-  const auto between = [after, before](const IndexedPlace& at) {
-    return at.number > after && at.number < before;
-  };
-  for (const IndexedPlace& at : more_places_) {
-    if (between(at) && !at.plain) return false;
-  }
   std::optional<AlteredColumns> altered;
-  for (const IndexedPlace& at : more_places_) {
-    if (!between(at)) continue;
-    lexer_.seek_statement(at.place);
-    if (read_alter_table_target(lexer_, target_) && same_table(target_, name, lexer_.rules())) {
-      if (!altered) altered.emplace(table.columns, lexer_.rules());
-      apply_alter_table(lexer_, *altered);
-    }
-  }
+  const bool sure = index_->each_statement(
+      IndexedStatement::alter_table, key_, alter_batch, more_places_,
+      [&](const std::vector<IndexedPlace>& places) {
+        for (const IndexedPlace& at : places) {
+          if (at.number <= after || at.number >= before) continue;
+          if (!at.plain) return false;
+          lexer_.seek_statement(at.place);
+          if (read_alter_table_target(lexer_, target_) &&
+              same_table(target_, name, lexer_.rules())) {
+            if (!altered) altered.emplace(table.columns, lexer_.rules());
+            apply_alter_table(lexer_, *altered);
+          }
+        }
+        return true;
+      });
   if (altered) altered->finish();
-  return true;
+  return sure;
 }
 
 bool DumpReader::resolve_indexed_enum_types(Table& table) {
