@@ -77,7 +77,8 @@ int run(int argc, const char* const* argv, Console& console) {
     std::vector<std::string> arguments(argv, argv + argc);
     const std::unique_ptr<const dialects::SqlDialect> dialect = take_dialect_option(arguments);
     const CommandLine line = parse_command_line(arguments);
-    const std::string_view progname = arguments.empty() ? "" : arguments[0];
+    const std::string_view progname =
+        arguments.empty() ? std::string_view() : std::string_view(arguments[0]);
     const int status = dispatch(line, dialect.get(), progname, console);
     console.flush();
     return status;
