@@ -191,9 +191,9 @@ bool DumpIndex::each_statement(IndexedStatement kind, std::string_view key, std:
     found.clear();
     number = walk(kind, hash, number, batch, found);
   }
-  for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
+  for (std::size_t part = starts.size(); part-- > 0;) {
     found.clear();
-    walk(kind, hash, *start, batch, found);
+    walk(kind, hash, starts[part], batch, found);
     std::reverse(found.begin(), found.end());
     if (!visit(found)) return false;
   }
