@@ -27,6 +27,17 @@ Dialect cases (scripts/generate_dump.py writes the dumps, in each server's own d
                         leave them out)
     --dialect-tables N  the dump that is timed (default 300000)
     --dialect-memory-tables N ...  dumps whose peak memory is measured (default 300000 3000000)
+    --dialect-cases CASE ...  what is measured for each dialect (default all):
+                        tables   the dumps of many tables above
+                        alters   a dump of one table whose columns come one ALTER TABLE ...
+                                 ADD COLUMN each (--alters N of them, default 100000)
+                        unclosed a name or body quoted at the start of a dump that nothing
+                                 closes (--unclosed-mb MB of dump after it, default 50)
+
+The "alters" case times one DELETE cycle for that table (rows picked by id) against `wc -w`, and
+a run of 10 such cycles, as above, with its peak memory. The "unclosed" case runs one cycle on
+each dump that begins with such a quote (MariaDB `, PostgreSQL " and $body$, SQLite " and [);
+it must fail with "expected ... to end the ...", and its peak memory is reported.
 
 For each dialect, one INSERT cycle, one UPDATE of rows (the second column set, the rows picked
 by id) and one DELETE of rows (picked by id), each for the last table of the dump, are timed
@@ -350,13 +361,87 @@ def bench_dialect(binary, dialect, arguments, directory):
     return True
 
 
+def write_dated(directory, name, write):
+    """Writes a dump with `write(out)`, dated a minute back; returns its path."""
+    path = os.path.join(directory, name)
+    with open(path, "w", encoding="ascii", newline="\n") as out:
+        write(out)
+    then = time.time() - 60
+    os.utime(path, (then, then))
+    return path
+
+
+def bench_alters(binary, dialect, arguments, directory):
+    """One DELETE cycle and a run of 10 on the table of the ALTER TABLE dump; False when a
+    cycle did not give its statement."""
+    count = arguments.alters
+    dump = write_dated(directory, f"alters-{dialect}.sql",
+                       lambda out: generate_dump.write_alters(out, dialect, count))
+    table = generate_dump.Table("t", [], False, False, False, "", "", False)
+    head = dialect_statement_head(dialect, "delete", table)
+    command = dialect_command(binary, dialect, "delete", dump)
+    print(f"\n{dialect}: one table of {count} ALTER TABLE ... ADD COLUMN, "
+          f"{os.path.getsize(dump) / 1e6:.1f} MB; {arguments.runs} runs")
+    times = {}
+    for cycles in (1, CYCLES):
+        answers_path = os.path.join(directory, f"answers-alters-{cycles}.txt")
+        with open(answers_path, "wb") as out:
+            out.write(dialect_answers("delete", table, cycles))
+        if not check_dialect_cycle(command, answers_path, head):
+            return False
+        result = measure_dialect(command, dump, answers_path, directory, arguments.runs)
+        if result is None:
+            return False
+        times[cycles] = result
+    (first, count_s, _), (run, _, peak) = times[1], times[CYCLES]
+    later = max(run - first, 0) / (CYCLES - 1)
+    print(f"  first cycle {first:.3f} s, wc -w {count_s:.3f} s: {first / count_s:.2f} of wc -w "
+          f"(target at most {TIME_RATIO_TARGET}: {verdict(first / count_s, TIME_RATIO_TARGET)})")
+    print(f"  a later cycle {later:.4f} s: {later / count_s:.3f} of wc -w (target at most "
+          f"{LATER_CYCLE_TARGET}: {verdict(later / count_s, LATER_CYCLE_TARGET)})")
+    print(f"  peak resident memory of {CYCLES} cycles: {peak / 1024:.1f} MiB (target under "
+          f"{MEMORY_TARGET_MIB} MiB: {verdict(peak / 1024, MEMORY_TARGET_MIB, below=True)})")
+    os.remove(dump)
+    return True
+
+
+def bench_unclosed(binary, dialect, arguments, directory):
+    """The peak memory of a cycle on each dump that an unclosed quote begins; False when the
+    run did not fail as it should."""
+    size = arguments.unclosed_mb * 1000 * 1000
+    answers_path = os.path.join(directory, "answers-unclosed.txt")
+    with open(answers_path, "wb") as out:
+        out.write(b"t\nR\nid\n1\ny\n")
+    for opener in generate_dump.OPENERS[dialect]:
+        dump = write_dated(directory, f"unclosed-{dialect}.sql", lambda out: generate_dump.
+                           write_unclosed(out, dialect, opener, size, arguments.seed, directory))
+        command = dialect_command(binary, dialect, "delete", dump)
+        with open(answers_path, "rb") as stdin:
+            done = subprocess.run(command, stdin=stdin, capture_output=True)
+        if done.returncode != 1 or b" to end the " not in done.stderr:
+            print(f"{dialect} {opener}: not the failure expected (status {done.returncode})")
+            print("  standard error:", done.stderr[-300:])
+            return False
+        seconds, kib, _ = run_timed(command, answers_path, directory)
+        mib = kib / 1024
+        print(f"{dialect}: {opener} unclosed at the start of {arguments.unclosed_mb} MB: "
+              f"{seconds:.3f} s, peak {mib:.1f} MiB (target under {MEMORY_TARGET_MIB} MiB: "
+              f"{verdict(mib, MEMORY_TARGET_MIB, below=True)})")
+        os.remove(dump)
+    return True
+
+
+DIALECT_CASES = {"tables": bench_dialect, "alters": bench_alters, "unclosed": bench_unclosed}
+
+
 def bench_dialects(binary, arguments):
-    """The dialect cases, each dump in a temporary directory of its own."""
+    """The dialect cases, each dialect's dumps in a temporary directory of its own."""
     for dialect in arguments.dialects:
         directory = tempfile.mkdtemp(prefix="tablewright-bench-")
         try:
-            if not bench_dialect(binary, dialect, arguments, directory):
-                return 1
+            for case in arguments.dialect_cases:
+                if not DIALECT_CASES[case](binary, dialect, arguments, directory):
+                    return 1
         finally:
             shutil.rmtree(directory, ignore_errors=True)
     return 0
@@ -378,6 +463,10 @@ def main():
                         default=list(generate_dump.DIALECTS))
     parser.add_argument("--dialect-tables", type=int, default=300000)
     parser.add_argument("--dialect-memory-tables", type=int, nargs="*", default=[300000, 3000000])
+    parser.add_argument("--dialect-cases", nargs="*", choices=list(DIALECT_CASES),
+                        default=list(DIALECT_CASES))
+    parser.add_argument("--alters", type=int, default=100000)
+    parser.add_argument("--unclosed-mb", type=int, default=50)
     arguments = parser.parse_args()
     binary = os.path.abspath(arguments.binary)
     locale = os.environ.get("LC_ALL") or os.environ.get("LC_CTYPE") or os.environ.get("LANG")

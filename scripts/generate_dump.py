@@ -377,6 +377,52 @@ def write_sqlite(out, all_tables, _seed, _directory):
 WRITERS = {"mariadb": write_mariadb, "postgresql": write_postgresql, "sqlite": write_sqlite}
 
 
+# ----------------------------------------------------------------------- cases of their own
+
+# One ALTER TABLE ... ADD COLUMN as each dialect's dump spells it; {n} is the column's number.
+ALTER_ADD = {
+    "mariadb": "ALTER TABLE `t` ADD COLUMN `c{n}` int(11) DEFAULT NULL;\n",
+    "postgresql": "ALTER TABLE public.t ADD COLUMN c{n} integer;\n",
+    "sqlite": "ALTER TABLE t ADD COLUMN c{n} INTEGER;\n",
+}
+ALTER_CREATE = {
+    "mariadb": "CREATE TABLE `t` (\n  `id` int(11) NOT NULL,\n  PRIMARY KEY (`id`)\n);\n",
+    "postgresql": "CREATE TABLE public.t (\n    id integer NOT NULL\n);\n",
+    "sqlite": "CREATE TABLE t (id INTEGER PRIMARY KEY);\n",
+}
+
+
+def write_alters(out, dialect, count):
+    """A dump of one table, t, whose key the CREATE TABLE gives and whose `count` other columns,
+    c0 to c{count - 1}, each come from an ALTER TABLE ... ADD COLUMN of their own."""
+    out.write(ALTER_CREATE[dialect])
+    line = ALTER_ADD[dialect]
+    for start in range(0, count, 10000):
+        out.write("".join(line.format(n=n) for n in range(start, min(start + 10000, count))))
+
+
+# The quotes that a name or a body begins with in each dialect, and what would close them.
+OPENERS = {"mariadb": ("`",), "postgresql": ('"', "$body$"), "sqlite": ('"', "[")}
+CLOSERS = {"`": "`", '"': '"', "$body$": "$body$", "[": "]"}
+
+
+def write_unclosed(out, dialect, opener, size, seed=1, directory=None):
+    """CREATE TABLE and `opener` that nothing closes, then the dialect's dump up to `size`
+    bytes in all: the reader reads to the end of the file for the closing quote and fails."""
+    head = f"CREATE TABLE {opener}"
+    out.write(head)
+    left = size - len(head)
+    # Each table's text is written whole but the last, which is cut where the size is reached.
+    for table in tables(dialect, size, seed):
+        text = (mariadb_table(table) if dialect == "mariadb" else
+                postgresql_table(table) if dialect == "postgresql" else sqlite_table(table, False))
+        text = text.replace(CLOSERS[opener], "")
+        out.write(text[:left])
+        left -= len(text)
+        if left <= 0:
+            return
+
+
 def write_dump(out, dialect, count, seed, directory=None):
     """Writes the dump to `out` and returns its last table; `directory` holds the files a
     PostgreSQL dump's later sections are gathered in (the temporary directory by default)."""

@@ -4,17 +4,12 @@
 #include "ddl/parse_support.h"
 #include "ddl/type_classifier.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace tablewright::ddl {
 namespace {
 
-using Columns = std::vector<Column>;
-
-Columns::iterator find_column(Table& table, std::string_view name, const DialectRules& rules) {
-  return std::find_if(table.columns.begin(), table.columns.end(),
-                      [&](const Column& column) { return same_column(column.name, name, rules); });
-}
+using Slot = AlteredColumns::Slot;
 
 void skip_words(StatementLexer& in, std::initializer_list<std::string_view> words) {
   for (const std::string_view word : words) {
@@ -33,34 +28,31 @@ void skip_if_exists(StatementLexer& in) {
 
 // Puts `definition` into the table: in place of `replaced` when that is a column, else at the
 // end; FIRST and AFTER move it.
-void place_column(Table& table, ColumnDefinition definition, Columns::iterator replaced,
+void place_column(AlteredColumns& columns, ColumnDefinition definition, Slot replaced,
                   const DialectRules& rules) {
-  Columns& columns = table.columns;
   Column column = std::move(definition.column);
-  if (replaced != columns.end()) {
+  if (replaced != AlteredColumns::none) {
     // the key is the table's: a redefined column stays in it
-    column.primary_key = column.primary_key || replaced->primary_key;
+    column.primary_key = column.primary_key || columns[replaced].primary_key;
     if (column.primary_key && rules.primary_key_not_null) column.nullable = false;
     if (!definition.first && definition.after.empty()) {
-      *replaced = std::move(column);
+      columns.replace(replaced, std::move(column));
       return;
     }
-    columns.erase(replaced);
+    columns.drop(replaced);
   }
   if (definition.first) {
-    columns.insert(columns.begin(), std::move(column));
+    columns.add_first(std::move(column));
     return;
   }
-  auto after = definition.after.empty() ? columns.end() : find_column(table, definition.after, rules);
-  if (after != columns.end()) ++after;
-  columns.insert(after, std::move(column));
+  const Slot after = definition.after.empty() ? AlteredColumns::none : columns.find(definition.after);
+  columns.add_after(after, std::move(column));
 }
 
-void add_column(StatementLexer& in, Table& table) {
-  const DialectRules& rules = in.rules();
+void add_column(StatementLexer& in, AlteredColumns& columns) {
   ColumnDefinition definition = read_column_definition(in);
-  if (find_column(table, definition.column.name, rules) != table.columns.end()) return;
-  place_column(table, std::move(definition), table.columns.end(), rules);
+  if (columns.find(definition.column.name) != AlteredColumns::none) return;
+  place_column(columns, std::move(definition), AlteredColumns::none, in.rules());
 }
 
 void change_type(StatementLexer& in, Column& column) {
@@ -77,14 +69,13 @@ void set_identity(StatementLexer& in, Column& column) {
 }
 
 // ALTER [COLUMN] c ...: the actions on one column.
-void alter_column(StatementLexer& in, Table& table) {
+void alter_column(StatementLexer& in, AlteredColumns& columns) {
   const DialectRules& rules = in.rules();
   in.advance();
   skip_words(in, {"COLUMN"});
-  const std::string name = read_name(in, "a column name after ALTER");
-  const auto found = find_column(table, name, rules);
-  if (found == table.columns.end()) return;
-  Column& column = *found;
+  const Slot found = columns.find(read_name(in, "a column name after ALTER"));
+  if (found == AlteredColumns::none) return;
+  Column& column = columns[found];
   const Token& verb = in.peek();
   const Token& what = in.peek(1);
   if (verb.is("SET") && what.is("DEFAULT")) {
@@ -122,17 +113,17 @@ void alter_column(StatementLexer& in, Table& table) {
   }
 }
 
-void add(StatementLexer& in, Table& table) {
+void add(StatementLexer& in, AlteredColumns& columns) {
   const DialectRules& rules = in.rules();
   in.advance();
   if (in.peek().is("COLUMN")) {
     in.advance();
     skip_if_exists(in);
-    add_column(in, table);
+    add_column(in, columns);
   } else if (in.peek().is('(')) {
     in.advance();
     while (!in.peek().is(')') && !in.peek().at_end()) {
-      add_column(in, table);
+      add_column(in, columns);
       if (in.peek().is(',')) in.advance();
     }
   } else if (at_table_constraint(in)) {
@@ -146,10 +137,10 @@ void add(StatementLexer& in, Table& table) {
     in.advance();
     while (!in.peek().is(')') && !in.peek().at_end()) {
       if (is_name(in.peek(), rules)) {
-        const auto found = find_column(table, read_name(in, "a column name"), rules);
-        if (found != table.columns.end()) {
-          found->primary_key = true;
-          if (rules.primary_key_not_null) found->nullable = false;
+        const Slot found = columns.find(read_name(in, "a column name"));
+        if (found != AlteredColumns::none) {
+          columns[found].primary_key = true;
+          if (rules.primary_key_not_null) columns[found].nullable = false;
         }
       }
       skip_to_element_end(in);
@@ -157,11 +148,11 @@ void add(StatementLexer& in, Table& table) {
     }
   } else if (!in.peek().is("PARTITION")) {
     skip_if_exists(in);
-    add_column(in, table);
+    add_column(in, columns);
   }
 }
 
-void drop(StatementLexer& in, Table& table) {
+void drop(StatementLexer& in, AlteredColumns& columns) {
   in.advance();
   const Token& token = in.peek();
   if (token.kind == Token::Kind::word && !token.is("COLUMN") && !token.is("IF") &&
@@ -171,12 +162,11 @@ void drop(StatementLexer& in, Table& table) {
   }
   skip_words(in, {"COLUMN"});
   skip_if_exists(in);
-  const std::string name = read_name(in, "a column name after DROP");
-  const auto found = find_column(table, name, in.rules());
-  if (found != table.columns.end()) table.columns.erase(found);
+  const Slot found = columns.find(read_name(in, "a column name after DROP"));
+  if (found != AlteredColumns::none) columns.drop(found);
 }
 
-void rename(StatementLexer& in, Table& table) {
+void rename(StatementLexer& in, AlteredColumns& columns) {
   in.advance();
   const Token& token = in.peek();
   if (token.is("TO") || token.is("AS") || token.is("INDEX") || token.is("KEY") ||
@@ -188,12 +178,12 @@ void rename(StatementLexer& in, Table& table) {
   if (!in.peek().is("TO")) in.fail(in.peek(), "TO after the column name");
   in.advance();
   std::string to = read_name(in, "the new column name after TO");
-  const auto found = find_column(table, from, in.rules());
-  if (found != table.columns.end()) found->name = std::move(to);
+  const Slot found = columns.find(from);
+  if (found != AlteredColumns::none) columns.rename(found, std::move(to));
 }
 
 // MariaDB MODIFY [COLUMN] definition, CHANGE [COLUMN] old definition.
-void redefine(StatementLexer& in, Table& table, bool renames) {
+void redefine(StatementLexer& in, AlteredColumns& columns, bool renames) {
   in.advance();
   skip_words(in, {"COLUMN"});
   skip_if_exists(in);
@@ -201,25 +191,25 @@ void redefine(StatementLexer& in, Table& table, bool renames) {
   if (renames) old_name = read_name(in, "a column name after CHANGE");
   ColumnDefinition definition = read_column_definition(in);
   if (!renames) old_name = definition.column.name;
-  const auto found = find_column(table, old_name, in.rules());
-  if (found != table.columns.end()) place_column(table, std::move(definition), found, in.rules());
+  const Slot found = columns.find(old_name);
+  if (found != AlteredColumns::none) place_column(columns, std::move(definition), found, in.rules());
 }
 
-void apply_action(StatementLexer& in, Table& table) {
+void apply_action(StatementLexer& in, AlteredColumns& columns) {
   const bool redefines = in.rules().modify_and_change;
   const Token& token = in.peek();
   if (token.is("ALTER")) {
-    alter_column(in, table);
+    alter_column(in, columns);
   } else if (token.is("ADD")) {
-    add(in, table);
+    add(in, columns);
   } else if (token.is("DROP")) {
-    drop(in, table);
+    drop(in, columns);
   } else if (token.is("RENAME")) {
-    rename(in, table);
+    rename(in, columns);
   } else if (redefines && token.is("MODIFY")) {
-    redefine(in, table, false);
+    redefine(in, columns, false);
   } else if (redefines && token.is("CHANGE")) {
-    redefine(in, table, true);
+    redefine(in, columns, true);
   }
 }
 
@@ -263,9 +253,9 @@ AlterTarget try_read_alter_table_target(StatementLexer& in, std::vector<std::str
   return AlterTarget::named;
 }
 
-void apply_alter_table(StatementLexer& in, Table& table) {
+void apply_alter_table(StatementLexer& in, AlteredColumns& columns) {
   for (;;) {
-    apply_action(in, table);
+    apply_action(in, columns);
     // what is left of the action: USING ..., CASCADE, options of its own
     while (in.peek().is(')')) in.advance();
     skip_to_element_end(in);

@@ -83,9 +83,24 @@ struct DumpIndex::Records {
     return file.append(record, record_size);
   }
 
-  void read(std::uint64_t number, char* record) const {
-    file.read_exactly(record, record_size, number * record_size);
+  // The record numbered `number`, from a block of records read at once: the records of one
+  // key that a search walks often lie close together.
+  const char* record(std::uint64_t number) {
+    const std::uint64_t block = number / block_records;
+    if (block != block_ || block_bytes_ == 0) {
+      const std::uint64_t offset = block * block_records * record_size;
+      const std::uint64_t left = file.size() - offset;
+      block_bytes_ = static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof(block_data_)));
+      file.read_exactly(block_data_, block_bytes_, offset);
+      block_ = block;
+    }
+    return block_data_ + (number % block_records) * record_size;
   }
+
+  static constexpr std::size_t block_records = 4096 / record_size;
+  char block_data_[block_records * record_size] = {};
+  std::uint64_t block_ = 0;
+  std::size_t block_bytes_ = 0;  // 0: no block is held
 };
 
 DumpIndex::DumpIndex() = default;
@@ -132,29 +147,56 @@ bool DumpIndex::describes(const FileStamp& stamp) const {
   return !making_ && records_ != nullptr && tables_.describes(stamp);
 }
 
-bool DumpIndex::statements(IndexedStatement kind, std::string_view key, std::size_t most,
-                           std::vector<IndexedPlace>& found) {
-  found.clear();
-  const std::uint32_t hash = hash_of(kind, key);
-  char record[record_size];
-  for (std::uint64_t number = records_->last[hash % chain_count]; number != 0;
-       number = get_48(record + 6)) {
-    records_->read(number - 1, record);
+std::uint64_t DumpIndex::walk(IndexedStatement kind, std::uint32_t hash, std::uint64_t number,
+                             std::size_t most, std::vector<IndexedPlace>& found) {
+  const char* record = nullptr;
+  for (std::size_t taken = 0; number != 0 && taken < most; number = get_48(record + 6)) {
+    record = records_->record(number - 1);
     std::uint32_t record_hash = 0;
     std::memcpy(&record_hash, record, 4);
     if (record_hash != hash || record[4] != static_cast<char>(kind)) continue;
-    if (found.size() == most) return false;
     IndexedPlace place;
     place.number = number - 1;
     place.plain = record[5] != 0;
     place.place.position.anchor = get_48(record + 12);
-    std::uint32_t taken = 0;
-    std::memcpy(&taken, record + 18, 4);
-    place.place.position.taken = taken;
+    std::uint32_t taken_characters = 0;
+    std::memcpy(&taken_characters, record + 18, 4);
+    place.place.position.taken = taken_characters;
     place.place.offset = get_48(record + 22);
     found.push_back(place);
+    ++taken;
   }
+  return number;
+}
+
+bool DumpIndex::statements(IndexedStatement kind, std::string_view key, std::size_t most,
+                           std::vector<IndexedPlace>& found) {
+  found.clear();
+  const std::uint32_t hash = hash_of(kind, key);
+  walk(kind, hash, records_->last[hash % chain_count], most + 1, found);
+  if (found.size() > most) return false;
   std::reverse(found.begin(), found.end());
+  return true;
+}
+
+bool DumpIndex::each_statement(IndexedStatement kind, std::string_view key, std::size_t batch,
+                               std::vector<IndexedPlace>& found,
+                               const std::function<bool(const std::vector<IndexedPlace>&)>& visit) {
+  // The chain runs from the newest record back. A first walk notes where each batch begins,
+  // counted from the newest; the batches are then taken oldest first, each walked again.
+  const std::uint32_t hash = hash_of(kind, key);
+  std::vector<std::uint64_t> starts;
+  for (std::uint64_t number = records_->last[hash % chain_count]; number != 0;) {
+    starts.push_back(number);
+    found.clear();
+    number = walk(kind, hash, number, batch, found);
+  }
+  for (std::size_t part = starts.size(); part-- > 0;) {
+    found.clear();
+    walk(kind, hash, starts[part], batch, found);
+    std::reverse(found.begin(), found.end());
+    if (!visit(found)) return false;
+  }
   return true;
 }
 

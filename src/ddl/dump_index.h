@@ -70,10 +70,22 @@ class DumpIndex {
   /// is fatal.
   bool statements(IndexedStatement kind, std::string_view key, std::size_t most,
                   std::vector<IndexedPlace>& found);
+  /// As `statements`, for any number of them: handed to `visit` in file order, at most
+  /// `batch` at a time in `found`, so that the memory stays the same however many there are.
+  /// Stops, and returns false, when `visit` returns false.
+  bool each_statement(IndexedStatement kind, std::string_view key, std::size_t batch,
+                      std::vector<IndexedPlace>& found,
+                      const std::function<bool(const std::vector<IndexedPlace>&)>& visit);
 
  private:
   struct Records;
   static constexpr std::uint32_t sure_mark = 1;
+
+  /// Appends to `found` the statements of `kind` under the hash of `key` in the chain from the
+  /// record numbered `number` - 1 back, newest first, up to `most` of them; returns where the
+  /// chain goes on behind the last one taken (0 at its start).
+  std::uint64_t walk(IndexedStatement kind, std::uint32_t hash, std::uint64_t number,
+                     std::size_t most, std::vector<IndexedPlace>& found);
 
   TableIndex tables_;
   std::unique_ptr<Records> records_;

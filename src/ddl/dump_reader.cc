@@ -63,9 +63,13 @@ void put_alter_key(std::string_view last_part, std::string& key) {
   for (char& c : key) c = ascii_lower(c);
 }
 
-// The most statements of one key that a search by the index reads; with more, it reads the
-// whole file, so that its memory stays bounded.
+// The most CREATE TABLE or CREATE TYPE statements of one key that a search by the index reads;
+// with more, it reads the whole file, so that its memory stays bounded.
 constexpr std::size_t most_indexed = std::size_t{1} << 16;
+
+// How many ALTER TABLE statements of one key a search by the index takes from it at a time: any
+// number of them is read by the index, in the same memory.
+constexpr std::size_t alter_batch = 4096;
 
 }  // namespace
 
@@ -240,23 +244,24 @@ DumpReader::Search DumpReader::find_by_index(std::string_view listed, std::optio
 bool DumpReader::apply_indexed_alters(Table& table, const std::vector<std::string>& name,
                                       std::uint64_t after, std::uint64_t before) {
   put_alter_key(name.back(), key_);
-  if (!index_->statements(IndexedStatement::alter_table, key_, most_indexed, more_places_)) {
-    return false;
-  }
-  const auto between = [after, before](const IndexedPlace& at) {
-    return at.number > after && at.number < before;
-  };
-  for (const IndexedPlace& at : more_places_) {
-    if (between(at) && !at.plain) return false;
-  }
-  for (const IndexedPlace& at : more_places_) {
-    if (!between(at)) continue;
-    lexer_.seek_statement(at.place);
-    if (read_alter_table_target(lexer_, target_) && same_table(target_, name, lexer_.rules())) {
-      apply_alter_table(lexer_, table);
-    }
-  }
-  return true;
+  std::optional<AlteredColumns> altered;
+  const bool sure = index_->each_statement(
+      IndexedStatement::alter_table, key_, alter_batch, more_places_,
+      [&](const std::vector<IndexedPlace>& places) {
+        for (const IndexedPlace& at : places) {
+          if (at.number <= after || at.number >= before) continue;
+          if (!at.plain) return false;
+          lexer_.seek_statement(at.place);
+          if (read_alter_table_target(lexer_, target_) &&
+              same_table(target_, name, lexer_.rules())) {
+            if (!altered) altered.emplace(table.columns, lexer_.rules());
+            apply_alter_table(lexer_, *altered);
+          }
+        }
+        return true;
+      });
+  if (altered) altered->finish();
+  return sure;
 }
 
 bool DumpReader::resolve_indexed_enum_types(Table& table) {
@@ -291,6 +296,8 @@ std::optional<Table> DumpReader::find_from_here(std::string_view listed) {
   const DialectRules& rules = lexer_.rules();
   std::optional<Table> found;
   std::vector<std::string> found_name;
+  // The changes to the table found, made once its first ALTER TABLE comes.
+  std::optional<AlteredColumns> altered;
   while (lexer_.next_statement()) {
     const Token& first = lexer_.peek();
     if (first.is("CREATE")) {
@@ -306,10 +313,12 @@ std::optional<Table> DumpReader::find_from_here(std::string_view listed) {
       found_name = header_.name;
     } else if (found && first.is("ALTER")) {
       if (read_alter_table_target(lexer_, target_) && same_table(target_, found_name, rules)) {
-        apply_alter_table(lexer_, *found);
+        if (!altered) altered.emplace(found->columns, rules);
+        apply_alter_table(lexer_, *altered);
       }
     }
   }
+  if (altered) altered->finish();
   if (found) resolve_enum_types(*found);
   return found;
 }

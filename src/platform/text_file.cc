@@ -185,6 +185,12 @@ void TextReader::seek(const TextPosition& at) {
     pos_ = std::min<std::uint64_t>(at.taken, end_);
     return;
   }
+  // A place among the characters at hand is reached without reading them again: the
+  // statements that a search visits one after the other mostly lie in the same read.
+  if (at.anchor == anchor_ && at.taken <= end_) {
+    pos_ = at.taken;
+    return;
+  }
   rewind();
   if (at.anchor > 0) {
     const auto offset = static_cast<off_t>(at.anchor);

@@ -117,11 +117,57 @@ def edit_cases():
         ]]
 
 
-CASES = cycles_cases() + edit_cases()
+ALTERS = 100000
+
+
+def write_alters(work):
+    """A SQLite dump of one table that 100,000 ALTER TABLE statements give its columns, one
+    each, and a rename and a drop among them, dated back."""
+    lines = ["CREATE TABLE t (id INTEGER PRIMARY KEY);\n"]
+    for number in range(ALTERS):
+        lines.append(f"ALTER TABLE t ADD COLUMN c{number} INTEGER;\n")
+        if number == ALTERS // 2:
+            lines.append("ALTER TABLE T RENAME COLUMN C7 TO r7;\nALTER TABLE t DROP COLUMN c8;\n")
+    with open(os.path.join(work, "s.sql"), "w", encoding="ascii") as out:
+        out.write("".join(lines))
+    settled("s.sql")(work)
+
+
+def statements_of(names):
+    """A check that standard output holds, in order, one DELETE for each column of `names`."""
+    wanted = [f'DELETE FROM "t"\nWHERE "{name}" = 1;\n'.encode("ascii") for name in names]
+
+    def check(stdout):
+        found = stdout.count(b'DELETE FROM "t"\n')
+        at = 0
+        for statement in wanted:
+            at = stdout.find(statement, at)
+            if at < 0:
+                return [f"no {statement!r} in order among the {found} statements"]
+        return [] if found == len(wanted) else [f"{found} statements, not {len(wanted)}"]
+    return check
+
+
+def many_alters_cases():
+    """A table made by 100,000 ALTER TABLE statements costs time in step with them: three
+    cycles, the later two by the index, well within the time limit (with a search and a shift of
+    the columns for every statement, one cycle took 13 seconds). A dropped column is asked for
+    again until a column is named that the table has."""
+    names = [f"c{ALTERS - 1}", "r7", "c0"]
+    answers = "".join(f"t\nR\n{name}\n1\n{'y' if name == names[-1] else 'n'}\n"
+                      for name in names)
+    return [Case(
+        "three cycles on a table of 100,000 ALTER TABLE statements take a few seconds",
+        args=["--dialect=sqlite", "-d", "-p", "s.sql"], setup=write_alters,
+        stdin=answers.replace("R\nr7\n", "R\nc8\nC7\nr7\n"),
+        stdout_check=statements_of(names), timeout=20)]
+
 
 # A dump that one read brings in whole gets no index, so every dump goes past one read (with
 # white space at its end) for the index to be made and used.
 PAST_ONE_READ = "\n" * 140000
-for case in CASES:
+INDEXED = cycles_cases() + edit_cases()
+for case in INDEXED:
     case.files = {name: text + PAST_ONE_READ if name.endswith(".sql") else text
                   for name, text in case.files.items()}
+CASES = INDEXED + many_alters_cases()

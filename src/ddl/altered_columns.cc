@@ -1,0 +1,137 @@
+#include "ddl/altered_columns.h"
+
+#include "ddl/parse_support.h"
+
+#include <utility>
+
+namespace tablewright::ddl {
+namespace {
+
+// Leaves at position i what was at position order[i], for an `order` that names every
+// position once: each cycle of the permutation is followed once, each column moved once.
+void permute(std::vector<Column>& columns, const std::vector<AlteredColumns::Slot>& order) {
+  std::vector<bool> placed(columns.size());
+  for (std::size_t start = 0; start < columns.size(); ++start) {
+    if (placed[start]) continue;
+    Column held = std::move(columns[start]);
+    std::size_t at = start;
+    for (;;) {
+      placed[at] = true;
+      const std::size_t from = order[at];
+      if (from == start) break;
+      columns[at] = std::move(columns[from]);
+      at = from;
+    }
+    columns[at] = std::move(held);
+  }
+}
+
+}  // namespace
+
+AlteredColumns::AlteredColumns(std::vector<Column>& columns, const DialectRules& rules)
+    : columns_(columns), rules_(rules), names_(columns, rules) {
+  const auto count = static_cast<Slot>(columns.size());
+  next_.reserve(count);
+  previous_.reserve(count);
+  for (Slot slot = 0; slot < count; ++slot) {
+    next_.push_back(slot + 1 < count ? slot + 1 : none);
+    previous_.push_back(slot > 0 ? slot - 1 : none);
+    names_.add(slot);
+  }
+  if (count > 0) {
+    first_ = 0;
+    last_ = count - 1;
+  }
+}
+
+AlteredColumns::Slot AlteredColumns::find(std::string_view name) const {
+  const ColumnNames::Found found = names_.find(name);
+  if (found.count == 0) return none;
+  if (found.count == 1) return found.slot;
+  // Only a dump that no server wrote names two columns alike; the first in order is meant.
+  Slot slot = first_;
+  while (!same_column(columns_[slot].name, name, rules_)) slot = next_[slot];
+  return slot;
+}
+
+AlteredColumns::Slot AlteredColumns::take_slot() {
+  if (free_ == none) {
+    columns_.emplace_back();
+    next_.push_back(none);
+    previous_.push_back(none);
+    return static_cast<Slot>(columns_.size() - 1);
+  }
+  const Slot slot = free_;
+  free_ = next_[slot];
+  return slot;
+}
+
+void AlteredColumns::link_after(Slot after, Slot slot) {
+  const Slot next = after == none ? first_ : next_[after];
+  previous_[slot] = after;
+  next_[slot] = next;
+  (after == none ? first_ : next_[after]) = slot;
+  (next == none ? last_ : previous_[next]) = slot;
+}
+
+void AlteredColumns::unlink(Slot slot) {
+  const Slot previous = previous_[slot];
+  const Slot next = next_[slot];
+  (previous == none ? first_ : next_[previous]) = next;
+  (next == none ? last_ : previous_[next]) = previous;
+}
+
+void AlteredColumns::add_first(Column column) {
+  const Slot slot = take_slot();
+  columns_[slot] = std::move(column);
+  link_after(none, slot);
+  names_.add(slot);
+  in_slot_order_ = false;
+}
+
+void AlteredColumns::add_after(Slot after, Column column) {
+  if (after == none) after = last_;
+  // Behind the last column, a new slot keeps the vector in order (a free one is there only
+  // after a drop, which ended that order anyway).
+  if (after != last_) in_slot_order_ = false;
+  const Slot slot = take_slot();
+  columns_[slot] = std::move(column);
+  link_after(after, slot);
+  names_.add(slot);
+}
+
+void AlteredColumns::replace(Slot slot, Column column) {
+  names_.remove(slot);
+  columns_[slot] = std::move(column);
+  names_.add(slot);
+}
+
+void AlteredColumns::rename(Slot slot, std::string name) {
+  names_.remove(slot);
+  columns_[slot].name = std::move(name);
+  names_.add(slot);
+}
+
+void AlteredColumns::drop(Slot slot) {
+  names_.remove(slot);
+  unlink(slot);
+  columns_[slot] = Column{};  // its memory is given back now, not when the slot is used again
+  next_[slot] = free_;
+  free_ = slot;
+  in_slot_order_ = false;
+}
+
+void AlteredColumns::finish() {
+  if (in_slot_order_) return;
+  // The order of the columns, then the free slots, which end up behind them and are cut off.
+  std::vector<Slot> order;
+  order.reserve(columns_.size());
+  for (Slot slot = first_; slot != none; slot = next_[slot]) order.push_back(slot);
+  const std::size_t kept = order.size();
+  for (Slot slot = free_; slot != none; slot = next_[slot]) order.push_back(slot);
+  permute(columns_, order);
+  columns_.resize(kept);
+  in_slot_order_ = true;
+}
+
+}  // namespace tablewright::ddl

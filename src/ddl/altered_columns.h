@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ddl/column_names.h"
+#include "ddl/dialect_rules.h"
+#include "ddl/table_model.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tablewright::ddl {
+
+/// The columns of a table while ALTER TABLE statements change them. A column keeps its place
+/// in the table's vector (its slot) from the time it is added until it is dropped; its order
+/// among the others is a chain of slots, and its name is found through `ColumnNames`. So each
+/// change costs the same however many columns the table has, and the vector is put in order
+/// once, by `finish`, instead of being searched and shifted for every change.
+class AlteredColumns {
+ public:
+  using Slot = ColumnNames::Slot;
+  /// No column: what `find` gives when there is none, and what `add_after` takes for "last".
+  static constexpr Slot none = UINT32_MAX;
+
+  /// Changes `columns`, in their order, by the name rules of `rules`; both outlive it.
+  AlteredColumns(std::vector<Column>& columns, const DialectRules& rules);
+
+  /// The first column in order named `name`, or `none`.
+  [[nodiscard]] Slot find(std::string_view name) const;
+  /// The column at `slot`, to be changed in anything but its name.
+  Column& operator[](Slot slot) { return columns_[slot]; }
+
+  /// Puts `column` before all the others.
+  void add_first(Column column);
+  /// Puts `column` right behind the column at `after`, or behind all when that is `none`.
+  void add_after(Slot after, Column column);
+  /// Puts `column` in place of the column at `slot`.
+  void replace(Slot slot, Column column);
+  /// Gives the column at `slot` the name `name`.
+  void rename(Slot slot, std::string name);
+  /// Takes the column at `slot` out of the table; its slot may be used again.
+  void drop(Slot slot);
+
+  /// Leaves the vector holding the columns in their order, and nothing else; the changes end.
+  void finish();
+
+ private:
+  Slot take_slot();
+  void link_after(Slot after, Slot slot);
+  void unlink(Slot slot);
+
+  std::vector<Column>& columns_;
+  const DialectRules& rules_;
+  ColumnNames names_;
+  std::vector<Slot> next_;      // by slot: the next column in order, or the next free slot
+  std::vector<Slot> previous_;  // by slot: the column before it in order
+  Slot first_ = none;
+  Slot last_ = none;
+  Slot free_ = none;  // the slots of dropped columns, chained through `next_`
+  bool in_slot_order_ = true;  // the vector holds the columns in order and nothing else
+};
+
+}  // namespace tablewright::ddl

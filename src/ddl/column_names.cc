@@ -1,0 +1,76 @@
+#include "ddl/column_names.h"
+
+#include "ddl/parse_support.h"
+#include "ddl/token.h"
+
+namespace tablewright::ddl {
+namespace {
+
+constexpr std::uint32_t empty = 0;
+constexpr std::uint32_t removed = 1;
+constexpr std::uint32_t first_slot = 2;  // what an entry adds to the slot it holds
+
+}  // namespace
+
+ColumnNames::ColumnNames(const std::vector<Column>& columns, const DialectRules& rules)
+    : columns_(columns), rules_(rules) {}
+
+std::size_t ColumnNames::hash(std::string_view name) const {
+  // FNV-1a over the name as it is matched, mixed at the end so that the low bits that pick the
+  // entry depend on every character.
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const char c : name) {
+    hash = (hash ^ static_cast<unsigned char>(rules_.column_names_ignore_case ? ascii_lower(c) : c)) *
+           0x100000001b3ULL;
+  }
+  hash = (hash ^ (hash >> 32)) * 0x9E3779B97F4A7C15ULL;
+  return static_cast<std::size_t>(hash ^ (hash >> 29));
+}
+
+void ColumnNames::add(Slot slot) {
+  // At most three quarters of the entries are in use, so that every probe meets an empty one.
+  if ((used_ + 1) * 4 > entries_.size() * 3) grow();
+  const std::size_t mask = entries_.size() - 1;
+  std::size_t at = hash(columns_[slot].name) & mask;
+  while (entries_[at] != empty && entries_[at] != removed) at = (at + 1) & mask;
+  if (entries_[at] == empty) ++used_;
+  entries_[at] = slot + first_slot;
+  ++live_;
+}
+
+void ColumnNames::remove(Slot slot) {
+  const std::size_t mask = entries_.size() - 1;
+  std::size_t at = hash(columns_[slot].name) & mask;
+  while (entries_[at] != slot + first_slot) at = (at + 1) & mask;
+  entries_[at] = removed;
+  --live_;
+}
+
+ColumnNames::Found ColumnNames::find(std::string_view name) const {
+  Found found;
+  if (entries_.empty()) return found;
+  const std::size_t mask = entries_.size() - 1;
+  for (std::size_t at = hash(name) & mask; entries_[at] != empty; at = (at + 1) & mask) {
+    if (entries_[at] == removed) continue;
+    const Slot slot = entries_[at] - first_slot;
+    if (!same_column(columns_[slot].name, name, rules_)) continue;
+    found.slot = slot;
+    ++found.count;
+  }
+  return found;
+}
+
+void ColumnNames::grow() {
+  // Twice the live entries at least, so that removed ones are dropped and room is made for as
+  // many again: the work of a rebuild is paid for by the additions before it.
+  std::size_t size = 16;
+  while (size * 3 < (live_ + 1) * 8) size *= 2;
+  std::vector<std::uint32_t> old(size, empty);
+  old.swap(entries_);
+  live_ = used_ = 0;
+  for (const std::uint32_t entry : old) {
+    if (entry != empty && entry != removed) add(entry - first_slot);
+  }
+}
+
+}  // namespace tablewright::ddl

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ddl/dialect_rules.h"
+#include "ddl/table_model.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace tablewright::ddl {
+
+/// The places of a table's columns in a vector of them, found by name as the server matches
+/// column names (in any letter case where it ignores case), in constant time. It keeps only
+/// the places, four bytes each in a table of open addressing, and reads every name from its
+/// column, so that it must be told of a column before its name changes and after.
+class ColumnNames {
+ public:
+  /// The place of a column in the vector.
+  using Slot = std::uint32_t;
+
+  /// What a look-up found.
+  struct Found {
+    Slot slot = 0;          ///< one of the columns of that name, when `count` > 0
+    std::size_t count = 0;  ///< how many columns have that name
+  };
+
+  /// Knows no column yet; reads the names from `columns`, which outlives it.
+  ColumnNames(const std::vector<Column>& columns, const DialectRules& rules);
+
+  /// Adds the column at `slot`, under the name it has now.
+  void add(Slot slot);
+  /// Removes the column at `slot`, which was added under the name it has now.
+  void remove(Slot slot);
+  /// The columns named `name`.
+  [[nodiscard]] Found find(std::string_view name) const;
+
+ private:
+  [[nodiscard]] std::size_t hash(std::string_view name) const;
+  void grow();
+
+  const std::vector<Column>& columns_;
+  const DialectRules& rules_;
+  std::vector<std::uint32_t> entries_;  // empty, removed, or a slot plus `first_slot`
+  std::size_t live_ = 0;
+  std::size_t used_ = 0;  // live entries and removed ones, which a probe passes over
+};
+
+}  // namespace tablewright::ddl
