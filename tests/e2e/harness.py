@@ -51,9 +51,13 @@ class Case:
 
 
 def unless_sanitized(why: str) -> Callable[[], Optional[str]]:
-    """A skip for a case that cannot run in a build with the sanitizers, which CTest tells by
-    TABLEWRIGHT_SANITIZE=1; `why` says what stands in the way."""
-    return lambda: why if os.environ.get("TABLEWRIGHT_SANITIZE") == "1" else None
+    """Leaves out a case that cannot run in a build with the sanitizers, which CTest tells by
+    TABLEWRIGHT_SANITIZE=1; `why` says what stands in the way. The case belongs to the other
+    build, which runs it: this is no skip, and CI=true does not fail it."""
+    def left_out() -> Optional[str]:
+        return why if os.environ.get("TABLEWRIGHT_SANITIZE") == "1" else None
+    left_out.other_build = True
+    return left_out
 
 
 def run_case(binary: str, case: Case) -> list:
@@ -126,9 +130,20 @@ def main(binary: str, cases: list, runner: Callable = None) -> int:
     if duplicated:
         print(f"duplicate case names: {sorted(duplicated)}")
         return 1
-    failed = skipped = 0
+    # CI sets CI=true: there a case that cannot run here fails, so that no check goes quiet.
+    in_ci = os.environ.get("CI") == "true"
+    failed = skipped = left_out = 0
     for case in cases:
-        reason = case.skip() if getattr(case, "skip", None) else None
+        skip = getattr(case, "skip", None)
+        reason = skip() if skip else None
+        if reason and getattr(skip, "other_build", False):
+            left_out += 1
+            print(f"left out of this build {case.name}: {reason}")
+            continue
+        if reason and in_ci:
+            failed += 1
+            print(f"FAIL {case.name}: cannot run here, and CI=true: {reason}")
+            continue
         if reason:
             skipped += 1
             print(f"skip {case.name}: {reason}")
@@ -141,8 +156,9 @@ def main(binary: str, cases: list, runner: Callable = None) -> int:
                 print("  " + problem.replace("\n", "\n  "))
         else:
             print(f"ok   {case.name}")
-    print(f"{len(cases) - failed - skipped} of {len(cases)} cases passed"
-          + (f", {skipped} skipped" if skipped else ""))
+    print(f"{len(cases) - failed - skipped - left_out} of {len(cases)} cases passed"
+          + (f", {skipped} skipped" if skipped else "")
+          + (f", {left_out} left out of this build" if left_out else ""))
     return 1 if failed else 0
 
 

@@ -21,12 +21,17 @@ else
   fail "groff -man -ww -z" "$warnings"
 fi
 
-if command -v man >/dev/null; then
-  if MANWIDTH=80 man --warnings -l "$page" >/dev/null 2>"$warnings" && [[ ! -s $warnings ]]; then
-    echo "ok   man --warnings -l"
+# Without man the check cannot run: one line says so, and under CI=true, which CI sets, it fails.
+if ! command -v man >/dev/null; then
+  if [[ ${CI:-} == true ]]; then
+    fail "man --warnings -l: man not found, and CI=true (scripts/setup.sh installs man-db)"
   else
-    fail "man --warnings -l" "$warnings"
+    echo "skip man --warnings -l: man not found (scripts/setup.sh installs man-db)"
   fi
+elif MANWIDTH=80 man --warnings -l "$page" >/dev/null 2>"$warnings" && [[ ! -s $warnings ]]; then
+  echo "ok   man --warnings -l"
+else
+  fail "man --warnings -l" "$warnings"
 fi
 
 if grep -n '@[A-Za-z_]*@' "$page" >"$warnings"; then

@@ -10,7 +10,8 @@ PART is one of
            own client and give back every value as typed; refused answers are asked again
   change   UPDATE statements of rows and of a whole column, DELETE statements of rows and of a
            whole table, with hostile values and a condition on every kind of column (NULL and
-           typed approximate numbers too), change exactly the rows they name; wrong table and
+           typed approximate numbers too, short decimals such as 0.1 on every approximate
+           column), change exactly the rows they name; wrong table and
            column names, letters and values are asked again
 
 The statements of insert and change run under the server's defaults, then again in sessions
@@ -530,11 +531,12 @@ def inexact_single(kind, answer):
     return shortest != stored
 
 
-def pick_condition(database, table, at, rng, prefer_null, most=None):
+def pick_condition(database, table, at, rng, prefer_null, most=None, only=None):
     """A condition answer on column `at` that names some rows but not all of them (all, when
-    nothing else does), at most `most`; the rows before and which ones it names."""
+    nothing else does), at most `most`, one of `only` where given; the rows before and which
+    ones it names."""
     rows = table.rows(database)
-    candidates = condition_candidates(table, at, rows, rng, prefer_null)
+    candidates = only or condition_candidates(table, at, rows, rng, prefer_null)
     rows, named = naming(database, table, at, candidates)
     fitting = [a for a in candidates if 0 < sum(named[a]) and (most is None or
                                                              sum(named[a]) <= most)]
@@ -606,6 +608,7 @@ class Coverage:
 
     def __init__(self):
         self.kinds, self.null, self.typed_approximate, self.forms = set(), False, set(), set()
+        self.short_decimal = set()  # (table.column, "update" or "delete")
 
     def prefers_null(self, table, at, step):
         """NULL, every other time, for a kind that was compared with a value already (a typed
@@ -616,12 +619,16 @@ class Coverage:
                 self.typed_approximate
         return step % 2 == 1 and kind in self.kinds
 
-    def condition(self, table, at, answer):
+    def condition(self, table, at, answer, form):
         if answer == NULL:
             self.null = True
             return
         self.kinds.add(table.kinds[at].name)
         kind = table.kinds[at]
+        # A short decimal that proves the comparison: for a 4-byte float, one it does not hold.
+        if kind.name in ("single", "double") and answer in values.SHORT_DECIMALS and (
+                kind.name == "double" or inexact_single(kind, answer)):
+            self.short_decimal.add((f"{table.name}.{table.columns[at].name}", form))
         # A number as a user types it, not as the server shows it.
         if kind.name in ("single", "double") and answer in values.hostile_answers(kind) and (
                 kind.name == "double" or inexact_single(kind, answer)):
@@ -638,6 +645,11 @@ class Coverage:
                        if k.name in ("single", "double")}
         if approximate - self.typed_approximate:
             found.append(f"no typed condition on {sorted(approximate - self.typed_approximate)}")
+        for form in ("update", "delete"):
+            short = {column for column, done in self.short_decimal if done == form}
+            if approximate - short:
+                found.append(f"no {form} with a short decimal as the condition on "
+                             f"{sorted(approximate - short)}")
         for form in ("update rows", "update column", "delete rows", "delete table"):
             if form not in self.forms:
                 found.append(f"no {form} statement")
@@ -687,19 +699,22 @@ def change_round_trip(binary, dialect, database, table, mode, dialogue, expected
     return problems
 
 
-def update_rows(binary, dialect, database, table, step, set_at, where_at, rng, coverage, work):
-    """UPDATE ... SET one column WHERE a condition on a column (this one or another), the rows
-    it names checked; the first of each table with wrong answers asked again before."""
+def update_rows(binary, dialect, database, table, step, set_at, where_at, rng, coverage, work,
+                only=None):
+    """UPDATE ... SET one column WHERE a condition on a column (this one or another), one of
+    `only` where given, the rows it names checked; the first of each table with wrong answers
+    asked again before."""
     column, where = table.columns[set_at], table.columns[where_at]
     answer, rows, named = pick_condition(database, table, where_at, rng,
                                          coverage.prefers_null(table, where_at, step),
-                                         1 if column.unique and not column.nullable else None)
+                                         1 if column.unique and not column.nullable else None,
+                                         only)
     if answer is None:
         return []
     value = new_value(database, table, set_at, sum(named), rng, step)
     if value is None:
         return []
-    coverage.condition(table, where_at, answer)
+    coverage.condition(table, where_at, answer, "update")
     coverage.forms.add("update rows")
     wrong = step == 0
     generated = [(c.name, f'The column "{c.name}" is generated by the server'.encode())
@@ -741,12 +756,13 @@ def update_column(binary, dialect, database, table, step, rng, coverage, work):
 
 
 def delete_rows(binary, dialect, database, table, step, where_at, rng, coverage, work,
-                prefer_null=False):
-    """DELETE ... WHERE a condition, the rows it names gone and no other."""
-    answer, rows, named = pick_condition(database, table, where_at, rng, prefer_null)
+                prefer_null=False, only=None):
+    """DELETE ... WHERE a condition, one of `only` where given, the rows it names gone and no
+    other."""
+    answer, rows, named = pick_condition(database, table, where_at, rng, prefer_null, only=only)
     if answer is None:
         return []
-    coverage.condition(table, where_at, answer)
+    coverage.condition(table, where_at, answer, "delete")
     coverage.forms.add("delete rows")
     wrong = step == 0
     where = table.columns[where_at]
@@ -758,6 +774,24 @@ def delete_rows(binary, dialect, database, table, step, where_at, rng, coverage,
     return change_round_trip(binary, dialect, database, table, "d", dialogue,
                              expected_after(table, rows, named, delete=True), work,
                              f"delete from {table.name} where {where.name} = {answer!r}")
+
+
+def short_decimal_conditions(binary, dialect, database, table, rng, coverage, work):
+    """For every approximate column an UPDATE of another column and then a DELETE, each WHERE
+    that column equals a short decimal as a user types it (0.1), which the rows typed hold:
+    on a single-precision column the rows are found only by a comparison as a float."""
+    problems = []
+    for at, kind in enumerate(table.kinds):
+        if kind.name not in ("single", "double"):
+            continue
+        settable = [i for i, c in enumerate(table.columns) if i != at and not c.generated and
+                    not c.filled and not c.unique and not c.target]
+        if settable:
+            problems += update_rows(binary, dialect, database, table, 1, settable[0], at, rng,
+                                    coverage, work, only=values.SHORT_DECIMALS)
+        problems += delete_rows(binary, dialect, database, table, 1, at, rng, coverage, work,
+                                only=values.SHORT_DECIMALS)
+    return problems
 
 
 def delete_table(binary, dialect, database, table, coverage, work):
@@ -795,6 +829,9 @@ def check_change_under(binary, dialect, server, setting):
         if problems:
             return problems
         shapes = [Full(database, dialect, name) for name in names]
+        for table in shapes:
+            problems += short_decimal_conditions(binary, dialect, database, table, rng, coverage,
+                                                 work)
         for table in shapes:
             settable = [i for i, c in enumerate(table.columns) if not c.generated and not (
                 c.filled and (c.unique or dialect == "sqlite"))]

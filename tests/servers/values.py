@@ -187,6 +187,12 @@ HOSTILE_STRINGS = [
 ]
 
 
+# Numbers as a user types them into a condition. A 4-byte float holds none of them exactly but
+# 2.5: compared with the value as a double, `x = 0.1` names no row of a single-precision column
+# that holds 0.1, so a condition there finds its rows only when it compares as a float.
+SHORT_DECIMALS = ["0.1", "-1.3", "0.7", "2.5"]
+
+
 def hostile_answers(kind: Kind) -> List[str]:
     """Valid answers at the edges of the kind, each different from the others."""
     name = kind.name
@@ -208,11 +214,13 @@ def hostile_answers(kind: Kind) -> List[str]:
         small = "0." + "0" * (kind.scale - 1) + "1" if kind.scale else "1"
         return [top, "-" + top, "0", small, "-" + small]
     if name == "single":
-        return ["3.4028234e38", "-3.4028234e38", "1.17549435E-38", "1e-7", "0.1", "16777217",
-                "-0", "2.5"]
+        return list(dict.fromkeys(["3.4028234e38", "-3.4028234e38", "1.17549435E-38", "1e-7",
+                                   "0.1", "16777217", "-0", "2.5", *SHORT_DECIMALS]))
     if name == "double":
-        return ["1.7976931348623157e308", "-1.7976931348623157e308", "2.2250738585072014e-308",
-                "1e-7", "0.1", "123456789012345678", "-0", "0.30000000000000004"]
+        return list(dict.fromkeys(["1.7976931348623157e308", "-1.7976931348623157e308",
+                                   "2.2250738585072014e-308", "1e-7", "0.1",
+                                   "123456789012345678", "-0", "0.30000000000000004",
+                                   *SHORT_DECIMALS]))
     if name == "boolean":
         return ["true", "false"]
     if name == "bit":

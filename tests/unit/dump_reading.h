@@ -8,6 +8,9 @@
 #include "ddl/table_model.h"
 #include "platform/fatal_error.h"
 #include "platform/text_file.h"
+#include "servers/mariadb.h"
+#include "servers/postgresql.h"
+#include "servers/sqlite.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,53 @@ inline std::string failure_of(const ddl::DialectRules& rules, const std::string&
     return error.status() == exit_failure ? error.what() : "wrong status";
   }
   return "";
+}
+
+/// A dump and what reading it gives, written out by hand: the listing, and the columns of each
+/// table listed, in listing order.
+struct KnownDump {
+  const char* what;
+  const ddl::DialectRules& dialect;
+  std::string text;
+  std::vector<std::pair<std::string, std::vector<std::string>>> tables;
+};
+
+/// Dumps whose tables are changed by later ALTER TABLE statements, defaults dropped among them:
+/// the answers hold every way of reading a dump to what the statements mean, where comparing
+/// one way with another would pass a fault that both share.
+inline const std::vector<KnownDump>& known_dumps() {
+  static const std::vector<KnownDump> dumps = {
+      // pg_dump's way: the nextval defaults come after the tables; a dropped one leaves a
+      // column that the server no longer fills, and so does a serial's dropped default
+      {"postgresql", servers::postgresql_rules(),
+       "CREATE TABLE public.t (\n    id integer NOT NULL,\n    n text DEFAULT 'x'::text\n);\n"
+       "CREATE TABLE public.u (\n    id integer NOT NULL,\n    s serial\n);\n"
+       "ALTER TABLE public.t OWNER TO postgres;\n"
+       "ALTER TABLE ONLY public.t ALTER COLUMN id SET DEFAULT nextval('public.t_id_seq'::regclass);\n"
+       "ALTER TABLE ONLY public.u ALTER COLUMN id SET DEFAULT nextval('public.u_id_seq'::regclass);\n"
+       "ALTER TABLE ONLY public.t ALTER COLUMN id DROP DEFAULT, ALTER COLUMN n DROP DEFAULT;\n"
+       "ALTER TABLE public.u ALTER COLUMN s DROP DEFAULT;\n",
+       {{"t", {"id | integer | int32 | not-null", "n | text | string | null"}},
+        {"u", {"id | integer | int32 | not-null default filled", "s | serial | int32 | not-null"}}}},
+      {"mariadb", servers::mariadb_rules(),
+       "CREATE TABLE `t` (\n  `a` int(11) DEFAULT 5,\n  `b` varchar(3) NOT NULL DEFAULT 'x',\n"
+       "  `c` int(11) DEFAULT NULL\n);\n"
+       "CREATE TABLE `u` (\n  `d` date DEFAULT NULL\n);\n"
+       "ALTER TABLE `t` ALTER COLUMN `a` DROP DEFAULT, ALTER `b` DROP DEFAULT;\n"
+       "ALTER TABLE `u` ADD COLUMN `e` int(11) NOT NULL DEFAULT 0 FIRST;\n",
+       {{"t", {"a | int(11) | int32 | null", "b | varchar(3) | string 3 | not-null",
+               "c | int(11) | int32 | null default"}},
+        {"u", {"e | int(11) | int32 | not-null default", "d | date | date | null default"}}}},
+      {"sqlite", servers::sqlite_rules(),
+       "CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT DEFAULT 'x');\n"
+       "CREATE TABLE u (c REAL);\n"
+       "ALTER TABLE t ADD COLUMN d REAL;\nALTER TABLE t RENAME COLUMN b TO bb;\n"
+       "ALTER TABLE u DROP COLUMN c;\nALTER TABLE u ADD COLUMN e BLOB NOT NULL DEFAULT x'00';\n",
+       {{"t", {"a | INTEGER | int64 | not-null filled key", "bb | TEXT | string | null default",
+               "d | REAL | double | null"}},
+        {"u", {"e | BLOB | binary | not-null default"}}}},
+  };
+  return dumps;
 }
 
 }  // namespace tablewright::testing

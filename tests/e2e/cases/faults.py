@@ -369,8 +369,9 @@ MEASURE = """peak() {
   exec 3>&-
   wait "$program" && echo "$high"
 }
-# Freed memory held back by the address sanitizer, when it is built in, is no growth.
-export ASAN_OPTIONS=quarantine_size_mb=0:thread_local_quarantine_size_kb=0
+# Freed memory held back by the address sanitizer, when it is built in, is no growth; the
+# options given to the test come first, and the later ones win.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0:thread_local_quarantine_size_kb=0
 few=$(peak few FEW_SHOWN "$@") && many=$(peak many MANY_SHOWN "$@") || exit
 if [ $((many - few)) -lt 1024 ]; then echo flat; else echo "grew from $few KiB to $many KiB"; fi
 """
@@ -378,8 +379,9 @@ if [ $((many - few)) -lt 1024 ]; then echo flat; else echo "grew from $few KiB t
 
 # How many writes the program makes on standard output, against the size of what it wrote
 # there, from a trace of its write calls (it also writes its index of the tables elsewhere).
-# The leak checker of a sanitizer build cannot run under a tracer.
-WRITE_COUNT = """export ASAN_OPTIONS=detect_leaks=0
+# The leak checker of a sanitizer build cannot run under a tracer: it is turned off after the
+# options given to the test, which still reach the program.
+WRITE_COUNT = """export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 strace -qq -e trace=write -o trace "$TABLEWRIGHT" "$@" </dev/null >screen
 writes=$(grep -c '^write(1,' trace)
 size=$(stat -c %s screen)

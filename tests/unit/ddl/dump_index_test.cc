@@ -197,5 +197,34 @@ TEST(DumpIndex, IsMadeAgainWhenTheFileChanges) {
   EXPECT_TRUE(index.describes(file->stamp()));
 }
 
+// The dumps whose tables are written out by hand: two cycles through the index (the first
+// makes it, the second goes by it) and one without give the exact listing and columns, so that
+// a fault shared by the index and the reading of the whole file fails too.
+TEST(DumpIndex, GivesKnownTablesThroughTheIndexAndWithout) {
+  testing::ScratchDirectory dir;
+  for (const testing::KnownDump& dump : testing::known_dumps()) {
+    SCOPED_TRACE(dump.what);
+    Lines expected;
+    for (const auto& [name, columns] : dump.tables) expected.push_back("listed " + name);
+    for (const auto& [name, columns] : dump.tables) {
+      expected.push_back("table " + name);
+      for (const std::string& column : columns) expected.push_back("  " + column);
+    }
+    const auto in_memory = TextReader::from_text(dump.text);
+    EXPECT_EQ(cycle(*in_memory, dump.dialect, nullptr, {}), expected);
+    const std::string path = dir.write("dump.sql", dump.text);
+    settle(path);
+    for (const std::size_t chunk : {1, 64, 4096}) {
+      SCOPED_TRACE(chunk);
+      const auto file = TextReader::open(path, chunk);
+      ASSERT_NE(file, nullptr);
+      ddl::DumpIndex index;
+      EXPECT_EQ(cycle(*file, dump.dialect, &index, {}), expected);
+      EXPECT_TRUE(index.describes(file->stamp()));
+      EXPECT_EQ(cycle(*file, dump.dialect, &index, {}), expected);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tablewright

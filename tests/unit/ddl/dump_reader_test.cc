@@ -344,5 +344,31 @@ TEST(DumpReader, GivesAnEnumTypeItsMembersWhereverItWasCreated) {
                    "e | pair | string | null type=pair", "f | \"mood\" | string | null type=mood"}));
 }
 
+// The dumps whose tables are written out by hand, read in memory and in chunks of any size:
+// the exact listing and columns, so that a fault of every way of reading fails too.
+TEST(DumpReader, ReadsKnownTablesInMemoryAndInChunksOfAnySize) {
+  testing::ScratchDirectory dir;
+  for (const testing::KnownDump& dump : testing::known_dumps()) {
+    SCOPED_TRACE(dump.what);
+    Lines names;
+    for (const auto& [name, columns] : dump.tables) names.push_back(name);
+    const std::string path = dir.write("dump.sql", dump.text);
+    for (const std::size_t chunk : {0, 1, 3, 64, 4096}) {
+      SCOPED_TRACE(chunk);
+      const auto file = chunk == 0 ? TextReader::from_text(dump.text) : TextReader::open(path, chunk);
+      ASSERT_NE(file, nullptr);
+      ddl::DumpReader reader(*file, dump.dialect, "dump.sql");
+      Lines listed_names;
+      reader.list_tables([&](const std::string& name) { listed_names.push_back(name); });
+      EXPECT_EQ(listed_names, names);
+      for (const auto& [name, columns] : dump.tables) {
+        SCOPED_TRACE(name);
+        const auto table = reader.find_table(name);
+        EXPECT_EQ(table ? testing::describe(*table) : Lines{"none"}, columns);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tablewright

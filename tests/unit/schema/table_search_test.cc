@@ -331,5 +331,74 @@ TEST(TableSearch, GivesWhatReadingFromTheStartGivesOnGeneratedSchemas) {
   }
 }
 
+// Schemas whose listings and columns are written out by hand, read with the index and without
+// it: a fault that both share fails here too, where holding one against the other passes it.
+struct Known {
+  std::string schema;
+  std::vector<std::string> listed;
+  std::vector<std::pair<std::string, std::vector<Column>>> cycles;  // the answer, its columns
+  std::string reported;  // the message of a walk that ends the run; its cycle has no columns
+};
+
+std::string listing(const std::vector<std::string>& names, const std::string& default_name) {
+  std::string text = "\n\nTable name\n\n";
+  for (const std::string& name : names) text += name + "\n";
+  return text + "\nType in the name of the table you want to make a query for [" + default_name +
+         "] ";
+}
+
+TEST(TableSearch, GivesKnownListingsAndColumnsWithTheIndexAndWithout) {
+  const std::string t_ab = "CREATE TABLE t (\n  a INTEGER,\n  b INTEGER\n);\n";
+  const std::vector<Column> ab = {{"a", "INTEGER"}, {"b", "INTEGER"}};
+  const std::vector<Column> items = {{"sku", "CHAR"}, {"qty", "INTEGER"}};
+  const std::vector<Known> known = {
+      // customer stands first as a column of orders: its walk starts behind that word and
+      // reads total only; an empty answer takes the table before
+      {"-- the shop\nCREATE TABLE orders (\n  id INTEGER NOT NULL,\n  customer CHAR(20),\n"
+       "  total FLOAT\n);\nCREATE TABLE customer (\n  code CHAR(8),\n  points INTEGER\n);\n"
+       "CREATE TABLE items (\n  sku CHAR(12),\n  qty INTEGER\n);\n",
+       {"orders", "customer", "items"},
+       {{"customer", {{"total", "FLOAT"}}},
+        {"items", items},
+        {"", items},
+        {"orders", {{"id", "INTEGER", 1}, {"customer", "CHAR"}, {"total", "FLOAT"}}}},
+       ""},
+      {t_ab + "CREATE TABLE v (\n  order INTEGER\n);\n", {"t", "v"}, {{"t", ab}, {"v", {}}},
+       "\nERROR getcolumn: order is a reserverd word.\n"},
+      // the listing reads past the comment up to the "(" after w; a walk cannot get out of it
+      {t_ab + "CREATE TABLE w /*( CREATE TABLE z (\n  x INTEGER\n);\n", {"t", "w", "z"},
+       {{"t", ab}, {"z", {}}}, "Comment doesn't have an end.\n"},
+  };
+  for (const Known& test : known) {
+    SCOPED_TRACE(::testing::PrintToString(test.schema));
+    Transcript expected{"", test.reported, {}};
+    std::vector<Step> steps;
+    std::string previous;
+    for (std::size_t cycle = 0; cycle < test.cycles.size(); ++cycle) {
+      const auto& [answer, columns] = test.cycles[cycle];
+      steps.push_back({answer});
+      expected.printed += listing(test.listed, previous);
+      if (!answer.empty()) previous = answer;
+      if (cycle + 1 == test.cycles.size() && !test.reported.empty()) break;
+      // Two walks, as run_steps makes them.
+      expected.walks.push_back(columns);
+      expected.walks.push_back(columns);
+    }
+    for (const std::size_t chunk : {std::size_t{0}, std::size_t{5}}) {
+      for (const bool indexing : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "chunk " << chunk << ", index " << indexing);
+        ScratchDirectory dir;
+        SchemaOnDisk disk(dir);
+        disk.write(test.schema);
+        const auto reader =
+            chunk == 0 ? TextReader::from_text(test.schema) : TextReader::open(disk.path(), chunk);
+        ASSERT_NE(reader, nullptr);
+        SchemaFile file(*reader, indexing);
+        EXPECT_EQ(run_steps(file, steps, nullptr), expected);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tablewright
