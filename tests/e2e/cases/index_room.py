@@ -1,5 +1,5 @@
 """Several cycles on a schema dated back, whose index the program would keep, with the temporary
-directory (TMPDIR) a tmpfs of 8 KiB that the index of its 3,000 tables does not fit into: the
+directory (TMPDIR) a tmpfs of 8 KiB that the index of its 4,000 tables does not fit into: the
 write that fails gives the index up for the run, and every cycle reads the file from its start.
 The screen and the statements are those of a run with room for the index, in either mode."""
 
@@ -13,13 +13,14 @@ from dialect_index import settled
 from dialogue import DONE_ENTERING, FAREWELL, HEADER, listing, value_prompt
 from harness import Case, crlf
 
-NAMES = [f"t{number:04}" for number in range(3000)]
+# Past one read of the file (128 KiB), in either mode, so that an index is made.
+NAMES = [f"t{number:04}" for number in range(4000)]
 CLASSIC_SCHEMA = "".join(f"CREATE TABLE {name} (\n  a INTEGER\n);\n" for name in NAMES)
 DUMP = "".join(f"CREATE TABLE public.{name} (\n    a integer\n);\n"
                f"ALTER TABLE public.{name} OWNER TO postgres;\n" for name in NAMES)
 
 # The last table, the first, one in the middle; each answer a value of its own.
-CHOSEN = [("t2999", "1"), ("t0000", "2"), ("t1500", "3")]
+CHOSEN = [("t3999", "1"), ("t0000", "2"), ("t2000", "3")]
 ANSWERS = "".join(f"{name}\n{value}\n{'y' if i == len(CHOSEN) - 1 else 'n'}\n"
                   for i, (name, value) in enumerate(CHOSEN))
 
@@ -29,6 +30,8 @@ def shown(prompt):
     return "".join(listing(NAMES, default) + prompt + DONE_ENTERING
                    for default in defaults) + FAREWELL
 
+
+assert len(CLASSIC_SCHEMA) > 128 * 1024
 
 MODES = [
     ("classic", [], CLASSIC_SCHEMA, value_prompt("a", "INTEGER"),
