@@ -28,7 +28,7 @@ std::string before_appending(const std::string& path, const ddl::DialectRules& r
 
 int run_dialect(const RunSettings& settings, const dialects::SqlDialect& dialect,
                 Console& console, const GeneratorTraits& traits, DialectCycle cycle) {
-  DialectSession session{settings, console, dialect, open_schema(settings), {}, {}};
+  DialectSession session{settings, console, dialect, open_schema(settings), {}, {}, {}};
   const ddl::DialectRules& rules = dialect.rules();
   return run_frame(
       settings, console, traits, *session.dump, [&session, cycle] { return cycle(session); },
@@ -44,7 +44,7 @@ ddl::DumpReader dump_reader(DialectSession& session) {
       session.console.print("\n" + path + " was replaced by another file: reading that one.\n");
     }
   }
-  return {*session.dump, session.dialect.rules(), path, &session.index};
+  return {*session.dump, session.dialect.rules(), path, &session.index, &session.unlisted};
 }
 
 }  // namespace tablewright
