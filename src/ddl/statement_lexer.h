@@ -22,8 +22,8 @@ namespace tablewright::ddl {
 /// statement before them; "\;" ends it as ";" does. A NUL byte anywhere, and a control
 /// character outside quoted text and comments where a token is read, end the run. MariaDB's
 /// /*!...*/ and /*M!...*/ are comments like any other. Inside a SQLite CREATE TRIGGER only a
-/// ";" right after END ends the statement; inside a PostgreSQL CREATE FUNCTION or PROCEDURE a ";" between BEGIN (or CASE)
-/// and its END does not. Places are 1-based lines and columns counted in characters of UTF-8.
+/// ";" right after END ends the statement; inside a PostgreSQL CREATE FUNCTION or PROCEDURE a
+/// ";" between BEGIN (or CASE) and its END does not. Places are 1-based lines and columns counted in characters of UTF-8.
 class StatementLexer {
  public:
   /// Reads `file` in the ways of `rules`; `path` names the file in messages.
