@@ -77,7 +77,9 @@ int run(int argc, const char* const* argv, Console& console) {
     std::vector<std::string> arguments(argv, argv + argc);
     const std::unique_ptr<const dialects::SqlDialect> dialect = take_dialect_option(arguments);
     const CommandLine line = parse_command_line(arguments);
-    const std::string_view progname = arguments.empty() ? "" : arguments[0];
+    // Both sides a view: a std::string made of the two would end with this line.
+    const std::string_view progname =
+        arguments.empty() ? std::string_view() : std::string_view(arguments[0]);
     const int status = dispatch(line, dialect.get(), progname, console);
     console.flush();
     return status;
