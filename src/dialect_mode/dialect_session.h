@@ -3,7 +3,6 @@
 #include "ddl/dump_index.h"
 #include "ddl/dump_reader.h"
 #include "ddl/unlisted_tables.h"
-#include "ddl/unlisted_tables.h"
 #include "dialects/sql_dialect.h"
 #include "frame/frame.h"
 #include "frame/run_settings.h"
