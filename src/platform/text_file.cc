@@ -72,6 +72,7 @@ std::size_t text_mode(char* data, std::size_t size, bool& ctrl_z_met) {
 
 // The text of `size` bytes at `data` up to its first NUL; whether one was met.
 std::size_t up_to_nul(const char* data, std::size_t size, bool& nul_met) {
+  if (size == 0) return 0;  // an empty text may have no data at all
   const void* nul = std::memchr(data, '\0', size);
   if (nul == nullptr) return size;
   nul_met = true;
