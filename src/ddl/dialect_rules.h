@@ -8,6 +8,13 @@ namespace tablewright::ddl {
 struct Column;
 struct TypeSpelling;
 
+/// How the client reads on after one of its meta-commands.
+struct MetaCommand {
+  bool ends_query = false;     ///< it sends (\g) or drops (\r) the statement before it
+  bool whole_line = false;     ///< its one argument is the rest of the line (\!, \copy)
+  bool pipe_argument = false;  ///< an argument that begins with "|" is the rest of the line
+};
+
 /// How one server writes its dumps and what they mean: quotes, comments, client lines, name
 /// rules, grammar and types. The readers ask these instead of which server wrote the dump, so
 /// that each difference is stated once, where the server is described.
@@ -26,7 +33,10 @@ struct DialectRules {
   bool folds_to_lower = false;           ///< unquoted names are stored in lower case
   bool column_names_ignore_case = false; ///< column names match whatever their letter case
   bool table_names_ignore_case = false;  ///< table names match whatever their letter case
-  bool meta_command_lines = false;       ///< a line that begins with a backslash is a client command
+  /// A backslash outside quoted text and comments begins a client meta-command, whose arguments
+  /// run to the end of its line, to "\\" or to the backslash of the next one; this tells how
+  /// the command of a name (without its backslash) reads on. Null where the client has none.
+  MetaCommand (*meta_command)(std::string_view name) = nullptr;
   bool dot_command_lines = false;        ///< a line that begins with a dot is a client command
   bool delimiter_command = false;        ///< "DELIMITER xx" changes what ends a statement
   bool trigger_bodies = false;           ///< CREATE TRIGGER runs up to "END;", over inner ";"

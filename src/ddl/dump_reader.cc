@@ -4,6 +4,7 @@
 #include "ddl/create_table_parser.h"
 #include "ddl/parse_support.h"
 #include "platform/fatal_error.h"
+#include "platform/screen_text.h"
 
 #include <cstring>
 #include <utility>
@@ -74,8 +75,25 @@ constexpr std::size_t alter_batch = 4096;
 }  // namespace
 
 DumpReader::DumpReader(TextReader& file, const DialectRules& rules, std::string path,
-                       DumpIndex* index)
-    : file_(file), index_(index), lexer_(file, rules, std::move(path)) {}
+                       DumpIndex* index, UnlistedTables* unlisted)
+    : file_(file), index_(index), unlisted_(unlisted), lexer_(file, rules, std::move(path)) {}
+
+bool DumpReader::left_out() {
+  if (holds_line_break(listed_)) {
+    broken_.push_back({listed_, lexer_.statement_place().offset});
+    return true;
+  }
+  return left_out_before(listed_);
+}
+
+void DumpReader::tell_broken_names() {
+  for (const BrokenName& broken : broken_) {
+    if (unlisted_ == nullptr) break;
+    unlisted_->leave_out(lexer_.path(), lexer_.line_of(broken.offset), broken.listed,
+                         "its name holds a line break");
+  }
+  broken_.clear();
+}
 
 bool DumpReader::index_ready() const {
   return index_ != nullptr && index_->describes(file_.stamp());
@@ -94,19 +112,19 @@ void DumpReader::list_tables(const std::function<void(const std::string&)>& visi
     return;
   }
   std::string name;
-  index_->visit_listing([&visit, &name](std::string_view listed) {
+  index_->visit_listing([this, &visit, &name](std::string_view listed) {
     name.assign(listed);
-    visit(name);
+    if (!left_out_before(name)) visit(name);
   });
 }
 
 void DumpReader::print_listing(const std::function<void(std::string_view)>& print) {
-  if (index_ready()) {
+  if (index_ready() && (unlisted_ == nullptr || unlisted_->empty())) {
     index_->print_listing([&print](std::string_view piece) { print(piece); });
     return;
   }
   std::string line;  // each name with its line feed, in one print
-  list_from_file([&print, &line](const std::string& name) {
+  list_tables([&print, &line](const std::string& name) {
     line.assign(name).push_back('\n');
     print(line);
   });
@@ -125,8 +143,9 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
         continue;
       }
       put_listed_name(header_.name, lexer_.rules(), listed_);
-      visit(listed_);
+      if (!left_out()) visit(listed_);
     }
+    tell_broken_names();
     return;
   }
   // As above, and every statement that a search reads is noted with its place: the ALTER
@@ -151,6 +170,7 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
           continue;
         }
         put_listed_name(header_.name, lexer_.rules(), listed_);
+        if (left_out()) continue;
         index_->add_table(listed_, {0, lexer_.statement_place(), lexer_.plain_delimiter()});
         visit(listed_);
       } else if (first.is("ALTER")) {
@@ -166,6 +186,7 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
     throw;
   }
   index_->finish(file_.stamp());
+  tell_broken_names();
 }
 
 bool DumpReader::quick_statement(const std::function<void(const std::string&)>& visit) {
@@ -179,6 +200,7 @@ bool DumpReader::quick_statement(const std::function<void(const std::string&)>& 
     lexer_.pass_statement();
     if (is_internal(header_.name)) return true;
     put_listed_name(header_.name, lexer_.rules(), listed_);
+    if (left_out()) return true;
     index_->add_table(listed_, {0, lexer_.statement_place(), lexer_.plain_delimiter()});
     visit(listed_);
     return true;
@@ -195,6 +217,19 @@ bool DumpReader::quick_statement(const std::function<void(const std::string&)>& 
 }
 
 std::optional<Table> DumpReader::find_table(std::string_view listed) {
+  if (left_out_before(std::string(listed))) return std::nullopt;
+  std::optional<Table> table = find_listed(listed);
+  if (!table || unlisted_ == nullptr) return table;
+  for (const Column& column : table->columns) {
+    if (!holds_line_break(column.name)) continue;
+    unlisted_->leave_out(lexer_.path(), lexer_.line_of(found_offset_), std::string(listed),
+                         "its column " + one_line_form(column.name) + " holds a line break");
+    return std::nullopt;
+  }
+  return table;
+}
+
+std::optional<Table> DumpReader::find_listed(std::string_view listed) {
   if (index_ready() && index_->searches_sure()) {
     std::optional<Table> table;
     if (find_by_index(listed, table) != Search::unsure) return table;
@@ -221,6 +256,7 @@ DumpReader::Search DumpReader::find_by_index(std::string_view listed, std::optio
     if (header_listed_as(places_[first], listed)) break;
   }
   if (first == places_.size()) return Search::none;
+  found_offset_ = places_[first].place.offset;
   Table found = table_named(header_.name);
   const std::vector<std::string> found_name = header_.name;
   read_table_body(lexer_, found);
@@ -307,6 +343,7 @@ std::optional<Table> DumpReader::find_from_here(std::string_view listed) {
         continue;
       }
       if (found) break;  // a second table of that name: what follows belongs to it
+      found_offset_ = lexer_.statement_place().offset;
       Table table = table_named(header_.name);
       read_table_body(lexer_, table);
       found = std::move(table);

@@ -4,6 +4,7 @@
 #include "ddl/dump_index.h"
 #include "ddl/statement_lexer.h"
 #include "ddl/table_model.h"
+#include "ddl/unlisted_tables.h"
 #include "platform/text_file.h"
 
 #include <functional>
@@ -20,13 +21,16 @@ namespace tablewright::ddl {
 /// internal tables (in SQLite, names that begin with "sqlite_"). Memory stays the same however
 /// long the file is: one table is kept, the one searched for. A statement it cannot read ends
 /// the run with "FILE:LINE:COLUMN: expected ..." (columns count characters of UTF-8), status 1.
+/// A table whose listed name holds a line break is not listed, nor, once it has been read, one
+/// with such a column: no answer can name the one, and the output file cannot hold the other.
 class DumpReader {
  public:
   /// Reads `file` as a dump by `rules`; `path` names it in messages. With an `index`, which
   /// lasts for the run, the listing makes it and the later reads go by it while it describes
-  /// the file as it is.
+  /// the file as it is. With `unlisted`, which lasts for the run too, the tables left out are
+  /// noted there, and stay left out.
   DumpReader(TextReader& file, const DialectRules& rules, std::string path,
-             DumpIndex* index = nullptr);
+             DumpIndex* index = nullptr, UnlistedTables* unlisted = nullptr);
 
   /// Calls visit(listed_name) for each table in file order: from the index when it describes
   /// the file, else by reading the file from its start, which makes the index. Each CREATE
@@ -42,11 +46,30 @@ class DumpReader {
   /// (up to a second CREATE TABLE of the same name); nullopt when there is none. In PostgreSQL a
   /// column of a type made by CREATE TYPE ... AS ENUM gets its members. The index, when it
   /// describes the file, gives the places of the statements to read; otherwise, or when it
-  /// cannot be sure, the whole file is read (and read again for the types).
+  /// cannot be sure, the whole file is read (and read again for the types). A table with a
+  /// column whose name holds a line break is left out from then on: nullopt.
   std::optional<Table> find_table(std::string_view listed);
 
  private:
   enum class Search { found, none, unsure };
+
+  /// A table left out for its name, and where its statement begins.
+  struct BrokenName {
+    std::string listed;
+    std::uint64_t offset;
+  };
+
+  /// Whether the table just read, listed as `listed_`, is left out: its name holds a line break
+  /// (noted for `tell_broken_names`), or it has been left out before.
+  bool left_out();
+  /// Leaves out the tables noted for their names, once the listing is done.
+  void tell_broken_names();
+  /// Whether `listed` has been left out before.
+  [[nodiscard]] bool left_out_before(const std::string& listed) const {
+    return unlisted_ != nullptr && !unlisted_->empty() && unlisted_->has(listed);
+  }
+  /// `find_table` but for the columns' names.
+  std::optional<Table> find_listed(std::string_view listed);
 
   [[nodiscard]] bool is_internal(const std::vector<std::string>& name) const;
   [[nodiscard]] bool index_ready() const;
@@ -71,6 +94,9 @@ class DumpReader {
 
   TextReader& file_;
   DumpIndex* index_;
+  UnlistedTables* unlisted_;
+  std::vector<BrokenName> broken_;
+  std::uint64_t found_offset_ = 0;  // where the statement of the table found last begins
   StatementLexer lexer_;
   // Room used again for every statement, so that passing over a table allocates nothing.
   CreateTableHeader header_;

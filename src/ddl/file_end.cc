@@ -27,6 +27,8 @@ bool ends_between_statements(TextReader& file, const DialectRules& rules,
 }  // namespace
 
 FileEnd file_end(TextReader& file, const DialectRules& rules) {
+  // Counted as the lexer counts them: byte for byte.
+  file.read_as(TextReader::Reading::bytes);
   file.rewind();
   std::uint64_t characters = 0;
   int last = TextReader::end_of_file;

@@ -1,12 +1,14 @@
 #include "ddl/source_cursor.h"
 
 #include "platform/byte_vectors.h"
+#include "platform/fatal_error.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace tablewright::ddl {
 namespace {
@@ -78,6 +80,18 @@ ByteSet byte_set(std::string_view bytes) {
   return set;
 }
 
+SourceCursor::SourceCursor(TextReader& file, std::string path)
+    : file_(file), path_(std::move(path)) {
+  file_.read_as(TextReader::Reading::bytes);
+}
+
+int SourceCursor::text_end(std::size_t pending) {
+  if (file_.ended_at_nul()) {
+    fail_at(offset_ + pending, "a NUL byte, which the server's client does not pass on");
+  }
+  return end_of_file;
+}
+
 void SourceCursor::rewind() {
   file_.rewind();
   look_.clear();
@@ -98,7 +112,7 @@ int SourceCursor::peek_slow(std::size_t ahead) {
   if (look_.empty()) look_start_ = file_.position();
   while (look_.size() - look_pos_ <= ahead) {
     const int c = file_.get();
-    if (c == end_of_file) return end_of_file;
+    if (c == end_of_file) return text_end(look_.size() - look_pos_);
     look_.push_back(static_cast<char>(c));
   }
   return static_cast<unsigned char>(look_[look_pos_ + ahead]);
@@ -114,7 +128,7 @@ int SourceCursor::get() {
     }
   } else {
     c = file_.get();
-    if (c == end_of_file) return end_of_file;
+    if (c == end_of_file) return text_end();
   }
   count(static_cast<unsigned char>(c));
   return c;
@@ -154,7 +168,7 @@ int SourceCursor::scan_until(const ByteSet& stop, std::string* kept) {
       file_.take(i);
     }
     if (i < ahead.size()) return static_cast<unsigned char>(ahead[i]);
-    if (!file_.fill()) return end_of_file;
+    if (!file_.fill()) return text_end();
   }
 }
 
@@ -173,7 +187,10 @@ bool SourceCursor::pass_to(char close) {
       file_.take(taken);
     }
     if (found != nullptr) return true;
-    if (!file_.fill()) return false;
+    if (!file_.fill()) {
+      text_end();
+      return false;
+    }
   }
 }
 
@@ -200,6 +217,13 @@ Place SourceCursor::place_of(std::uint64_t offset) {
     file_.take(ahead.size());
   }
   return place;
+}
+
+void SourceCursor::fail_at(std::uint64_t offset, std::string_view message) {
+  const Place place = place_of(offset);
+  throw FatalError(path_ + ":" + std::to_string(place.line) + ":" + std::to_string(place.column) +
+                       ": " + std::string(message) + "\n",
+                   exit_failure);
 }
 
 }  // namespace tablewright::ddl

@@ -58,13 +58,16 @@ struct SourcePlace {
 
 /// The characters of a dump with their offset (the characters taken since the start), lookahead
 /// of any length, and a fast scan. The line and column of an offset are counted only when asked
-/// for, which is when a message names them.
+/// for, which is when a message names them. The dump is read byte for byte, as the servers'
+/// clients read it; a NUL byte, which no client passes on to its server as part of a statement,
+/// ends the run where it is met.
 class SourceCursor {
  public:
   static constexpr int end_of_file = TextReader::end_of_file;
 
-  /// Reads `file` from where it stands.
-  explicit SourceCursor(TextReader& file) : file_(file) {}
+  /// Reads `file` as bytes, from where it stands when it is read so already (else from its
+  /// start); `path` names it in messages.
+  SourceCursor(TextReader& file, std::string path);
 
   /// Goes back to the first character of the file, offset 0.
   void rewind();
@@ -108,6 +111,11 @@ class SourceCursor {
   /// The line and column of `offset`, read anew from the start of the file; the cursor then
   /// stands at `offset` (or at the end, when the file is shorter).
   Place place_of(std::uint64_t offset);
+  /// The name of the file in messages.
+  [[nodiscard]] const std::string& path() const { return path_; }
+  /// Ends the run: "FILE:LINE:COLUMN: MESSAGE" at the character of `offset`.
+  [[noreturn]] void fail_at(std::uint64_t offset, std::string_view message);
+
   /// The last character taken, or a line feed at the start of the file.
   [[nodiscard]] int last() const { return static_cast<int>(recent_ & 0xFF); }
   /// The last three characters taken, the last one in the lowest byte, line feeds standing for
@@ -116,6 +124,9 @@ class SourceCursor {
 
  private:
   int peek_slow(std::size_t ahead);
+  // The end of the text, `pending` characters after the offset: the end of the file, or a NUL
+  // byte, which ends the run.
+  int text_end(std::size_t pending = 0);
   void count(unsigned char c) {
     ++offset_;
     recent_ = recent_ << 8 | c;
@@ -128,6 +139,7 @@ class SourceCursor {
   static constexpr std::uint32_t no_recent = 0x0A0A0A0A;
 
   TextReader& file_;
+  std::string path_;
   std::string look_;  // characters read from the file but not taken yet
   TextPosition look_start_;  // where the reader stood before the first of them
   std::size_t look_pos_ = 0;

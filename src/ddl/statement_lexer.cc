@@ -3,6 +3,7 @@
 #include "ddl/escape_decoding.h"
 #include "platform/ascii_text.h"
 #include "platform/fatal_error.h"
+#include "platform/utf8.h"
 
 #include <utility>
 
@@ -16,6 +17,8 @@ bool is_name_start(int c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
 }
 bool is_name_char(int c) { return is_name_start(c) || is_digit(c) || c == '$'; }
+// A control character that is no blank: no server reads one outside quoted text and comments.
+bool is_refused_control(int c) { return (c < ' ' && !is_blank(c)) || c == 0x7F; }
 
 ByteSet name_chars() {
   ByteSet set;
@@ -82,7 +85,7 @@ struct StatementLexer::Quoting {
 };
 
 StatementLexer::StatementLexer(TextReader& file, const DialectRules& rules, std::string path)
-    : cursor_(file), rules_(rules), path_(std::move(path)), shape_(rules) {
+    : cursor_(file, std::move(path)), rules_(rules), shape_(rules) {
   set_delimiter(";");
 }
 
@@ -93,6 +96,7 @@ void StatementLexer::set_delimiter(std::string delimiter) {
   if (rules_.bracket_names) stops += '[';
   if (rules_.hash_comments) stops += '#';
   if (rules_.dollar_quotes) stops += '$';
+  if (rules_.meta_command != nullptr) stops += '\\';
   stops += delimiter_[0];
   fast_stop_ = byte_set(stops);
 }
@@ -182,10 +186,7 @@ void StatementLexer::fail(const Token& where, std::string_view what) {
 }
 
 void StatementLexer::fail_at(std::uint64_t offset, std::string_view what) {
-  const Place place = cursor_.place_of(offset);
-  throw FatalError(path_ + ":" + std::to_string(place.line) + ":" + std::to_string(place.column) +
-                       ": expected " + std::string(what) + "\n",
-                   exit_failure);
+  cursor_.fail_at(offset, "expected " + std::string(what));
 }
 
 bool StatementLexer::at_line_comment() {
@@ -245,8 +246,11 @@ void StatementLexer::skip_between_statements() {
 
 bool StatementLexer::skip_client_line() {
   const int c = cursor_.peek();
-  if ((c == '\\' && rules_.meta_command_lines) ||
-      (c == '.' && rules_.dot_command_lines && cursor_.last() == '\n')) {
+  if (c == '\\' && rules_.meta_command != nullptr) {
+    pass_meta_commands();  // what one sends is empty
+    return true;
+  }
+  if (c == '.' && rules_.dot_command_lines && cursor_.last() == '\n') {
     cursor_.scan_until(line_end());
     return true;
   }
@@ -296,6 +300,14 @@ void StatementLexer::lex(Token& token) {
   token.offset = cursor_.offset();
   token.text.clear();
   token.quote = 0;
+  if (cursor_.peek() == '\\' && rules_.meta_command != nullptr) {
+    if (pass_meta_commands()) {
+      end_statement(token);
+      return;
+    }
+    token.space_before = true;
+    token.offset = cursor_.offset();
+  }
   const int c = cursor_.peek();
   if (c == end_of_file) {
     end_statement(token);
@@ -314,8 +326,70 @@ void StatementLexer::lex(Token& token) {
   } else if (is_digit(c) || (c == '.' && is_digit(cursor_.peek(1)))) {
     read_number(token);
   } else {
+    if (is_refused_control(c)) refuse_control(c);
     token.kind = Token::Kind::symbol;
     token.text.push_back(static_cast<char>(cursor_.get()));
+  }
+}
+
+void StatementLexer::refuse_control(int c) {
+  std::string message = "the control byte ";
+  append_hex_byte(message, static_cast<unsigned char>(c));
+  message += ", which the server takes only in a string, a quoted name or a comment";
+  cursor_.fail_at(cursor_.offset(), message);
+}
+
+bool StatementLexer::pass_meta_commands() {
+  while (cursor_.peek() == '\\') {
+    const int next = cursor_.peek(1);
+    if (next == ';' || next == ':') {
+      cursor_.get();  // psql puts the character alone into the statement
+      return false;
+    }
+    if (pass_meta_command()) return true;
+    skip_blanks_and_comments();
+  }
+  return false;
+}
+
+bool StatementLexer::pass_meta_command() {
+  static const ByteSet name_end = byte_set(" \t\n\v\f\r\\");
+  static const ByteSet argument_stop = byte_set("\n\\'\"`");
+  cursor_.get();
+  meta_name_.clear();
+  cursor_.scan_until(name_end, &meta_name_);
+  const MetaCommand how = rules_.meta_command(meta_name_);
+  while (cursor_.peek() == ' ' || cursor_.peek() == '\t') cursor_.get();
+  if (how.whole_line || (how.pipe_argument && cursor_.peek() == '|')) {
+    cursor_.scan_until(line_end());
+    return how.ends_query;
+  }
+  for (;;) {
+    const int c = cursor_.scan_until(argument_stop);
+    if (c == end_of_file || c == '\n') return how.ends_query;
+    if (c == '\\') {
+      // "\\" ends the arguments and SQL goes on; a lone backslash begins the next command.
+      if (cursor_.peek(1) == '\\') cursor_.skip(2);
+      return how.ends_query;
+    }
+    pass_quoted_argument(c);
+  }
+}
+
+void StatementLexer::pass_quoted_argument(int quote) {
+  // Up to its closing quote or, unclosed, the end of the line; a backslash escapes the next
+  // character in single quotes only.
+  static const ByteSet single_stop = byte_set("'\\\n");
+  static const ByteSet double_stop = byte_set("\"\n");
+  static const ByteSet back_stop = byte_set("`\n");
+  const ByteSet& stop = quote == '\'' ? single_stop : quote == '"' ? double_stop : back_stop;
+  cursor_.get();
+  for (;;) {
+    const int c = cursor_.scan_until(stop);
+    if (c == end_of_file || c == '\n') return;
+    cursor_.get();
+    if (c == quote) return;
+    if (cursor_.peek() != '\n') cursor_.get();  // the escaped character
   }
 }
 
@@ -501,6 +575,11 @@ void StatementLexer::skip_fast() {
       cursor_.scan_until(line_end());
     } else if (c == '/' && cursor_.peek(1) == '*') {
       skip_block_comment();
+    } else if (c == '\\' && rules_.meta_command != nullptr) {
+      if (pass_meta_commands()) {
+        finished_ = true;
+        return;
+      }
     } else {
       cursor_.get();
     }
@@ -513,10 +592,14 @@ void StatementLexer::skip_copy_data() {
   for (;;) {
     const int c = cursor_.peek();
     if (c == end_of_file) return;
-    if (c == '\\' && cursor_.peek(1) == '.' &&
-        (cursor_.peek(2) == '\n' || cursor_.peek(2) == end_of_file)) {
-      cursor_.skip(3);
-      return;
+    if (c == '\\' && cursor_.peek(1) == '.') {
+      // psql takes "\." alone on its line, also with a carriage return before the line feed.
+      const std::size_t cr = cursor_.peek(2) == '\r' ? 1 : 0;
+      const int after = cursor_.peek(2 + cr);
+      if (after == '\n' || after == end_of_file) {
+        cursor_.skip(2 + cr + (after == '\n' ? 1 : 0));
+        return;
+      }
     }
     cursor_.scan_until(line_end());
     cursor_.get();

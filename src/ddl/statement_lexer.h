@@ -16,12 +16,14 @@ namespace tablewright::ddl {
 
 /// Splits a dump into statements and a statement into tokens, as the dialect's own client does:
 /// statements end at the delimiter (";", or what a MariaDB "DELIMITER" line sets) outside
-/// strings, quoted names, comments and bodies; psql backslash lines, sqlite3 dot lines and
-/// DELIMITER lines between statements are passed over, and so are the data lines that follow
-/// COPY ... FROM stdin. MariaDB's /*!...*/ and /*M!...*/ are comments like any other.
-/// Inside a SQLite CREATE TRIGGER only a ";" right after END ends the
-/// statement; inside a PostgreSQL CREATE FUNCTION or PROCEDURE a ";" between BEGIN (or CASE)
-/// and its END does not. Places are 1-based lines and columns counted in characters of UTF-8.
+/// strings, quoted names, comments and bodies; sqlite3 dot lines and DELIMITER lines between
+/// statements are passed over, and so are the data lines that follow COPY ... FROM stdin. A psql
+/// meta-command is passed over wherever it stands, and \g, \gexec and their kin end the
+/// statement before them; "\;" ends it as ";" does. A NUL byte anywhere, and a control
+/// character outside quoted text and comments where a token is read, end the run. MariaDB's
+/// /*!...*/ and /*M!...*/ are comments like any other. Inside a SQLite CREATE TRIGGER only a
+/// ";" right after END ends the statement; inside a PostgreSQL CREATE FUNCTION or PROCEDURE a
+/// ";" between BEGIN (or CASE) and its END does not. Places are 1-based lines and columns counted in characters of UTF-8.
 class StatementLexer {
  public:
   /// Reads `file` in the ways of `rules`; `path` names the file in messages.
@@ -64,6 +66,12 @@ class StatementLexer {
   /// Ends the run: "FILE:LINE:COLUMN: expected WHAT" at the character of `offset`.
   [[noreturn]] void fail_at(std::uint64_t offset, std::string_view what);
 
+  /// The line of the character of `offset` (the file is read again up to it: the lexer then
+  /// stands there).
+  int line_of(std::uint64_t offset) { return cursor_.place_of(offset).line; }
+  /// The name of the file in messages.
+  [[nodiscard]] const std::string& path() const { return cursor_.path(); }
+
   /// The rules the dump is read by.
   [[nodiscard]] const DialectRules& rules() const { return rules_; }
 
@@ -92,12 +100,20 @@ class StatementLexer {
   bool read_prefixed_quote(Token& token);
   void read_number(Token& token);
   void skip_fast();
+  /// Passes over the meta-commands at the cursor and the blanks and comments after each; true
+  /// when one ends the statement (sends or drops it). Of a backslash before ";" or ":",
+  /// which puts that character alone into the statement, only the backslash is taken.
+  bool pass_meta_commands();
+  /// Passes over one meta-command, from its backslash, with its arguments; whether it ends
+  /// the query.
+  bool pass_meta_command();
+  void pass_quoted_argument(int quote);
+  [[noreturn]] void refuse_control(int c);
   void skip_copy_data();
   void set_delimiter(std::string delimiter);
 
   SourceCursor cursor_;
   const DialectRules& rules_;
-  std::string path_;
   std::string delimiter_ = ";";
   SourcePlace statement_place_;
   ByteSet fast_stop_;   // what the fast skip stops at: quotes, comment starts, delimiter
@@ -106,6 +122,7 @@ class StatementLexer {
   std::size_t count_ = 0;
   bool finished_ = true;  // the current statement's end has been read
   std::string scratch_;
+  std::string meta_name_;
   StatementShape shape_;
 };
 

@@ -28,7 +28,7 @@ std::string before_appending(const std::string& path, const ddl::DialectRules& r
 
 int run_dialect(const RunSettings& settings, const dialects::SqlDialect& dialect,
                 Console& console, const GeneratorTraits& traits, DialectCycle cycle) {
-  DialectSession session{settings, console, dialect, open_schema(settings), {}, {}};
+  DialectSession session{settings, console, dialect, open_schema(settings), {}, {}, {}};
   const ddl::DialectRules& rules = dialect.rules();
   return run_frame(
       settings, console, traits, *session.dump, [&session, cycle] { return cycle(session); },
@@ -46,7 +46,7 @@ ddl::DumpReader dump_reader(DialectSession& session) {
   }
   // A dump that one read brings in whole is read again at no cost: it needs no index.
   ddl::DumpIndex* index = session.dump->read_in_one_piece() ? nullptr : &session.index;
-  return {*session.dump, session.dialect.rules(), path, index};
+  return {*session.dump, session.dialect.rules(), path, index, &session.unlisted};
 }
 
 }  // namespace tablewright

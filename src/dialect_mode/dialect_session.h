@@ -2,6 +2,7 @@
 
 #include "ddl/dump_index.h"
 #include "ddl/dump_reader.h"
+#include "ddl/unlisted_tables.h"
 #include "dialects/sql_dialect.h"
 #include "frame/frame.h"
 #include "frame/run_settings.h"
@@ -24,6 +25,7 @@ struct DialectSession {
   std::unique_ptr<TextReader> dump;
   ddl::DumpIndex index;
   std::string tablename;
+  ddl::UnlistedTables unlisted;  ///< the tables the listing leaves out, for the run
 };
 
 /// One cycle of a dialect generator: the finished statement, or nullopt when it made none.

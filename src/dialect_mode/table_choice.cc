@@ -18,9 +18,17 @@ GatheredNames dump_table_names(DialectSession& session, ddl::DumpReader& reader)
   });
 }
 
+// Tells, on standard error, of the tables left out since the last time.
+bool tell_unlisted(DialectSession& session) {
+  const std::string messages = session.unlisted.take_messages();
+  if (!messages.empty()) session.console.message(messages);
+  return !messages.empty();
+}
+
 void list_tables(DialectSession& session, ddl::DumpReader& reader) {
   session.console.print("\n\nTable name\n\n");
   reader.print_listing([&session](std::string_view piece) { session.console.print(piece); });
+  tell_unlisted(session);
 }
 
 std::string no_such_table(ddl::DumpReader& reader, const std::string& name) {
@@ -45,7 +53,8 @@ ddl::Table choose_table(DialectSession& session, ddl::DumpReader& reader) {
       session.tablename = std::move(answer);
       return std::move(*table);
     }
-    session.console.print(no_such_table(reader, answer));
+    // A table left out only now, for a column, is told of instead.
+    if (!tell_unlisted(session)) session.console.print(no_such_table(reader, answer));
   }
 }
 

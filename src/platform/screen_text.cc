@@ -28,6 +28,17 @@ std::string screen_form(std::string_view text) {
   return out;
 }
 
+std::string one_line_form(std::string_view text) {
+  std::string out;
+  for (std::size_t line_feed = text.find('\n'); line_feed != std::string_view::npos;
+       line_feed = text.find('\n')) {
+    out += screen_form(text.substr(0, line_feed));
+    append_hex_byte(out, '\n');
+    text.remove_prefix(line_feed + 1);
+  }
+  return out + screen_form(text);
+}
+
 bool shows_as_it_is(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {

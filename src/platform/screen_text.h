@@ -9,6 +9,9 @@ namespace tablewright {
 /// every byte that is not UTF-8 as \xNN, so that no text from a file can steer the terminal.
 std::string screen_form(std::string_view text);
 
+/// `text` as `screen_form` shows it, but with line feeds as \x0a too: one line.
+std::string one_line_form(std::string_view text);
+
 /// Whether `screen_form(text)` is `text` itself.
 bool shows_as_it_is(std::string_view text);
 

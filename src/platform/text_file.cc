@@ -70,6 +70,15 @@ std::size_t text_mode(char* data, std::size_t size, bool& ctrl_z_met) {
   return static_cast<std::size_t>(kept - data);
 }
 
+// The text of `size` bytes at `data` up to its first NUL; whether one was met.
+std::size_t up_to_nul(const char* data, std::size_t size, bool& nul_met) {
+  if (size == 0) return 0;  // an empty text may have no data at all
+  const void* nul = std::memchr(data, '\0', size);
+  if (nul == nullptr) return size;
+  nul_met = true;
+  return static_cast<std::size_t>(static_cast<const char*>(nul) - data);
+}
+
 }  // namespace
 
 FileIdentity identify(const std::string& path) {
@@ -130,11 +139,30 @@ std::unique_ptr<TextReader> TextReader::open(const std::string& path, std::size_
 std::unique_ptr<TextReader> TextReader::from_text(std::string text) {
   std::unique_ptr<TextReader> reader(new TextReader());
   reader->in_memory_ = true;
-  reader->buffer_.assign(text.begin(), text.end());
-  bool ctrl_z_met = false;
-  reader->buffer_.resize(text_mode(reader->buffer_.data(), reader->buffer_.size(), ctrl_z_met));
-  reader->end_ = reader->buffer_.size();
+  reader->text_ = std::move(text);
+  reader->make_text();
+  reader->rewind();
   return reader;
+}
+
+std::size_t TextReader::characters(char* data, std::size_t size) {
+  if (reading_ == Reading::text) return text_mode(data, size, ended_);
+  const std::size_t kept = up_to_nul(data, size, nul_met_);
+  ended_ = ended_ || nul_met_;
+  return kept;
+}
+
+void TextReader::make_text() {
+  nul_met_ = false;
+  buffer_.assign(text_.begin(), text_.end());
+  buffer_.resize(characters(buffer_.data(), buffer_.size()));
+}
+
+void TextReader::read_as(Reading reading) {
+  if (reading == reading_) return;
+  reading_ = reading;
+  if (in_memory_) make_text();
+  rewind();
 }
 
 TextReader::~TextReader() {
@@ -152,7 +180,7 @@ bool TextReader::fill() {
     anchor_ = file_offset_;
     file_offset_ += static_cast<std::uint64_t>(got);
     pos_ = 0;
-    end_ = text_mode(data(), static_cast<std::size_t>(got), ended_);
+    end_ = characters(data(), static_cast<std::size_t>(got));
     if (end_ > 0) return true;
   }
   ended_ = true;
@@ -168,10 +196,12 @@ void TextReader::rewind() {
   ended_ = false;
   pos_ = 0;
   if (in_memory_) {
+    // The text in memory is made once: where it ends, and whether at a NUL, stays known.
     end_ = buffer_.size();
     return;
   }
   end_ = 0;
+  nul_met_ = false;
   ++fill_count_;
   anchor_ = file_offset_ = 0;
   // A rewind that failed would read on from the wrong place, so it counts as a read error.

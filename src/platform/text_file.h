@@ -58,10 +58,17 @@ struct TextPosition {
 
 /// A text file read the way the schema readers expect: carriage returns are dropped, the first
 /// Ctrl-Z byte ends the file, one character can be pushed back and the file can be rewound.
+/// Read as bytes instead, every byte is kept as it is and the first NUL ends the text.
 /// A file that cannot be rewound (a pipe) is copied once, at open, into an unnamed temporary file.
 class TextReader {
  public:
   static constexpr int end_of_file = -1;
+
+  /// How the bytes of the file become its characters.
+  enum class Reading {
+    text,   ///< carriage returns dropped, the first Ctrl-Z ends the text
+    bytes,  ///< every byte as it is, the first NUL ends the text
+  };
 
   /// How much of the file one read takes, unless `open` is told otherwise.
   static constexpr std::size_t default_chunk_size = std::size_t{128} * 1024;
@@ -90,6 +97,12 @@ class TextReader {
 
   /// Goes back to the first byte of the file.
   void rewind();
+
+  /// Reads the file by `reading` from now on; a change goes back to the first byte.
+  void read_as(Reading reading);
+  /// Whether the text, read as bytes, ends at a NUL byte rather than at the end of the file:
+  /// known once the end has been met.
+  [[nodiscard]] bool ended_at_nul() const { return nul_met_; }
 
   /// The characters read ahead and not taken yet, as `get` would return them: carriage returns
   /// are already dropped and the text ends before its first Ctrl-Z. Empty when the next
@@ -125,11 +138,18 @@ class TextReader {
   TextReader() = default;
   int get_slow();
   [[noreturn]] void read_failed() const;
+  // The characters of `size` bytes read at `data`, made in place by the reading; their count.
+  std::size_t characters(char* data, std::size_t size);
+  // Makes the characters of the text in memory.
+  void make_text();
 
   int fd_ = -1;
   std::string path_;
   bool in_memory_ = false;
+  std::string text_;  // the text in memory as it was handed over
+  Reading reading_ = Reading::text;
   bool ended_ = false;
+  bool nul_met_ = false;
   [[nodiscard]] const char* data() const { return buffer_.data() + base_; }
   char* data() { return buffer_.data() + base_; }
   std::vector<char> buffer_;

@@ -67,6 +67,22 @@ void classify_postgresql(const ddl::TypeSpelling& type, ddl::Column& column) {
 
 constexpr std::array<std::string_view, 1> constraint_words{"EXCLUDE"};
 
+// How psql reads on after its meta-command `name`: \g and its kin send the query buffer and \r
+// empties it, so that the statement ends there wherever the command stands on its line; a few
+// commands take the rest of the line, backslashes and all, as their one argument; and the output
+// of a few can go to a pipe, "| command", which is the rest of the line too.
+ddl::MetaCommand psql_meta_command(std::string_view name) {
+  static constexpr std::array<std::string_view, 9> ending{
+      "g", "gx", "gdesc", "gexec", "gset", "watch", "crosstabview", "r", "reset"};
+  static constexpr std::array<std::string_view, 10> whole_line{
+      "!", "copy", "ef", "ev", "sf", "sf+", "sv", "sv+", "h", "help"};
+  static constexpr std::array<std::string_view, 6> piped{"g", "gx", "o", "out", "w", "write"};
+  const auto among = [name](const auto& names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  return {among(ending), among(whole_line), among(piped)};
+}
+
 constexpr ddl::DialectRules rules{
     .escape_string_prefix = true,      // E'a\'b'; a plain string takes none (standard strings)
     .unicode_escape_names = true,      // U&"d\0061ta"
@@ -74,7 +90,7 @@ constexpr ddl::DialectRules rules{
     .nested_comments = true,           // /* /* */ */ is one comment
     .double_quote_names = true,        // "name"
     .folds_to_lower = true,            // CREATE TABLE Customer makes customer
-    .meta_command_lines = true,        // psql's \connect, \restrict and the like
+    .meta_command = psql_meta_command, // psql's \connect, \restrict, \gexec and the like
     .atomic_bodies = true,             // BEGIN ATOMIC ... END holds ";"
     .copy_data = true,                 // a dump with data holds COPY ... FROM stdin
     .primary_key_not_null = true,      // a key column is made NOT NULL

@@ -46,7 +46,8 @@ SEED = int(os.environ.get("TABLEWRIGHT_SEED", "15"))
 CORPUS_TABLES = {
     "mariadb": ["customer", "integers", "order", "MixedCase", "café", "defaults", "journal"],
     "postgresql": ["customer", "integers", "order", "MixedCase", "café", "defaults", "journal",
-                   "other.thing"],
+                   "other.thing", "after_gexec", "after_gset", "after_semicolon",
+                   "after_separator"],
     "sqlite": ["customer", "integers", "order", "MixedCase", "café", "defaults", "journal"],
 }
 
@@ -148,6 +149,31 @@ def check_catalog(binary, dialect, server):
         file_order(dump.decode(), dialect, tables)
     except AssertionError as error:
         problems.append(f"the dump: {error}")
+    return problems + check_nul(binary, dialect, server)
+
+
+# A NUL byte in a word: the MariaDB client refuses it, psql and sqlite3 cut its line there, so
+# that the server never gets the text as written, and neither table of the line nor the one
+# after it is made.
+NUL_DUMP = (b"CREATE TABLE before_nul (a integer);\nCREATE\0 TABLE cut (a integer);\n"
+            b"CREATE TABLE after_nul (b integer);\n")
+
+
+def check_nul(binary, dialect, server):
+    """The client does not make the statement of a NUL byte, and the program stops there."""
+    problems = []
+    database = server.database()
+    database.run_bytes(NUL_DUMP)
+    if database.tables() != ["before_nul"]:
+        problems.append(f"a NUL byte: the client made {database.tables()}, not before_nul alone")
+    with tempfile.TemporaryDirectory(prefix="tablewright-nul-") as work:
+        path = os.path.join(work, "nul.sql")
+        with open(path, "wb") as handle:
+            handle.write(NUL_DUMP)
+        result = program.run(binary, dialect, "i", path, os.path.join(work, "o.sql"), [])
+    refused = f"{path}:2:7: a NUL byte, which the server's client does not pass on\n".encode()
+    if result.status != 1 or result.stderr != refused:
+        problems.append(f"a NUL byte is not refused at 2:7: {result.describe()}")
     return problems
 
 

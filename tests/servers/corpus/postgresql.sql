@@ -93,3 +93,12 @@ CREATE TRIGGER customer_gone AFTER DELETE ON customer
 CREATE FUNCTION twice_of(x integer) RETURNS integer LANGUAGE sql IMMUTABLE
   AS $body$ SELECT x * 2; -- a comment; CREATE TABLE fake (x int);
 $body$;
+
+-- psql's meta-commands end a statement wherever they stand on a line: the tables after them are
+-- made, and listed. \gexec of no rows runs nothing, \gset keeps its row in a variable, "\;"
+-- ends a statement as ";" does, and "\\" ends a command's arguments, SQL going on after it.
+SELECT 'none' WHERE false \gexec
+CREATE TABLE after_gexec (id integer, note text);
+SELECT 1 AS one \gset
+CREATE TABLE after_gset (a integer) \; CREATE TABLE after_semicolon (b text);
+\set quiet 1 \\ CREATE TABLE after_separator (c integer);

@@ -142,9 +142,9 @@ std::vector<Input> inputs() {
       {"listing fault", servers::postgresql_rules(),
        "CREATE TABLE t (a int);\nCREATE TABLE IF u (b int);\nCREATE TABLE v (c int);\n", {},
        false},
-      // a name that would break the listing into lines leaves no index
+      // a name that would break the listing into lines is left out of the index too
       {"line feed", servers::postgresql_rules(), "CREATE TABLE \"a\nb\" (x int);\nCREATE TABLE c (y int);\n",
-       {}, false},
+       {}},
   };
   return all;
 }

@@ -42,7 +42,7 @@ class TableChoiceRun {
       : console_(typed),
         settings_{scratch_.write("dump.sql", shop_dump), "", false, true, false},
         session_{settings_, *console_, *postgresql_, TextReader::open(settings_.ctqfile), {},
-                 offered} {}
+                 offered, {}} {}
 
   ddl::Table choose() {
     ddl::DumpReader reader = dump_reader(session_);

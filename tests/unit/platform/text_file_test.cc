@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <string>
@@ -64,6 +65,43 @@ TEST(TextReader, DropsCarriageReturnsAndEndsAtTheFirstCtrlZ) {
     const auto file = TextReader::open(dir.write("schema.sql", text.raw));
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(read_rest(*file), text.delivered);
+  }
+}
+
+// Read as bytes, in memory and from files read a few bytes at a time: every byte as it is, up
+// to the first NUL, which the reader tells from the end of the file, rewound and sought again.
+TEST(TextReader, ReadAsBytesKeepsEveryByteUpToTheFirstNul) {
+  struct Row {
+    std::string raw;
+    std::string delivered;
+    bool nul;
+  };
+  const std::vector<Row> rows = {
+      {"", "", false},
+      {"a\r\nb\x1A c\r", "a\r\nb\x1A c\r", false},
+      {"ab"s + '\0' + "cd", "ab", true},
+      {'\0' + "cd"s, "", true},
+      {"abcdefg"s + '\0', "abcdefg", true},
+  };
+  ScratchDirectory dir;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::PrintToString(row.raw));
+    for (const std::size_t chunk : {0, 1, 3}) {
+      SCOPED_TRACE(chunk);
+      const auto reader = chunk == 0 ? TextReader::from_text(row.raw)
+                                     : TextReader::open(dir.write("dump.sql", row.raw), chunk);
+      ASSERT_NE(reader, nullptr);
+      reader->read_as(TextReader::Reading::bytes);
+      EXPECT_EQ(read_rest(*reader), row.delivered);
+      EXPECT_EQ(reader->ended_at_nul(), row.nul);
+      reader->seek({0, 1});
+      const std::size_t skipped = std::min<std::size_t>(1, row.delivered.size());
+      EXPECT_EQ(read_rest(*reader), row.delivered.substr(skipped));
+      EXPECT_EQ(reader->ended_at_nul(), row.nul);
+      reader->read_as(TextReader::Reading::text);
+      EXPECT_EQ(read_rest(*reader), delivered(row.raw));
+      EXPECT_FALSE(reader->ended_at_nul());
+    }
   }
 }
 
