@@ -192,16 +192,20 @@ class QuietConsole {
   Console console_{in_, out_, stderr};
 };
 
+// Whether `quiet` can be used; a benchmark that cannot use it is skipped with the reason.
+bool usable(const QuietConsole& quiet, benchmark::State& state) {
+  if (quiet.ready()) return true;
+  state.SkipWithError("cannot open the console streams");
+  return false;
+}
+
 // The listing of every table name, its output going nowhere, and an empty answer: as every
 // cycle made it before the index, by reading the whole file.
 void BM_TableListing(benchmark::State& state) {
   const auto reader = TextReader::from_text(schema_text());
   SchemaFile file(*reader, false);
   QuietConsole quiet;
-  if (!quiet.ready()) {
-    state.SkipWithError("cannot open the console streams");
-    return;
-  }
+  if (!usable(quiet, state)) return;
   std::string tablename;
   for (auto _ : state) benchmark::DoNotOptimize(gettable(file, quiet.console(), tablename));
   report_bytes(state);
@@ -213,10 +217,7 @@ BENCHMARK(BM_TableListing)->Unit(benchmark::kMillisecond);
 void BM_TableListingThatMakesTheIndex(benchmark::State& state) {
   const auto reader = TextReader::from_text(schema_text());
   QuietConsole quiet;
-  if (!quiet.ready()) {
-    state.SkipWithError("cannot open the console streams");
-    return;
-  }
+  if (!usable(quiet, state)) return;
   std::string tablename;
   for (auto _ : state) {
     SchemaFile file(*reader);
@@ -232,10 +233,7 @@ void BM_LaterCycleOfTheLastTable(benchmark::State& state) {
   const auto reader = TextReader::from_text(schema_text());
   SchemaFile file(*reader);
   QuietConsole quiet;
-  if (!quiet.ready()) {
-    state.SkipWithError("cannot open the console streams");
-    return;
-  }
+  if (!usable(quiet, state)) return;
   std::string tablename = table_name(tables);
   gettable(file, quiet.console(), tablename);
   std::size_t columns = 0;
@@ -269,10 +267,7 @@ void BM_TabInALaterCycle(benchmark::State& state) {
   const auto reader = TextReader::from_text(schema_text());
   SchemaFile file(*reader);
   QuietConsole quiet;
-  if (!quiet.ready()) {
-    state.SkipWithError("cannot open the console streams");
-    return;
-  }
+  if (!usable(quiet, state)) return;
   TabAtTheTablePrompt editor;
   std::string tablename;
   gettable(file, quiet.console(), tablename);
