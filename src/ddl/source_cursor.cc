@@ -151,11 +151,12 @@ void SourceCursor::remember(const char* end, std::size_t count) {
   }
 }
 
-int SourceCursor::scan_until(const ByteSet& stop, std::string* kept) {
+int SourceCursor::scan_until(const ByteSet& stop, std::string* kept, std::size_t keep_at_most) {
+  const auto room = [&] { return keep_at_most - std::min(keep_at_most, kept->size()); };
   while (look_pos_ < look_.size()) {
     const int c = peek();
     if (stop[static_cast<unsigned char>(c)]) return c;
-    if (kept != nullptr) kept->push_back(static_cast<char>(c));
+    if (kept != nullptr && room() > 0) kept->push_back(static_cast<char>(c));
     get();
   }
   for (;;) {
@@ -164,7 +165,7 @@ int SourceCursor::scan_until(const ByteSet& stop, std::string* kept) {
     if (i > 0) {
       offset_ += i;
       remember(ahead.data() + i, i);
-      if (kept != nullptr) kept->append(ahead.data(), i);
+      if (kept != nullptr) kept->append(ahead.data(), std::min(i, room()));
       file_.take(i);
     }
     if (i < ahead.size()) return static_cast<unsigned char>(ahead[i]);
