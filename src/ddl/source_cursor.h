@@ -126,6 +126,9 @@ class SourceCursor {
 
  private:
   int peek_slow(std::size_t ahead);
+  // `scan_until`, made once for a scan that keeps nothing and once for one that keeps.
+  template <bool keeping>
+  int scan(const ByteSet& stop, std::string* kept, std::size_t keep_at_most);
   // The end of the text, `pending` characters after the offset: the end of the file, or a NUL
   // byte, which ends the run.
   int text_end(std::size_t pending = 0);
