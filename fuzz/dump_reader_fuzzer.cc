@@ -34,8 +34,8 @@ void require(bool condition) {
 // Every listed table found again by its listed name.
 void read_table(ddl::DumpReader& reader, const ddl::DialectRules& rules, const std::string& listed,
                 std::string& seen) {
-  const std::optional<ddl::Table> table = reader.find_table(listed);
-  require(table.has_value());
+  const std::shared_ptr<const ddl::Table> table = reader.find_table(listed);
+  require(table != nullptr);
   require(ddl::listed_name(*table, rules) == listed);
   seen += listed + "(";
   // A quoted name may be empty ("" is a name in SQLite), so any name goes.

@@ -32,12 +32,15 @@ Dialect cases (scripts/generate_dump.py writes the dumps, in each server's own d
                         alters   a dump of one table whose columns come one ALTER TABLE ...
                                  ADD COLUMN each (--alters N of them, default 100000)
                         unclosed a name or body quoted at the start of a dump that nothing
-                                 closes (--unclosed-mb MB of dump after it, default 50)
+                                 closes (--unclosed-mb MB of dump after it, default 50), and
+                                 a dump that goes on in one word as long after its start
 
 The "alters" case times one DELETE cycle for that table (rows picked by id) against `wc -w`, and
 a run of 10 such cycles, as above, with its peak memory. The "unclosed" case runs one cycle on
 each dump that begins with such a quote (MariaDB `, PostgreSQL " and $body$, SQLite " and [);
-it must fail with "expected ... to end the ...", and its peak memory is reported.
+it must fail with "expected ... to end the ...", and its peak memory is reported. Likewise on
+a dump whose table name, or in PostgreSQL a "$" after DEFAULT, goes on in name characters up
+to its end: it must fail with "expected a word of at most 64 KiB".
 
 For each dialect, one INSERT cycle, one UPDATE of rows (the second column set, the rows picked
 by id) and one DELETE of rows (picked by id), each for the last table of the dump, are timed
@@ -406,25 +409,30 @@ def bench_alters(binary, dialect, arguments, directory):
 
 
 def bench_unclosed(binary, dialect, arguments, directory):
-    """The peak memory of a cycle on each dump that an unclosed quote begins; False when the
-    run did not fail as it should."""
+    """The peak memory of a cycle on each dump that an unclosed quote begins, and on each that
+    goes on in one word without end; False when a run did not fail as it should."""
     size = arguments.unclosed_mb * 1000 * 1000
     answers_path = os.path.join(directory, "answers-unclosed.txt")
     with open(answers_path, "wb") as out:
         out.write(b"t\nR\nid\n1\ny\n")
-    for opener in generate_dump.OPENERS[dialect]:
-        dump = write_dated(directory, f"unclosed-{dialect}.sql", lambda out: generate_dump.
-                           write_unclosed(out, dialect, opener, size, arguments.seed, directory))
+    runs = [(f"{opener} unclosed", b" to end the ", lambda out, opener=opener: generate_dump.
+             write_unclosed(out, dialect, opener, size, arguments.seed, directory))
+            for opener in generate_dump.OPENERS[dialect]]
+    runs += [(f"{head!r} and one word", b" of at most ",
+              lambda out, head=head: generate_dump.write_endless(out, head, size))
+             for head in generate_dump.ENDLESS[dialect]]
+    for what, expected, write in runs:
+        dump = write_dated(directory, f"unclosed-{dialect}.sql", write)
         command = dialect_command(binary, dialect, "delete", dump)
         with open(answers_path, "rb") as stdin:
             done = subprocess.run(command, stdin=stdin, capture_output=True)
-        if done.returncode != 1 or b" to end the " not in done.stderr:
-            print(f"{dialect} {opener}: not the failure expected (status {done.returncode})")
+        if done.returncode != 1 or expected not in done.stderr:
+            print(f"{dialect} {what}: not the failure expected (status {done.returncode})")
             print("  standard error:", done.stderr[-300:])
             return False
         seconds, kib, _ = run_timed(command, answers_path, directory)
         mib = kib / 1024
-        print(f"{dialect}: {opener} unclosed at the start of {arguments.unclosed_mb} MB: "
+        print(f"{dialect}: {what} at the start of {arguments.unclosed_mb} MB: "
               f"{seconds:.3f} s, peak {mib:.1f} MiB (target under {MEMORY_TARGET_MIB} MiB: "
               f"{verdict(mib, MEMORY_TARGET_MIB, below=True)})")
         os.remove(dump)

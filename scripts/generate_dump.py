@@ -423,6 +423,23 @@ def write_unclosed(out, dialect, opener, size, seed=1, directory=None):
             return
 
 
+# The starts of dumps that go on in one word without end: a name at the start, and in
+# PostgreSQL a "$" that might open a body, followed by name characters.
+ENDLESS = {"mariadb": ("CREATE TABLE ",),
+           "postgresql": ("CREATE TABLE ", "CREATE TABLE t (x text DEFAULT $"),
+           "sqlite": ("CREATE TABLE ",)}
+
+
+def write_endless(out, head, size):
+    """`head` and then name characters without a blank, up to `size` bytes in all."""
+    out.write(head)
+    left = size - len(head)
+    chunk = "a" * (1 << 20)
+    while left > 0:
+        out.write(chunk[:left])
+        left -= len(chunk)
+
+
 def write_dump(out, dialect, count, seed, directory=None):
     """Writes the dump to `out` and returns its last table; `directory` holds the files a
     PostgreSQL dump's later sections are gathered in (the temporary directory by default)."""

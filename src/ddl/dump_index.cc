@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace tablewright::ddl {
 namespace {
@@ -141,6 +142,12 @@ void DumpIndex::drop() {
   making_ = false;
   unsure_ = false;
   tables_.drop();
+  found_.reset();
+}
+
+void DumpIndex::keep_found(std::string_view listed, std::shared_ptr<const Table> table) {
+  found_listed_ = listed;
+  found_ = std::move(table);
 }
 
 bool DumpIndex::describes(const FileStamp& stamp) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ddl/source_cursor.h"
+#include "ddl/table_model.h"
 #include "platform/table_index.h"
 #include "platform/text_file.h"
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,7 +30,8 @@ struct IndexedPlace {
 /// every ALTER TABLE and every CREATE TYPE begins, each under a key (the listed name, the name an
 /// ALTER TABLE targets, the type's name, as the reader makes them). It is stamped with the file
 /// it was made from, and its memory is the same for any number of tables: a fixed table of the
-/// last statement of each hash of the keys, and in each record the one before it.
+/// last statement of each hash of the keys, and in each record the one before it. Besides, it
+/// keeps the table that a search found last, for the next search of the same name.
 class DumpIndex {
  public:
   DumpIndex();
@@ -77,6 +80,14 @@ class DumpIndex {
                       std::vector<IndexedPlace>& found,
                       const std::function<bool(const std::vector<IndexedPlace>&)>& visit);
 
+  /// Keeps `table`, which the search for `listed` found in the file that the index describes,
+  /// in place of the one kept before, until the index is begun anew or dropped.
+  void keep_found(std::string_view listed, std::shared_ptr<const Table> table);
+  /// The table kept for `listed`, or none.
+  [[nodiscard]] std::shared_ptr<const Table> found(std::string_view listed) const {
+    return found_ != nullptr && found_listed_ == listed ? found_ : nullptr;
+  }
+
  private:
   struct Records;
   static constexpr std::uint32_t sure_mark = 1;
@@ -91,6 +102,8 @@ class DumpIndex {
   std::unique_ptr<Records> records_;
   bool making_ = false;
   bool unsure_ = false;
+  std::string found_listed_;
+  std::shared_ptr<const Table> found_;
 };
 
 }  // namespace tablewright::ddl

@@ -216,17 +216,25 @@ bool DumpReader::quick_statement(const std::function<void(const std::string&)>& 
   return true;
 }
 
-std::optional<Table> DumpReader::find_table(std::string_view listed) {
-  if (left_out_before(std::string(listed))) return std::nullopt;
-  std::optional<Table> table = find_listed(listed);
-  if (!table || unlisted_ == nullptr) return table;
-  for (const Column& column : table->columns) {
-    if (!holds_line_break(column.name)) continue;
-    unlisted_->leave_out(lexer_.path(), lexer_.line_of(found_offset_), std::string(listed),
-                         "its column " + one_line_form(column.name) + " holds a line break");
-    return std::nullopt;
+std::shared_ptr<const Table> DumpReader::find_table(std::string_view listed) {
+  if (left_out_before(std::string(listed))) return nullptr;
+  // A table kept has been through what follows here already, and was not left out.
+  if (index_ready()) {
+    if (std::shared_ptr<const Table> kept = index_->found(listed)) return kept;
   }
-  return table;
+  std::optional<Table> table = find_listed(listed);
+  if (!table) return nullptr;
+  if (unlisted_ != nullptr) {
+    for (const Column& column : table->columns) {
+      if (!holds_line_break(column.name)) continue;
+      unlisted_->leave_out(lexer_.path(), lexer_.line_of(found_offset_), std::string(listed),
+                           "its column " + one_line_form(column.name) + " holds a line break");
+      return nullptr;
+    }
+  }
+  auto found = std::make_shared<const Table>(std::move(*table));
+  if (index_ready()) index_->keep_found(listed, found);
+  return found;
 }
 
 std::optional<Table> DumpReader::find_listed(std::string_view listed) {

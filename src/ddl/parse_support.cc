@@ -170,6 +170,7 @@ QuickToken QuickTokens::next() {
   const std::size_t start = at_;
   if (is_word_start(c)) {
     while (at_ < text_.size() && is_word_char(text_[at_])) ++at_;
+    if (at_ - start > StatementLexer::max_token_text) return {};  // the lexer refuses it
     return ended({QuickToken::Kind::word, text_.substr(start, at_ - start)});
   }
   if ((c == '"' && rules_.double_quote_names) || (c == '`' && rules_.backtick_names)) {

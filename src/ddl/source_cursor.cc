@@ -32,8 +32,10 @@ std::size_t first_listed(std::string_view text, const ByteSet& stop) {
   return at;
 }
 
-// Where the first byte of `stop` stands in `text`, or its size.
-std::size_t first_stop(std::string_view text, const ByteSet& stop) {
+// Where the first byte of `stop` stands in `text`, or its size. Inlined into the scans, which
+// spend most of their time in it.
+__attribute__((always_inline)) inline std::size_t first_stop(std::string_view text,
+                                                             const ByteSet& stop) {
   std::size_t i = 0;
   switch (stop.listed().size()) {
     case 1: {
@@ -151,11 +153,17 @@ void SourceCursor::remember(const char* end, std::size_t count) {
   }
 }
 
-int SourceCursor::scan_until(const ByteSet& stop, std::string* kept) {
+int SourceCursor::scan_until(const ByteSet& stop, std::string* kept, std::size_t keep_at_most) {
+  return kept == nullptr ? scan<false>(stop, nullptr, 0) : scan<true>(stop, kept, keep_at_most);
+}
+
+template <bool keeping>
+int SourceCursor::scan(const ByteSet& stop, std::string* kept, std::size_t keep_at_most) {
+  const auto room = [&] { return keep_at_most - std::min(keep_at_most, kept->size()); };
   while (look_pos_ < look_.size()) {
     const int c = peek();
     if (stop[static_cast<unsigned char>(c)]) return c;
-    if (kept != nullptr) kept->push_back(static_cast<char>(c));
+    if (keeping && room() > 0) kept->push_back(static_cast<char>(c));
     get();
   }
   for (;;) {
@@ -164,7 +172,7 @@ int SourceCursor::scan_until(const ByteSet& stop, std::string* kept) {
     if (i > 0) {
       offset_ += i;
       remember(ahead.data() + i, i);
-      if (kept != nullptr) kept->append(ahead.data(), i);
+      if (keeping) kept->append(ahead.data(), std::min(i, room()));
       file_.take(i);
     }
     if (i < ahead.size()) return static_cast<unsigned char>(ahead[i]);

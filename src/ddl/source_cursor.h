@@ -91,8 +91,10 @@ class SourceCursor {
   void skip(std::size_t count);
 
   /// Takes characters up to the first one in `stop` and returns it, left untaken; or
-  /// `end_of_file`. When `kept` is not null the characters taken are appended to it.
-  int scan_until(const ByteSet& stop, std::string* kept = nullptr);
+  /// `end_of_file`. When `kept` is not null the characters taken are appended to it while it
+  /// holds fewer than `keep_at_most` bytes; those after are taken unkept.
+  int scan_until(const ByteSet& stop, std::string* kept = nullptr,
+                 std::size_t keep_at_most = std::string::npos);
 
   /// Takes everything up to and including the next `close`; false, with everything taken,
   /// when the file ends before one.
@@ -124,6 +126,9 @@ class SourceCursor {
 
  private:
   int peek_slow(std::size_t ahead);
+  // `scan_until`, made once for a scan that keeps nothing and once for one that keeps.
+  template <bool keeping>
+  int scan(const ByteSet& stop, std::string* kept, std::size_t keep_at_most);
   // The end of the text, `pending` characters after the offset: the end of the file, or a NUL
   // byte, which ends the run.
   int text_end(std::size_t pending = 0);

@@ -12,6 +12,17 @@ namespace {
 
 constexpr int end_of_file = SourceCursor::end_of_file;
 
+// One byte more than a token keeps tells a text that was cut from one that was not; a quote
+// that nothing closes thus holds no more than this. A longer meta-command name is none that psql
+// has, cut or whole.
+constexpr std::size_t keep_limit = StatementLexer::max_token_text + 1;
+constexpr std::size_t keep_all = std::string::npos;
+
+// Appends `c` to `kept`, when there is one, while it holds fewer than `keep_at_most` bytes.
+void keep(std::string* kept, std::size_t keep_at_most, char c) {
+  if (kept != nullptr && kept->size() < keep_at_most) kept->push_back(c);
+}
+
 bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool is_name_start(int c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
@@ -271,6 +282,7 @@ void StatementLexer::read_delimiter_line() {
   while (cursor_.peek() == ' ' || cursor_.peek() == '\t') cursor_.get();
   std::string delimiter;
   while (cursor_.peek() != end_of_file && !is_blank(cursor_.peek())) {
+    if (delimiter.size() == max_token_text) fail_at(start, "a delimiter of at most 64 KiB");
     delimiter.push_back(static_cast<char>(cursor_.get()));
   }
   if (delimiter.empty()) fail_at(start, "a delimiter after DELIMITER");
@@ -357,7 +369,7 @@ bool StatementLexer::pass_meta_command() {
   static const ByteSet argument_stop = byte_set("\n\\'\"`");
   cursor_.get();
   meta_name_.clear();
-  cursor_.scan_until(name_end, &meta_name_);
+  cursor_.scan_until(name_end, &meta_name_, keep_limit);
   const MetaCommand how = rules_.meta_command(meta_name_);
   while (cursor_.peek() == ' ' || cursor_.peek() == '\t') cursor_.get();
   if (how.whole_line || (how.pipe_argument && cursor_.peek() == '|')) {
@@ -430,11 +442,12 @@ __attribute__((always_inline)) inline StatementLexer::Quoting StatementLexer::qu
   return {};
 }
 
-void StatementLexer::read_quoted_text(const Quoting& how, std::string* kept) {
+void StatementLexer::read_quoted_text(const Quoting& how, std::string* kept,
+                                      std::size_t keep_at_most) {
   if (how.close == '$') {
-    read_dollar_body(scratch_, kept);
+    read_dollar_body(scratch_, kept, keep_at_most);
   } else {
-    read_quoted(how, kept);
+    read_quoted(how, kept, keep_at_most);
   }
 }
 
@@ -442,11 +455,19 @@ void StatementLexer::read_quoted_token(const Quoting& how, int open, Token& toke
   token.kind = how.kind;
   token.quote = static_cast<char>(open);
   token.text.clear();
-  read_quoted_text(how, &token.text);
+  const SourcePlace opening = cursor_.place();
+  read_quoted_text(how, &token.text, keep_limit);
+  if (token.text.size() > max_token_text) {
+    // Cut, but closed after all: read again, whole, as a long body or string is kept.
+    cursor_.seek(opening);
+    token.text.clear();
+    read_quoted_text(how, &token.text, keep_all);
+  }
   if (how.unicode) token.text = unicode_unescaped(token.text);
 }
 
-void StatementLexer::read_quoted(const Quoting& how, std::string* kept) {
+void StatementLexer::read_quoted(const Quoting& how, std::string* kept,
+                                 std::size_t keep_at_most) {
   const int close = how.close;
   const bool escapes = how.escapes;
   const bool doubled = how.doubled;
@@ -467,16 +488,16 @@ void StatementLexer::read_quoted(const Quoting& how, std::string* kept) {
   }
   const ByteSet& stop = quote_stop(close, escapes);
   for (;;) {
-    const int c = cursor_.scan_until(stop, kept);
+    const int c = cursor_.scan_until(stop, kept, keep_at_most);
     if (c == end_of_file) unclosed();
     cursor_.get();
     if (c == '\\') {
       const int escaped = cursor_.get();
       if (escaped == end_of_file) continue;  // the next scan meets the end and says so
-      if (kept != nullptr) append_unescaped(escaped, *kept);
+      if (kept != nullptr && kept->size() < keep_at_most) append_unescaped(escaped, *kept);
     } else if (doubled && cursor_.peek() == close) {
       cursor_.get();
-      if (kept != nullptr) kept->push_back(static_cast<char>(close));
+      keep(kept, keep_at_most, static_cast<char>(close));
     } else {
       return;
     }
@@ -492,18 +513,37 @@ bool StatementLexer::dollar_tag(std::string& tag, int before) {
   if (c == '$') return true;
   if (!is_name_start(c)) return false;
   while (is_name_char(c) && c != '$') {
+    if (tag.size() == max_token_text) return long_dollar_tag();
     tag.push_back(static_cast<char>(c));
     c = cursor_.peek(++at);
   }
   return c == '$';
 }
 
-void StatementLexer::read_dollar_body(const std::string& tag, std::string* kept) {
+bool StatementLexer::long_dollar_tag() {
+  // The name characters after the "$" are passed over unkept, not looked at ahead, and gone
+  // back over when no "$" ends them. The characters before the "$" that the cursor remembers
+  // are lost on the way back; they tell only quotes that open right after them.
+  static const ByteSet tag_end = [] {
+    ByteSet set = not_name_char();
+    set.add('$');
+    return set;
+  }();
+  const SourcePlace dollar = cursor_.place();
+  const std::uint64_t start = cursor_.offset();
+  cursor_.get();
+  if (cursor_.scan_until(tag_end) == '$') fail_at(start, "a dollar quote's tag of at most 64 KiB");
+  cursor_.seek(dollar);
+  return false;
+}
+
+void StatementLexer::read_dollar_body(const std::string& tag, std::string* kept,
+                                      std::size_t keep_at_most) {
   static const ByteSet dollar = byte_set("$");
   const std::uint64_t start = cursor_.offset();
   cursor_.skip(tag.size() + 2);
   for (;;) {
-    if (cursor_.scan_until(dollar, kept) == end_of_file) {
+    if (cursor_.scan_until(dollar, kept, keep_at_most) == end_of_file) {
       fail_at(start, "$" + tag + "$ to end the body that begins here");
     }
     bool closes = cursor_.peek(tag.size() + 1) == '$';
@@ -515,13 +555,19 @@ void StatementLexer::read_dollar_body(const std::string& tag, std::string* kept)
       return;
     }
     cursor_.get();
-    if (kept != nullptr) kept->push_back('$');
+    keep(kept, keep_at_most, '$');
   }
+}
+
+void StatementLexer::fail_if_cut(const std::string& text, std::uint64_t offset,
+                                 std::string_view what) {
+  if (text.size() > max_token_text) fail_at(offset, std::string(what) + " of at most 64 KiB");
 }
 
 void StatementLexer::read_word(Token& token) {
   token.kind = Token::Kind::word;
-  cursor_.scan_until(not_name_char(), &token.text);
+  cursor_.scan_until(not_name_char(), &token.text, keep_limit);
+  fail_if_cut(token.text, token.offset, "a word");
   if (token.text.size() == 1 && read_prefixed_quote(token)) return;
   shape_.note_word(token.text);
 }
@@ -546,7 +592,8 @@ bool StatementLexer::read_prefixed_quote(Token& token) {
 void StatementLexer::read_number(Token& token) {
   token.kind = Token::Kind::number;
   for (;;) {
-    cursor_.scan_until(not_number_char(), &token.text);
+    cursor_.scan_until(not_number_char(), &token.text, keep_limit);
+    fail_if_cut(token.text, token.offset, "a number");
     const char last = token.text.back();
     const int sign = cursor_.peek();
     if ((last != 'e' && last != 'E') || (sign != '+' && sign != '-') ||
@@ -570,7 +617,7 @@ void StatementLexer::skip_fast() {
       return;
     }
     if (const Quoting how = quoting(c, cursor_.recent()); how.opens()) {
-      read_quoted_text(how, nullptr);
+      read_quoted_text(how, nullptr, 0);
     } else if (at_line_comment()) {
       cursor_.scan_until(line_end());
     } else if (c == '/' && cursor_.peek(1) == '*') {

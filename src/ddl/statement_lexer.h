@@ -26,6 +26,12 @@ namespace tablewright::ddl {
 /// ";" between BEGIN (or CASE) and its END does not. Places are 1-based lines and columns counted in characters of UTF-8.
 class StatementLexer {
  public:
+  /// The most bytes of a token's text that are kept while it is read: more than any name,
+  /// type, enum member, comment or default of a server's dump. A name, string or body that runs
+  /// on past it is passed over unkept, and read again whole when it closes after all; a longer
+  /// word, number, dollar quote's tag or delimiter ends the run.
+  static constexpr std::size_t max_token_text = 64 * 1024;
+
   /// Reads `file` in the ways of `rules`; `path` names the file in messages.
   StatementLexer(TextReader& file, const DialectRules& rules, std::string path);
 
@@ -91,11 +97,13 @@ class StatementLexer {
   bool delimiter_ends_statement() const;
   void end_statement(Token& token);
   Quoting quoting(int open, std::uint32_t behind);
-  void read_quoted_text(const Quoting& how, std::string* kept);
+  void read_quoted_text(const Quoting& how, std::string* kept, std::size_t keep_at_most);
   void read_quoted_token(const Quoting& how, int open, Token& token);
-  void read_quoted(const Quoting& how, std::string* kept);
+  void read_quoted(const Quoting& how, std::string* kept, std::size_t keep_at_most);
   bool dollar_tag(std::string& tag, int before);
-  void read_dollar_body(const std::string& tag, std::string* kept);
+  bool long_dollar_tag();
+  void read_dollar_body(const std::string& tag, std::string* kept, std::size_t keep_at_most);
+  void fail_if_cut(const std::string& text, std::uint64_t offset, std::string_view what);
   void read_word(Token& token);
   bool read_prefixed_quote(Token& token);
   void read_number(Token& token);

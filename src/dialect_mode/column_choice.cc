@@ -9,16 +9,25 @@
 namespace tablewright {
 namespace {
 
+// The names of the columns that fit the use, gathered only when first asked for (at a Tab or a
+// wrong name), as a table may have a great many.
 class ColumnCompletions : public Completions {
  public:
-  ColumnCompletions(const ddl::Table& table, ColumnUse use) {
-    for (const ddl::Column& column : table.columns) {
-      if (use == ColumnUse::condition || !column.generated) names_.push_back(column.name);
+  ColumnCompletions(const ddl::Table& table, ColumnUse use) : table_(table), use_(use) {}
+  const std::vector<std::string>& names() override {
+    if (!gathered_) {
+      for (const ddl::Column& column : table_.columns) {
+        if (use_ == ColumnUse::condition || !column.generated) names_.push_back(column.name);
+      }
+      gathered_ = true;
     }
+    return names_;
   }
-  const std::vector<std::string>& names() override { return names_; }
 
  private:
+  const ddl::Table& table_;
+  ColumnUse use_;
+  bool gathered_ = false;
   std::vector<std::string> names_;
 };
 

@@ -12,7 +12,8 @@ namespace {
 std::optional<std::string> dialect_delete_cycle(DialectSession& session) {
   const dialects::SqlDialect& dialect = session.dialect;
   ddl::DumpReader reader = dump_reader(session);
-  const ddl::Table table = choose_table(session, reader);
+  const std::shared_ptr<const ddl::Table> chosen = choose_table(session, reader);
+  const ddl::Table& table = *chosen;
   const std::string target = "DELETE FROM " + table_reference(dialect, table);
   const char table_or_row = ask_either(
       session.console, "\nDo you want to delete the whole [T]able or only certain [R]ow(s)? ",

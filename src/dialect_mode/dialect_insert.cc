@@ -14,7 +14,8 @@ namespace {
 std::optional<std::string> dialect_insert_cycle(DialectSession& session) {
   const dialects::SqlDialect& dialect = session.dialect;
   ddl::DumpReader reader = dump_reader(session);
-  const ddl::Table table = choose_table(session, reader);
+  const std::shared_ptr<const ddl::Table> chosen = choose_table(session, reader);
+  const ddl::Table& table = *chosen;
   std::vector<std::string> names;
   std::vector<std::string> values;
   for (const ddl::Column& column : table.columns) {

@@ -29,7 +29,8 @@ dialects::Value ask_new_value(DialectSession& session, const dialects::SqlDialec
 std::optional<std::string> dialect_update_cycle(DialectSession& session) {
   const dialects::SqlDialect& dialect = session.dialect;
   ddl::DumpReader reader = dump_reader(session);
-  const ddl::Table table = choose_table(session, reader);
+  const std::shared_ptr<const ddl::Table> chosen = choose_table(session, reader);
+  const ddl::Table& table = *chosen;
   const ddl::Column column = ask_column(session.console, table,
                                         "\nWhat column do you want to update? ", ColumnUse::set);
   const char col_or_row = ask_either(

@@ -39,7 +39,7 @@ std::string no_such_table(ddl::DumpReader& reader, const std::string& name) {
 
 }  // namespace
 
-ddl::Table choose_table(DialectSession& session, ddl::DumpReader& reader) {
+std::shared_ptr<const ddl::Table> choose_table(DialectSession& session, ddl::DumpReader& reader) {
   list_tables(session, reader);
   GatheredNames names = dump_table_names(session, reader);
   for (;;) {
@@ -49,9 +49,9 @@ ddl::Table choose_table(DialectSession& session, ddl::DumpReader& reader) {
         &names);
     // A wrong name does not become the default: the one offered stays a table of the file.
     if (answer.empty()) answer = session.tablename;
-    if (std::optional<ddl::Table> table = reader.find_table(answer)) {
+    if (std::shared_ptr<const ddl::Table> table = reader.find_table(answer)) {
       session.tablename = std::move(answer);
-      return std::move(*table);
+      return table;
     }
     // A table left out only now, for a column, is told of instead.
     if (!tell_unlisted(session)) session.console.print(no_such_table(reader, answer));

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -92,7 +92,7 @@ inline std::vector<std::string> columns_of(const ddl::DialectRules& rules, const
                                            std::string_view name) {
   const auto file = TextReader::from_text(text);
   ddl::DumpReader reader(*file, rules, "dump.sql");
-  const std::optional<ddl::Table> table = reader.find_table(name);
+  const std::shared_ptr<const ddl::Table> table = reader.find_table(name);
   if (!table) return {"none"};
   return describe(*table);
 }
@@ -103,9 +103,9 @@ inline ddl::Table table_of(const ddl::DialectRules& rules, const std::string& te
                            std::string_view name) {
   const auto file = TextReader::from_text(text);
   ddl::DumpReader reader(*file, rules, "dump.sql");
-  std::optional<ddl::Table> table = reader.find_table(name);
-  EXPECT_TRUE(table.has_value()) << name;
-  return table ? std::move(*table) : ddl::Table{};
+  const std::shared_ptr<const ddl::Table> table = reader.find_table(name);
+  EXPECT_TRUE(table != nullptr) << name;
+  return table ? *table : ddl::Table{};
 }
 
 /// The message that listing `text` and reading each table it lists end with, or "" when all reads.

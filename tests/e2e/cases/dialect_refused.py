@@ -123,6 +123,42 @@ def line_break_cases():
     return cases
 
 
+# The peak memory of a run on a dump of $HEAD and 1 MB of "a" after it, and of one with 40 MB;
+# the second run's messages.
+UNKEPT = """export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0:thread_local_quarantine_size_kb=0
+peak() {
+  { printf '%s' "$HEAD"; head -c "$1" /dev/zero | tr '\\0' a; } >s.sql
+  python3 -c 'import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdin=open("answers"), stdout=subprocess.DEVNULL,
+               stderr=open("errors", "w"))
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$TABLEWRIGHT" "${@:2}"
+}
+few=$(peak 1000000 "$@") && many=$(peak 40000000 "$@") || exit
+cat errors
+if [ $((many - few)) -lt 4096 ]; then echo flat; else echo "grew from $few KiB to $many KiB"; fi
+"""
+
+
+def unkept_cases():
+    """What a quote that nothing closes holds, or a word without end, is passed over unkept
+    past what a token can use: the memory of the run does not grow with it."""
+    word = "expected a word of at most 64 KiB"
+    rows = [
+        ("mariadb", "CREATE TABLE `", "1:14: expected ` to end the name that begins here"),
+        ("postgresql", 'CREATE TABLE "', '1:14: expected " to end the name that begins here'),
+        ("postgresql", "CREATE TABLE $body$", "1:14: expected $body$ to end the body that begins here"),
+        ("sqlite", "CREATE TABLE [", "1:14: expected ] to end the name that begins here"),
+        ("sqlite", "CREATE TABLE '", "1:14: expected ' to end the string that begins here"),
+        ("mariadb", "CREATE TABLE ", f"1:14: {word}"),
+        ("postgresql", "CREATE TABLE t (x text DEFAULT $", f"1:33: {word}"),
+    ]
+    return [Case(f"a {dialect} dump of {head!r} and 40 MB after it: memory stays flat",
+                 args=[f"--dialect={dialect}", "-d", "s.sql", "o.sql"],
+                 files={"answers": "t\nR\nid\n1\ny\n"}, env={"HEAD": head}, shell=UNKEPT,
+                 stdout=f"s.sql:{message}\nflat\n", timeout=60)
+            for dialect, head, message in rows]
+
+
 # A dump that one read brings in whole gets no index: those of the cycles that may go by the
 # index go past one read (with white space at their end) for it to be made and used.
 PAST_ONE_READ = "\n" * 140000
@@ -130,4 +166,4 @@ OVER_CYCLES = meta_command_cases() + line_break_cases()
 for case in OVER_CYCLES:
     case.files = {name: text + PAST_ONE_READ for name, text in case.files.items()}
 
-CASES = nul_cases() + control_cases() + OVER_CYCLES
+CASES = nul_cases() + control_cases() + OVER_CYCLES + unkept_cases()

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 #include <ctime>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,7 +105,7 @@ Names expected_of(const Server& server) {
 Names names_of(TextReader& file, const ddl::DialectRules& rules, ddl::DumpIndex* index) {
   ddl::DumpReader reader(file, rules, "dump.sql", index);
   reader.list_tables([](const std::string&) {});
-  const std::optional<ddl::Table> table = reader.find_table("t");
+  const std::shared_ptr<const ddl::Table> table = reader.find_table("t");
   Names names;
   if (table) {
     for (const ddl::Column& found : table->columns) names.push_back(found.name);

@@ -197,6 +197,38 @@ TEST(DumpIndex, IsMadeAgainWhenTheFileChanges) {
   EXPECT_TRUE(index.describes(file->stamp()));
 }
 
+// A later cycle that searches for the table found last takes that very table from the index
+// while the file stays the same; another name, or a change of the file, has it read anew.
+TEST(DumpIndex, KeepsTheTableFoundLastWhileTheFileStaysTheSame) {
+  testing::ScratchDirectory dir;
+  const std::string path =
+      dir.write("dump.sql", "CREATE TABLE t (a int);\nCREATE TABLE u (b int);\nALTER TABLE t ADD c int;\n");
+  settle(path);
+  const auto file = TextReader::open(path);
+  ASSERT_NE(file, nullptr);
+  ddl::DumpIndex index;
+  const auto search = [&](const std::string& name) {
+    ddl::DumpReader reader(*file, servers::postgresql_rules(), "dump.sql", &index);
+    reader.list_tables([](const std::string&) {});
+    return reader.find_table(name);
+  };
+  const auto first = search("t");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(search("t"), first);
+  EXPECT_EQ(search("T"), nullptr);
+  EXPECT_EQ(search("t"), first);
+  EXPECT_NE(search("u"), nullptr);
+  const auto again = search("t");
+  EXPECT_NE(again, first);
+  EXPECT_EQ(testing::describe(*again), testing::describe(*first));
+  dir.write("dump.sql", "CREATE TABLE t (d int);\n");
+  settle(path);
+  const auto changed = search("t");
+  ASSERT_NE(changed, nullptr);
+  EXPECT_EQ(testing::describe(*changed), Lines{"d | int | int32 | null"});
+  EXPECT_EQ(search("t"), changed);
+}
+
 // The dumps whose tables are written out by hand: two cycles through the index (the first
 // makes it, the second goes by it) and one without give the exact listing and columns, so that
 // a fault shared by the index and the reading of the whole file fails too.

@@ -207,6 +207,17 @@ TEST(QuickCreateTableHeader, TellsWhatTheTokensTellOrNothing) {
   }
 }
 
+// A word longer than the lexer keeps is refused by it, so the text alone does not tell it.
+TEST(QuickCreateTableHeader, LeavesAWordLongerThanATokenKeepsToTheTokens) {
+  const std::string longest(ddl::StatementLexer::max_token_text, 'a');
+  const std::string create = "CREATE TABLE " + longest + "b (x int);";
+  EXPECT_EQ(header_by_text(pg, create), "unsure");
+  EXPECT_EQ(header_by_tokens(pg, create), "fails");
+  EXPECT_EQ(by_text(pg, "ALTER TABLE " + longest + "b ADD y int;"), "unsure");
+  EXPECT_EQ(header_by_text(pg, "CREATE TABLE " + longest + " (x int);"), longest + " (");
+  EXPECT_EQ(by_text(pg, "ALTER TABLE " + longest + " ADD y int;"), longest);
+}
+
 // The text the lexer shows is the statement's from its first character, and only before any
 // of its tokens is read; passing over it leaves the next statement whole.
 TEST(QuickAlterTarget, TheLexerShowsAStatementUntilItsFirstToken) {

@@ -146,6 +146,10 @@ struct Failed {
   std::string message;
 };
 
+constexpr std::size_t bound = ddl::StatementLexer::max_token_text;
+const std::string at_bound(bound, 'a');
+const std::string past_bound(bound + 1, 'a');
+
 TEST(StatementLexer, NamesTheLineAndColumnOfWhatItCannotRead) {
   const std::vector<Failed> cases = {
       {pg, "CREATE TABLE t (x int", "dump.sql:1:22: expected ) to end the column list\n"},
@@ -174,10 +178,61 @@ TEST(StatementLexer, NamesTheLineAndColumnOfWhatItCannotRead) {
       {pg, "CREATE FUNCTION f() AS $x$ select $$;",
        "dump.sql:1:24: expected $x$ to end the body that begins here\n"},
       {my, "DELIMITER \t\nCREATE TABLE t (x int);", "dump.sql:1:1: expected a delimiter after DELIMITER\n"},
+      // past the most a token keeps: a quote that nothing closes is told of where it was before
+      {lite, "SELECT 1;\nSELECT 'é" + past_bound + ";", "dump.sql:2:8: expected ' to end the string that begins here\n"},
+      {pg, "CREATE TABLE t (x int DEFAULT $b$" + past_bound, "dump.sql:1:31: expected $b$ to end the body that begins here\n"},
+      {my, "CREATE TABLE `" + past_bound, "dump.sql:1:14: expected ` to end the name that begins here\n"},
+      // and a word, number, dollar quote's tag or delimiter longer than that is none
+      {pg, "CREATE TABLE " + at_bound + " (x int);", ""},
+      {pg, "CREATE TABLE " + past_bound + " (x int);", "dump.sql:1:14: expected a word of at most 64 KiB\n"},
+      {lite, "CREATE TABLE t (x int DEFAULT 1" + std::string(bound, '0') + ");",
+       "dump.sql:1:31: expected a number of at most 64 KiB\n"},
+      {pg, "SELECT $" + past_bound + "$ x $" + past_bound + "$;",
+       "dump.sql:1:8: expected a dollar quote's tag of at most 64 KiB\n"},
+      {pg, "CREATE TABLE t (x int DEFAULT $" + past_bound + ");",
+       "dump.sql:1:32: expected a word of at most 64 KiB\n"},
+      {my, "DELIMITER " + past_bound + "\nCREATE TABLE t (x int);",
+       "dump.sql:1:1: expected a delimiter of at most 64 KiB\n"},
   };
   for (const Failed& test : cases) {
     SCOPED_TRACE(test.dump);
     EXPECT_EQ(failure_of(test.dialect, test.dump), test.message);
+  }
+}
+
+// The text of the second token of `text`'s first statement.
+std::string second_token(const ddl::DialectRules& rules, const std::string& text) {
+  const auto file = TextReader::from_text(text);
+  ddl::StatementLexer lexer(*file, rules, "dump.sql");
+  lexer.next_statement();
+  return lexer.peek(1).text;
+}
+
+struct Long {
+  const ddl::DialectRules& dialect;
+  std::string open;
+  std::string after_bound;  // as written, past what a token keeps while it is read
+  std::string close;
+  std::string kept_after_bound;
+};
+
+// A quoted text that runs on past what a token keeps, and closes after all, is kept whole, with
+// the escapes and doubled quotes after that point undone.
+TEST(StatementLexer, KeepsLongQuotedTextWholeWhenItCloses) {
+  const std::vector<Long> cases = {
+      {pg, "\"", "x\"\"y", "\"", "x\"y"},
+      {pg, "'", "x''y", "'", "x'y"},
+      {pg, "E'", "x\\ny\\'", "'", "x\ny'"},
+      {pg, "U&\"", "x\\0061", "\"", "xa"},
+      {pg, "$b$", "x$y$$", "$b$", "x$y$$"},
+      {my, "`", "x``y", "`", "x`y"},
+      {my, "'", "x\\'y", "'", "x'y"},
+      {lite, "[", "x\"y", "]", "x\"y"},
+  };
+  for (const Long& test : cases) {
+    SCOPED_TRACE(test.open + "..." + test.after_bound);
+    const std::string text = "SELECT " + test.open + past_bound + test.after_bound + test.close + ";";
+    EXPECT_EQ(second_token(test.dialect, text), past_bound + test.kept_after_bound);
   }
 }
 

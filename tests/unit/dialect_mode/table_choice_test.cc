@@ -46,7 +46,7 @@ class TableChoiceRun {
 
   ddl::Table choose() {
     ddl::DumpReader reader = dump_reader(session_);
-    return choose_table(session_, reader);
+    return *choose_table(session_, reader);
   }
   [[nodiscard]] const std::string& offered() const { return session_.tablename; }
   [[nodiscard]] std::string printed() const { return console_.printed(); }
