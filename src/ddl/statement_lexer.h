@@ -30,7 +30,7 @@ class StatementLexer {
   /// type, enum member, comment or default of a server's dump. A name, string or body that runs
   /// on past it is passed over unkept, and read again whole when it closes after all; a longer
   /// word, number, dollar quote's tag or delimiter ends the run.
-  static constexpr std::size_t max_token_text = 64 * 1024;
+  static constexpr std::size_t max_token_text = std::size_t{64} * 1024;
 
   /// Reads `file` in the ways of `rules`; `path` names the file in messages.
   StatementLexer(TextReader& file, const DialectRules& rules, std::string path);
