@@ -159,11 +159,12 @@ int SourceCursor::scan_until(const ByteSet& stop, std::string* kept, std::size_t
 
 template <bool keeping>
 int SourceCursor::scan(const ByteSet& stop, std::string* kept, std::size_t keep_at_most) {
-  const auto room = [&] { return keep_at_most - std::min(keep_at_most, kept->size()); };
   while (look_pos_ < look_.size()) {
     const int c = peek();
     if (stop[static_cast<unsigned char>(c)]) return c;
-    if (keeping && room() > 0) kept->push_back(static_cast<char>(c));
+    if constexpr (keeping) {
+      if (kept->size() < keep_at_most) kept->push_back(static_cast<char>(c));
+    }
     get();
   }
   for (;;) {
@@ -172,7 +173,10 @@ int SourceCursor::scan(const ByteSet& stop, std::string* kept, std::size_t keep_
     if (i > 0) {
       offset_ += i;
       remember(ahead.data() + i, i);
-      if (keeping) kept->append(ahead.data(), std::min(i, room()));
+      if constexpr (keeping) {
+        const std::size_t room = keep_at_most - std::min(keep_at_most, kept->size());
+        kept->append(ahead.data(), std::min(i, room));
+      }
       file_.take(i);
     }
     if (i < ahead.size()) return static_cast<unsigned char>(ahead[i]);
