@@ -7,13 +7,22 @@
 
 namespace tablewright {
 
-std::string screen_form(std::string_view text) {
+namespace {
+
+// `text` with control characters and bytes that are not UTF-8 as \xNN, line feeds kept or not,
+// cut after its first `most_characters` characters with "..." (an escaped byte counts as one).
+std::string shown_text(std::string_view text, bool keep_line_feeds, std::size_t most_characters) {
   std::string out;
   out.reserve(text.size());
+  std::size_t characters = 0;
   std::size_t at = 0;
   while (at < text.size()) {
+    if (characters == most_characters) {
+      out += "...";
+      break;
+    }
     const std::size_t length = utf8_sequence_length(text, at);
-    if (text[at] == '\n') {
+    if (keep_line_feeds && text[at] == '\n') {
       out += '\n';
       ++at;
     } else if (length == 0 || is_control_character(text, at, length)) {
@@ -24,19 +33,19 @@ std::string screen_form(std::string_view text) {
       out.append(text.substr(at, length));
       at += length;
     }
+    ++characters;
   }
   return out;
 }
 
-std::string one_line_form(std::string_view text) {
-  std::string out;
-  for (std::size_t line_feed = text.find('\n'); line_feed != std::string_view::npos;
-       line_feed = text.find('\n')) {
-    out += screen_form(text.substr(0, line_feed));
-    append_hex_byte(out, '\n');
-    text.remove_prefix(line_feed + 1);
-  }
-  return out + screen_form(text);
+}  // namespace
+
+std::string screen_form(std::string_view text) { return shown_text(text, true, text.size()); }
+
+std::string one_line_form(std::string_view text) { return shown_text(text, false, text.size()); }
+
+std::string one_line_cut(std::string_view text, std::size_t most_characters) {
+  return shown_text(text, false, most_characters);
 }
 
 bool shows_as_it_is(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@ std::string screen_form(std::string_view text);
 
 /// `text` as `screen_form` shows it, but with line feeds as \x0a too: one line.
 std::string one_line_form(std::string_view text);
+
+/// `text` as `one_line_form` shows it, cut after its first `most_characters` characters (an
+/// escaped byte counts as one) with "...".
+std::string one_line_cut(std::string_view text, std::size_t most_characters);
 
 /// Whether `screen_form(text)` is `text` itself.
 bool shows_as_it_is(std::string_view text);
