@@ -1,8 +1,9 @@
 #include "dialect_mode/column_choice.h"
 
 #include "dialect_mode/close_names.h"
-#include "platform/completions.h"
-#include "platform/fatal_error.h"
+#include "frame/frame.h"
+#include "platform/ascii_text.h"
+#include "platform/gathered_names.h"
 
 #include <vector>
 
@@ -11,25 +12,13 @@ namespace {
 
 // The names of the columns that fit the use, gathered only when first asked for (at a Tab or a
 // wrong name), as a table may have a great many.
-class ColumnCompletions : public Completions {
- public:
-  ColumnCompletions(const ddl::Table& table, ColumnUse use) : table_(table), use_(use) {}
-  const std::vector<std::string>& names() override {
-    if (!gathered_) {
-      for (const ddl::Column& column : table_.columns) {
-        if (use_ == ColumnUse::condition || !column.generated) names_.push_back(column.name);
-      }
-      gathered_ = true;
+GatheredNames fitting_names(const ddl::Table& table, ColumnUse use) {
+  return GatheredNames([&table, use](std::vector<std::string>& names) {
+    for (const ddl::Column& column : table.columns) {
+      if (use == ColumnUse::condition || !column.generated) names.push_back(column.name);
     }
-    return names_;
-  }
-
- private:
-  const ddl::Table& table_;
-  ColumnUse use_;
-  bool gathered_ = false;
-  std::vector<std::string> names_;
-};
+  });
+}
 
 const ddl::Column* find_column(const ddl::Table& table, const std::string& name) {
   for (const ddl::Column& column : table.columns) {
@@ -39,23 +28,18 @@ const ddl::Column* find_column(const ddl::Table& table, const std::string& name)
 }
 
 std::string wrong_column(const ddl::Table& table, const std::string& name,
-                         ColumnCompletions& fitting) {
+                         GatheredNames& fitting) {
   CloseNames close(name);
   for (const std::string& candidate : fitting.names()) close.offer(candidate);
-  std::string columns;
-  for (const std::string& candidate : fitting.names()) {
-    columns += columns.empty() ? "" : ", ";
-    columns += candidate;
-  }
   return "\nThere is no column \"" + name + "\" to choose in the table \"" + table.name + "\"." +
-         close.suggestion("Its columns: " + columns + ".") + "\n";
+         close.suggestion("Its columns: " + joined(fitting.names(), ", ") + ".") + "\n";
 }
 
 }  // namespace
 
 const ddl::Column& ask_column(Console& console, const ddl::Table& table, const std::string& prompt,
                               ColumnUse use) {
-  ColumnCompletions fitting(table, use);
+  GatheredNames fitting = fitting_names(table, use);
   for (;;) {
     const std::string name = console.ask_line(prompt, &fitting);
     const ddl::Column* column = find_column(table, name);
@@ -70,9 +54,8 @@ const ddl::Column& ask_column(Console& console, const ddl::Table& table, const s
 
 char ask_either(Console& console, const std::string& prompt, char first, char second) {
   for (;;) {
-    const std::optional<char> answer = console.ask_letter(prompt);
-    if (!answer) throw FatalError("\nUnexpected end of input.\n", exit_failure);
-    if (*answer == first || *answer == second) return *answer;
+    const char answer = ask_choice(console, prompt);
+    if (answer == first || answer == second) return answer;
     console.print(std::string("\nPlease answer ") + first + " or " + second + ".\n");
   }
 }
