@@ -31,17 +31,23 @@ void permute(std::vector<Column>& columns, const std::vector<AlteredColumns::Slo
 AlteredColumns::AlteredColumns(std::vector<Column>& columns, const DialectRules& rules)
     : columns_(columns), rules_(rules), names_(columns, rules) {
   const auto count = static_cast<Slot>(columns.size());
-  next_.reserve(count);
-  previous_.reserve(count);
+  for (Slot slot = 0; slot < count; ++slot) names_.add(slot);
+}
+
+void AlteredColumns::make_chain() {
+  if (chained_) return;
+  const auto count = static_cast<Slot>(columns_.size());
+  next_.reserve(columns_.capacity());
+  previous_.reserve(columns_.capacity());
   for (Slot slot = 0; slot < count; ++slot) {
     next_.push_back(slot + 1 < count ? slot + 1 : none);
     previous_.push_back(slot > 0 ? slot - 1 : none);
-    names_.add(slot);
   }
   if (count > 0) {
     first_ = 0;
     last_ = count - 1;
   }
+  chained_ = true;
 }
 
 AlteredColumns::Slot AlteredColumns::find(std::string_view name) const {
@@ -49,16 +55,22 @@ AlteredColumns::Slot AlteredColumns::find(std::string_view name) const {
   if (found.count == 0) return none;
   if (found.count == 1) return found.slot;
   // Only a dump that no server wrote names two columns alike; the first in order is meant.
-  Slot slot = first_;
-  while (!same_column(columns_[slot].name, name, rules_)) slot = next_[slot];
+  Slot slot = chained_ ? first_ : 0;
+  while (!same_column(columns_[slot].name, name, rules_)) slot = chained_ ? next_[slot] : slot + 1;
   return slot;
 }
 
 AlteredColumns::Slot AlteredColumns::take_slot() {
   if (free_ == none) {
+    if (expected_ > 0 && columns_.size() == columns_.capacity()) {
+      columns_.reserve(columns_.size() + expected_ + 1);
+      expected_ = 0;
+    }
     columns_.emplace_back();
-    next_.push_back(none);
-    previous_.push_back(none);
+    if (chained_) {
+      next_.push_back(none);
+      previous_.push_back(none);
+    }
     return static_cast<Slot>(columns_.size() - 1);
   }
   const Slot slot = free_;
@@ -82,6 +94,7 @@ void AlteredColumns::unlink(Slot slot) {
 }
 
 void AlteredColumns::add_first(Column column) {
+  make_chain();
   const Slot slot = take_slot();
   columns_[slot] = std::move(column);
   link_after(none, slot);
@@ -90,6 +103,14 @@ void AlteredColumns::add_first(Column column) {
 }
 
 void AlteredColumns::add_after(Slot after, Column column) {
+  if (!chained_ && (after == none || after + 1 == columns_.size())) {
+    // Behind the last column of a vector still in order, it stays in order without a chain.
+    const Slot slot = take_slot();
+    columns_[slot] = std::move(column);
+    names_.add(slot);
+    return;
+  }
+  make_chain();
   if (after == none) after = last_;
   // Behind the last column, a new slot keeps the vector in order (a free one is there only
   // after a drop, which ended that order anyway).
@@ -113,6 +134,7 @@ void AlteredColumns::rename(Slot slot, std::string name) {
 }
 
 void AlteredColumns::drop(Slot slot) {
+  make_chain();
   names_.remove(slot);
   unlink(slot);
   columns_[slot] = Column{};  // its memory is given back now, not when the slot is used again

@@ -15,7 +15,8 @@ namespace tablewright::ddl {
 /// in the table's vector (its slot) from the time it is added until it is dropped; its order
 /// among the others is a chain of slots, and its name is found through `ColumnNames`. So each
 /// change costs the same however many columns the table has, and the vector is put in order
-/// once, by `finish`, instead of being searched and shifted for every change.
+/// once, by `finish`, instead of being searched and shifted for every change. While columns
+/// are only added behind the last, the vector is their order and no chain is kept.
 class AlteredColumns {
  public:
   using Slot = ColumnNames::Slot;
@@ -41,23 +42,32 @@ class AlteredColumns {
   /// Takes the column at `slot` out of the table; its slot may be used again.
   void drop(Slot slot);
 
+  /// Tells that at most `count` more statements come, each adding a column or a few: the
+  /// first column added makes room for that many at once, so that a long run of additions
+  /// does not hold the columns twice while the vector grows.
+  void expect_statements(std::size_t count) { expected_ = count; }
+
   /// Leaves the vector holding the columns in their order, and nothing else; the changes end.
   void finish();
 
  private:
   Slot take_slot();
+  void make_chain();
   void link_after(Slot after, Slot slot);
   void unlink(Slot slot);
 
   std::vector<Column>& columns_;
   const DialectRules& rules_;
   ColumnNames names_;
+  // The chain, made at the first change that is not an addition behind the last column.
+  bool chained_ = false;
   std::vector<Slot> next_;      // by slot: the next column in order, or the next free slot
   std::vector<Slot> previous_;  // by slot: the column before it in order
   Slot first_ = none;
   Slot last_ = none;
   Slot free_ = none;  // the slots of dropped columns, chained through `next_`
   bool in_slot_order_ = true;  // the vector holds the columns in order and nothing else
+  std::size_t expected_ = 0;   // statements still to come, when the vector has not grown yet
 };
 
 }  // namespace tablewright::ddl

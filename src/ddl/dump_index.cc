@@ -187,22 +187,23 @@ bool DumpIndex::statements(IndexedStatement kind, std::string_view key, std::siz
 }
 
 bool DumpIndex::each_statement(IndexedStatement kind, std::string_view key, std::size_t batch,
-                               std::vector<IndexedPlace>& found,
-                               const std::function<bool(const std::vector<IndexedPlace>&)>& visit) {
+                               std::vector<IndexedPlace>& found, const EachVisit& visit) {
   // The chain runs from the newest record back. A first walk notes where each batch begins,
   // counted from the newest; the batches are then taken oldest first, each walked again.
   const std::uint32_t hash = hash_of(kind, key);
   std::vector<std::uint64_t> starts;
+  std::size_t total = 0;
   for (std::uint64_t number = records_->last[hash % chain_count]; number != 0;) {
     starts.push_back(number);
     found.clear();
     number = walk(kind, hash, number, batch, found);
+    total += found.size();
   }
   for (std::size_t part = starts.size(); part-- > 0;) {
     found.clear();
     walk(kind, hash, starts[part], batch, found);
     std::reverse(found.begin(), found.end());
-    if (!visit(found)) return false;
+    if (!visit(found, total)) return false;
   }
   return true;
 }

@@ -75,10 +75,11 @@ class DumpIndex {
                   std::vector<IndexedPlace>& found);
   /// As `statements`, for any number of them: handed to `visit` in file order, at most
   /// `batch` at a time in `found`, so that the memory stays the same however many there are.
-  /// Stops, and returns false, when `visit` returns false.
+  /// Stops, and returns false, when `visit` returns false. `visit` is told, too, how many
+  /// there are in all (an upper bound: keys of the same hash count).
+  using EachVisit = std::function<bool(const std::vector<IndexedPlace>&, std::size_t total)>;
   bool each_statement(IndexedStatement kind, std::string_view key, std::size_t batch,
-                      std::vector<IndexedPlace>& found,
-                      const std::function<bool(const std::vector<IndexedPlace>&)>& visit);
+                      std::vector<IndexedPlace>& found, const EachVisit& visit);
 
   /// Keeps `table`, which the search for `listed` found in the file that the index describes,
   /// in place of the one kept before, until the index is begun anew or dropped.

@@ -291,14 +291,18 @@ bool DumpReader::apply_indexed_alters(Table& table, const std::vector<std::strin
   std::optional<AlteredColumns> altered;
   const bool sure = index_->each_statement(
       IndexedStatement::alter_table, key_, alter_batch, more_places_,
-      [&](const std::vector<IndexedPlace>& places) {
+      [&](const std::vector<IndexedPlace>& places, std::size_t total) {
         for (const IndexedPlace& at : places) {
+          --total;
           if (at.number <= after || at.number >= before) continue;
           if (!at.plain) return false;
           lexer_.seek_statement(at.place);
           if (read_alter_table_target(lexer_, target_) &&
               same_table(target_, name, lexer_.rules())) {
-            if (!altered) altered.emplace(table.columns, lexer_.rules());
+            if (!altered) {
+              altered.emplace(table.columns, lexer_.rules());
+              altered->expect_statements(total);
+            }
             apply_alter_table(lexer_, *altered);
           }
         }
@@ -312,9 +316,9 @@ bool DumpReader::resolve_indexed_enum_types(Table& table) {
   std::string name;
   std::vector<std::string> members;
   for (const Column& column : table.columns) {
-    if (column.user_type.empty() || column.type_class == TypeClass::enumeration) continue;
+    if (column.user_type().empty() || column.type_class == TypeClass::enumeration) continue;
     // A copy: the columns of the type change below.
-    const std::string type = column.user_type;
+    const std::string type = column.user_type();
     if (!index_->statements(IndexedStatement::create_type, type, most_indexed, more_places_)) {
       return false;
     }
@@ -326,9 +330,9 @@ bool DumpReader::resolve_indexed_enum_types(Table& table) {
       lexer_.seek_statement(at.place);
       if (!read_enum_type(lexer_, name, members) || name != type) continue;
       for (Column& typed : table.columns) {
-        if (typed.user_type != name || typed.type_class == TypeClass::enumeration) continue;
+        if (typed.user_type() != name || typed.type_class == TypeClass::enumeration) continue;
         typed.type_class = TypeClass::enumeration;
-        typed.members = members;
+        typed.notes.change().members = members;
       }
       break;
     }
@@ -370,7 +374,7 @@ std::optional<Table> DumpReader::find_from_here(std::string_view listed) {
 
 void DumpReader::resolve_enum_types(Table& table) {
   std::size_t unresolved = 0;
-  for (const Column& column : table.columns) unresolved += column.user_type.empty() ? 0 : 1;
+  for (const Column& column : table.columns) unresolved += column.user_type().empty() ? 0 : 1;
   if (unresolved == 0) return;
   lexer_.rewind();
   std::string name;
@@ -378,9 +382,9 @@ void DumpReader::resolve_enum_types(Table& table) {
   while (unresolved > 0 && lexer_.next_statement()) {
     if (!read_enum_type(lexer_, name, members)) continue;
     for (Column& column : table.columns) {
-      if (column.user_type != name || column.type_class == TypeClass::enumeration) continue;
+      if (column.user_type() != name || column.type_class == TypeClass::enumeration) continue;
       column.type_class = TypeClass::enumeration;
-      column.members = members;
+      column.notes.change().members = members;
       --unresolved;
     }
   }

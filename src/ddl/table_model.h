@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/value_box.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +13,7 @@ namespace tablewright::ddl {
 struct DialectRules;
 
 /// What kind of value a column holds, as far as the dialogue checks and writes it.
-enum class TypeClass {
+enum class TypeClass : std::uint8_t {
   integer,      ///< whole numbers of `integer_bits` bits, signed unless `is_unsigned`
   decimal,      ///< exact numbers with `precision` digits, `scale` of them after the point
   approximate,  ///< floating point: single precision when `single_precision`, else double
@@ -25,30 +28,53 @@ enum class TypeClass {
   other,        ///< json and the like: passed on as a string for the server to cast
 };
 
+/// What only some columns have, kept apart so that a table of many plain columns stays small.
+struct ColumnNotes {
+  /// enumeration: the allowed values, in declared order
+  std::vector<std::string> members;
+  /// PostgreSQL: a type that is not built in, as stored ("public." left out)
+  std::string user_type;
+};
+
 /// One column of a table, as the dump declares it and later ALTER TABLE statements change it.
+/// Its members are ordered by size, and its flags are bits, so that a table of a hundred
+/// thousand columns stays small.
 struct Column {
-  std::string name;           ///< the name as the server stores it (unquoted and folded as it folds)
-  std::string declared_type;  ///< the type as written, e.g. "character varying(40)", "int(10) unsigned"
+  /// the name as the server stores it (unquoted and folded as it folds)
+  std::string name;
+  /// the type as written, e.g. "character varying(40)", "int(10) unsigned"
+  std::string declared_type;
+  /// enum members, a type of the dump's own
+  ValueBox<ColumnNotes> notes;
+  /// string: characters; bit: bits; binary: bytes; 0 when there is no limit
+  std::size_t length_limit = 0;
+  int precision = 0;  ///< decimal: digits in all; 0 when the type sets no limit
+  int scale = 0;      ///< decimal: digits after the point
   TypeClass type_class = TypeClass::string;
-  int integer_bits = 0;          ///< integer: 8, 16, 24, 32 or 64
-  bool is_unsigned = false;      ///< integer, decimal, approximate: no negative values
-  int precision = 0;             ///< decimal: digits in all; 0 when the type sets no limit
-  int scale = 0;                 ///< decimal: digits after the point
-  bool single_precision = false; ///< approximate: 4-byte float rather than double
-  std::size_t length_limit = 0;  ///< string: characters; bit: bits; binary: bytes; 0 when there is no limit
-  bool limit_in_bytes = false;   ///< string: the limit counts bytes of UTF-8, not characters (MariaDB TEXT family)
-  bool fixed_length = false;     ///< string: CHAR(n), padded by the server; bit: BIT(n) takes exactly n bits; binary: BINARY(n)
-  bool with_time_zone = false;   ///< time, timestamp
-  std::vector<std::string> members;  ///< enumeration: the allowed values, in declared order
-  bool member_set = false;       ///< enumeration: MariaDB SET, a comma-separated list of distinct members
-  std::string user_type;         ///< PostgreSQL: a type that is not built in, as stored ("public." left out)
-  bool nullable = true;          ///< takes NULL
-  bool primary_key = false;      ///< part of the table's primary key
-  bool has_default = false;      ///< has a DEFAULT of its own
-  bool server_filled = false;    ///< filled by the server when no value is given: auto-increment, serial, identity
-  bool identity = false;         ///< GENERATED ... AS IDENTITY
-  bool identity_always = false;  ///< GENERATED ALWAYS AS IDENTITY: the server refuses a typed value
-  bool generated = false;        ///< computed from other columns: never asked for, never set
+  std::uint8_t integer_bits = 0;  ///< integer: 8, 16, 24, 32 or 64
+  bool is_unsigned : 1 = false;  ///< integer, decimal, approximate: no negative values
+  bool single_precision : 1 = false;  ///< approximate: 4-byte float rather than double
+  /// string: the limit counts bytes of UTF-8, not characters (MariaDB TEXT family)
+  bool limit_in_bytes : 1 = false;
+  /// string: CHAR(n), padded by the server; bit: BIT(n) takes exactly n bits; binary: BINARY(n)
+  bool fixed_length : 1 = false;
+  bool with_time_zone : 1 = false;  ///< time, timestamp
+  /// enumeration: MariaDB SET, a comma-separated list of distinct members
+  bool member_set : 1 = false;
+  bool nullable : 1 = true;      ///< takes NULL
+  bool primary_key : 1 = false;  ///< part of the table's primary key
+  bool has_default : 1 = false;  ///< has a DEFAULT of its own
+  /// filled by the server when no value is given: auto-increment, serial, identity
+  bool server_filled : 1 = false;
+  bool identity : 1 = false;  ///< GENERATED ... AS IDENTITY
+  /// GENERATED ALWAYS AS IDENTITY: the server refuses a typed value
+  bool identity_always : 1 = false;
+  bool generated : 1 = false;  ///< computed from other columns: never asked for, never set
+
+  /// enumeration: the allowed values, in declared order.
+  [[nodiscard]] const std::vector<std::string>& members() const { return notes.get().members; }
+  /// PostgreSQL: a type that is not built in, as stored; empty for the others.
+  [[nodiscard]] const std::string& user_type() const { return notes.get().user_type; }
 };
 
 /// One table of the dump with its columns in declared order.

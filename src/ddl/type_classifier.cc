@@ -24,7 +24,7 @@ std::size_t argument(const TypeSpelling& type, std::size_t index, std::size_t fa
 
 void set_integer(Column& column, int bits, bool is_unsigned) {
   column.type_class = TypeClass::integer;
-  column.integer_bits = bits;
+  column.integer_bits = static_cast<std::uint8_t>(bits);
   column.is_unsigned = is_unsigned;
 }
 
@@ -109,9 +109,8 @@ void classify_type(const TypeSpelling& type, const DialectRules& rules, Column& 
   column.limit_in_bytes = false;
   column.fixed_length = false;
   column.with_time_zone = false;
-  column.members.clear();
+  column.notes.reset();
   column.member_set = false;
-  column.user_type.clear();
   if (type.array) {
     column.type_class = TypeClass::other;
     return;

@@ -74,16 +74,16 @@ const std::string* find_member(const std::vector<std::string>& members, std::str
 // is the empty set. Written in declared order, as the server gives the value back.
 Checked check_member_set(const SqlDialect& dialect, const ddl::Column& column,
                          std::string_view text) {
-  std::vector<bool> chosen(column.members.size(), false);
+  std::vector<bool> chosen(column.members().size(), false);
   for (std::size_t from = 0; !text.empty() && from <= text.size();) {
     const std::size_t comma = std::min(text.find(',', from), text.size());
     const std::string_view piece = text.substr(from, comma - from);
-    const std::string* member = find_member(column.members, piece);
+    const std::string* member = find_member(column.members(), piece);
     if (member == nullptr) {
-      return refused('"' + shown(piece) + "\" is not one of: " + listed_members(column.members) +
+      return refused('"' + shown(piece) + "\" is not one of: " + listed_members(column.members()) +
                      " (a set takes members separated by commas)");
     }
-    const auto index = static_cast<std::size_t>(member - column.members.data());
+    const auto index = static_cast<std::size_t>(member - column.members().data());
     if (chosen[index]) {
       return refused("'" + shown(*member) + "' is named twice: a set takes each member once");
     }
@@ -94,7 +94,7 @@ Checked check_member_set(const SqlDialect& dialect, const ddl::Column& column,
   for (std::size_t i = 0; i < chosen.size(); ++i) {
     if (!chosen[i]) continue;
     if (!members.empty()) members += ',';
-    members += column.members[i];
+    members += column.members()[i];
   }
   return taken(dialect.string_literal(members));
 }
@@ -117,11 +117,11 @@ Checked check_enumeration(const SqlDialect& dialect, const ddl::Column& column,
                           std::string_view text) {
   if (auto bad = refused_encoding(text)) return *bad;
   if (column.member_set) return check_member_set(dialect, column, text);
-  if (const std::string* member = find_member(column.members, text)) {
+  if (const std::string* member = find_member(column.members(), text)) {
     return taken(dialect.string_literal(*member));
   }
   const std::string typed = text.empty() ? "'' (the empty string)" : '"' + shown(text) + '"';
-  return refused(typed + " is not one of: " + listed_members(column.members));
+  return refused(typed + " is not one of: " + listed_members(column.members()));
 }
 
 Checked check_other(const SqlDialect& dialect, std::string_view text) {

@@ -50,7 +50,7 @@ void classify_mariadb(const ddl::TypeSpelling& type, ddl::Column& column) {
     ddl::set_string(column, 4294967295U, false, true);
   } else if (base == "enum" || base == "set") {
     column.type_class = ddl::TypeClass::enumeration;
-    column.members = type.arguments;
+    column.notes.change().members = type.arguments;
     column.member_set = base == "set";
   } else if (base == "binary") {
     ddl::set_binary(column, ddl::argument(type, 0, 1), true);

@@ -61,7 +61,7 @@ void classify_postgresql(const ddl::TypeSpelling& type, ddl::Column& column) {
     ddl::set_binary(column, 0, false);
   } else if (!ddl::classify_temporal(type, column)) {
     if (ddl::is_other(base)) column.type_class = ddl::TypeClass::other;
-    else column.user_type = type.user_type;
+    else column.notes.change().user_type = type.user_type;
   }
 }
 

@@ -48,8 +48,8 @@ inline std::string describe(const ddl::Column& column) {
       break;
     case TypeClass::enumeration:
       kind = column.member_set ? "set(" : "enum(";
-      for (std::size_t i = 0; i < column.members.size(); ++i) {
-        kind += (i > 0 ? "," : "") + column.members[i];
+      for (std::size_t i = 0; i < column.members().size(); ++i) {
+        kind += (i > 0 ? "," : "") + column.members()[i];
       }
       kind += ")";
       break;
@@ -67,7 +67,7 @@ inline std::string describe(const ddl::Column& column) {
   if (column.identity) flags += column.identity_always ? " identity-always" : " identity";
   if (column.generated) flags += " generated";
   if (column.primary_key) flags += " key";
-  if (!column.user_type.empty()) flags += " type=" + column.user_type;
+  if (!column.user_type().empty()) flags += " type=" + column.user_type();
   return column.name + " | " + column.declared_type + " | " + kind + " | " + flags;
 }
 

@@ -468,11 +468,11 @@ TEST(CheckAnswer, StringLengthCountsCharactersNotBytes) {
 
 TEST(CheckAnswer, EnumerationsTakeOneMemberWrittenAsDeclared) {
   Column colour = typed(TypeClass::enumeration, "enum('Red','green','it''s')");
-  colour.members = {"Red", "green", "it's"};
+  colour.notes.change().members = {"Red", "green", "it's"};
   Column cased = typed(TypeClass::enumeration, "mood");
-  cased.members = {"ok", "OK", "Ok!"};
+  cased.notes.change().members = {"ok", "OK", "Ok!"};
   Column with_empty = typed(TypeClass::enumeration, "enum('','x')");
-  with_empty.members = {"", "x"};
+  with_empty.notes.change().members = {"", "x"};
   run({
       {pg, colour, "Red", lit("'Red'")},
       {pg, colour, "red", lit("'Red'")},
@@ -489,7 +489,7 @@ TEST(CheckAnswer, EnumerationsTakeOneMemberWrittenAsDeclared) {
 
 TEST(CheckAnswer, MemberSetsTakeDistinctMembersSeparatedByCommas) {
   Column flags = typed(TypeClass::enumeration, "set('a','b','it''s')");
-  flags.members = {"a", "b", "it's"};
+  flags.notes.change().members = {"a", "b", "it's"};
   flags.member_set = true;
   run({
       {my, flags, "a", lit("'a'")},
