@@ -113,19 +113,28 @@ void alter_column(StatementLexer& in, AlteredColumns& columns) {
   }
 }
 
+// ADD [COLUMN] (a ..., b ...): a list of definitions.
+void add_columns(StatementLexer& in, AlteredColumns& columns) {
+  in.advance();
+  while (!in.peek().is(')') && !in.peek().at_end()) {
+    add_column(in, columns);
+    if (in.peek().is(',')) in.advance();
+  }
+}
+
 void add(StatementLexer& in, AlteredColumns& columns) {
   const DialectRules& rules = in.rules();
   in.advance();
   if (in.peek().is("COLUMN")) {
     in.advance();
     skip_if_exists(in);
-    add_column(in, columns);
-  } else if (in.peek().is('(')) {
-    in.advance();
-    while (!in.peek().is(')') && !in.peek().at_end()) {
+    if (in.peek().is('(')) {
+      add_columns(in, columns);
+    } else {
       add_column(in, columns);
-      if (in.peek().is(',')) in.advance();
     }
+  } else if (in.peek().is('(')) {
+    add_columns(in, columns);
   } else if (at_table_constraint(in)) {
     if (in.peek().is("CONSTRAINT")) {
       in.advance();

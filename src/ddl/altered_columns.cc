@@ -64,6 +64,7 @@ AlteredColumns::Slot AlteredColumns::take_slot() {
   if (free_ == none) {
     if (expected_ > 0 && columns_.size() == columns_.capacity()) {
       columns_.reserve(columns_.size() + expected_ + 1);
+      names_.reserve(columns_.size() + expected_ + 1);
       expected_ = 0;
     }
     columns_.emplace_back();

@@ -10,6 +10,11 @@ constexpr std::uint32_t empty = 0;
 constexpr std::uint32_t removed = 1;
 constexpr std::uint32_t first_slot = 2;  // what an entry adds to the slot it holds
 
+// Eight bits of a hash that the place of an entry does not tell.
+std::uint8_t tag_of(std::size_t hashed) {
+  return static_cast<std::uint8_t>(static_cast<std::uint64_t>(hashed) >> 56);
+}
+
 }  // namespace
 
 ColumnNames::ColumnNames(const std::vector<Column>& columns, const DialectRules& rules)
@@ -31,10 +36,12 @@ void ColumnNames::add(Slot slot) {
   // At most three quarters of the entries are in use, so that every probe meets an empty one.
   if ((used_ + 1) * 4 > entries_.size() * 3) grow();
   const std::size_t mask = entries_.size() - 1;
-  std::size_t at = hash(columns_[slot].name) & mask;
+  const std::size_t hashed = hash(columns_[slot].name);
+  std::size_t at = hashed & mask;
   while (entries_[at] != empty && entries_[at] != removed) at = (at + 1) & mask;
   if (entries_[at] == empty) ++used_;
   entries_[at] = slot + first_slot;
+  tags_[at] = tag_of(hashed);
   ++live_;
 }
 
@@ -50,8 +57,11 @@ ColumnNames::Found ColumnNames::find(std::string_view name) const {
   Found found;
   if (entries_.empty()) return found;
   const std::size_t mask = entries_.size() - 1;
-  for (std::size_t at = hash(name) & mask; entries_[at] != empty; at = (at + 1) & mask) {
-    if (entries_[at] == removed) continue;
+  const std::size_t hashed = hash(name);
+  const std::uint8_t tag = tag_of(hashed);
+  for (std::size_t at = hashed & mask; entries_[at] != empty; at = (at + 1) & mask) {
+    // The tag spares reading the names of most columns that only share the probe's way.
+    if (entries_[at] == removed || tags_[at] != tag) continue;
     const Slot slot = entries_[at] - first_slot;
     if (!same_column(columns_[slot].name, name, rules_)) continue;
     found.slot = slot;
@@ -60,13 +70,24 @@ ColumnNames::Found ColumnNames::find(std::string_view name) const {
   return found;
 }
 
+void ColumnNames::reserve(std::size_t count) {
+  std::size_t size = 16;
+  while (size * 3 < (count + 1) * 4) size *= 2;
+  if (size > entries_.size()) rebuild(size);
+}
+
 void ColumnNames::grow() {
   // Twice the live entries at least, so that removed ones are dropped and room is made for as
   // many again: the work of a rebuild is paid for by the additions before it.
   std::size_t size = 16;
   while (size * 3 < (live_ + 1) * 8) size *= 2;
+  rebuild(size);
+}
+
+void ColumnNames::rebuild(std::size_t size) {
   std::vector<std::uint32_t> old(size, empty);
   old.swap(entries_);
+  tags_.assign(size, 0);
   live_ = used_ = 0;
   for (const std::uint32_t entry : old) {
     if (entry != empty && entry != removed) add(entry - first_slot);

@@ -12,8 +12,9 @@ namespace tablewright::ddl {
 
 /// The places of a table's columns in a vector of them, found by name as the server matches
 /// column names (in any letter case where it ignores case), in constant time. It keeps only
-/// the places, four bytes each in a table of open addressing, and reads every name from its
-/// column, so that it must be told of a column before its name changes and after.
+/// the places, four bytes each in a table of open addressing (and one byte of each name's
+/// hash), and reads every name from its column, so that it must be told of a column before its
+/// name changes and after.
 class ColumnNames {
  public:
   /// The place of a column in the vector.
@@ -28,6 +29,8 @@ class ColumnNames {
   /// Knows no column yet; reads the names from `columns`, which outlives it.
   ColumnNames(const std::vector<Column>& columns, const DialectRules& rules);
 
+  /// Makes room for `count` columns in all, so that adding that many does not grow the table.
+  void reserve(std::size_t count);
   /// Adds the column at `slot`, under the name it has now.
   void add(Slot slot);
   /// Removes the column at `slot`, which was added under the name it has now.
@@ -38,10 +41,12 @@ class ColumnNames {
  private:
   [[nodiscard]] std::size_t hash(std::string_view name) const;
   void grow();
+  void rebuild(std::size_t size);
 
   const std::vector<Column>& columns_;
   const DialectRules& rules_;
   std::vector<std::uint32_t> entries_;  // empty, removed, or a slot plus `first_slot`
+  std::vector<std::uint8_t> tags_;      // by entry: the top bits of the hash of its name
   std::size_t live_ = 0;
   std::size_t used_ = 0;  // live entries and removed ones, which a probe passes over
 };

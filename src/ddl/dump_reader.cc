@@ -297,19 +297,30 @@ bool DumpReader::apply_indexed_alters(Table& table, const std::vector<std::strin
           if (at.number <= after || at.number >= before) continue;
           if (!at.plain) return false;
           lexer_.seek_statement(at.place);
-          if (read_alter_table_target(lexer_, target_) &&
-              same_table(target_, name, lexer_.rules())) {
-            if (!altered) {
-              altered.emplace(table.columns, lexer_.rules());
-              altered->expect_statements(total);
-            }
-            apply_alter_table(lexer_, *altered);
+          if (!altered) {
+            altered.emplace(table.columns, lexer_.rules());
+            altered->expect_statements(total);
           }
+          apply_if_altering(name, *altered);
         }
         return true;
       });
   if (altered) altered->finish();
   return sure;
+}
+
+bool DumpReader::apply_if_altering(const std::vector<std::string>& name,
+                                   AlteredColumns& altered) {
+  // A column added in the commonest shape is read from the read buffer, the rest by tokens.
+  if (lexer_.plain_delimiter() &&
+      quick_addition(lexer_.statement_text(), lexer_.rules(), addition_)) {
+    if (same_table(addition_.target, name, lexer_.rules())) add_quick_addition(altered, addition_);
+    return true;
+  }
+  if (read_alter_table_target(lexer_, target_) && same_table(target_, name, lexer_.rules())) {
+    apply_alter_table(lexer_, altered);
+  }
+  return false;
 }
 
 bool DumpReader::resolve_indexed_enum_types(Table& table) {
@@ -361,10 +372,8 @@ std::optional<Table> DumpReader::find_from_here(std::string_view listed) {
       found = std::move(table);
       found_name = header_.name;
     } else if (found && first.is("ALTER")) {
-      if (read_alter_table_target(lexer_, target_) && same_table(target_, found_name, rules)) {
-        if (!altered) altered.emplace(found->columns, rules);
-        apply_alter_table(lexer_, *altered);
-      }
+      if (!altered) altered.emplace(found->columns, rules);
+      if (apply_if_altering(found_name, *altered)) lexer_.pass_statement();
     }
   }
   if (altered) altered->finish();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ddl/altered_columns.h"
 #include "ddl/create_table_parser.h"
 #include "ddl/dump_index.h"
+#include "ddl/quick_addition.h"
 #include "ddl/statement_lexer.h"
 #include "ddl/table_model.h"
 #include "ddl/unlisted_tables.h"
@@ -94,6 +96,9 @@ class DumpReader {
   bool apply_indexed_alters(Table& table, const std::vector<std::string>& name,
                             std::uint64_t after, std::uint64_t before);
   bool resolve_indexed_enum_types(Table& table);
+  /// Applies the statement at the lexer to `altered` when it is an ALTER TABLE of `name`; true
+  /// when its text was read from the read buffer, its tokens left unread.
+  bool apply_if_altering(const std::vector<std::string>& name, AlteredColumns& altered);
 
   TextReader& file_;
   DumpIndex* index_;
@@ -104,6 +109,7 @@ class DumpReader {
   // Room used again for every statement, so that passing over a table allocates nothing.
   CreateTableHeader header_;
   std::vector<std::string> target_;
+  QuickAddition addition_;
   std::string listed_;
   std::string key_;
   std::vector<IndexedPlace> places_;

@@ -73,6 +73,8 @@ class QuickTokens {
   QuickTokens(std::string_view text, const DialectRules& rules) : text_(text), rules_(rules) {}
   /// The next token.
   QuickToken next();
+  /// Where the text goes on behind the last token.
+  [[nodiscard]] std::size_t at() const { return at_; }
 
  private:
   [[nodiscard]] QuickToken ended(QuickToken token) const;

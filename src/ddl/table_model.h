@@ -34,6 +34,8 @@ struct ColumnNotes {
   std::vector<std::string> members;
   /// PostgreSQL: a type that is not built in, as stored ("public." left out)
   std::string user_type;
+
+  bool operator==(const ColumnNotes&) const = default;
 };
 
 /// One column of a table, as the dump declares it and later ALTER TABLE statements change it.
@@ -75,6 +77,8 @@ struct Column {
   [[nodiscard]] const std::vector<std::string>& members() const { return notes.get().members; }
   /// PostgreSQL: a type that is not built in, as stored; empty for the others.
   [[nodiscard]] const std::string& user_type() const { return notes.get().user_type; }
+
+  bool operator==(const Column&) const = default;
 };
 
 /// One table of the dump with its columns in declared order.

@@ -29,6 +29,8 @@ class ValueBox {
     if (!value_) value_ = std::make_unique<T>();
     return *value_;
   }
+  /// Whether the two hold equal values, no value being equal to one made by default.
+  friend bool operator==(const ValueBox& a, const ValueBox& b) { return a.get() == b.get(); }
   /// Leaves no value.
   void reset() noexcept { value_.reset(); }
 

@@ -304,6 +304,10 @@ TEST(DumpReader, AppliesEveryLaterAlterTableToTheTableFound) {
        {"x | int | int32 | null", "C | varchar(3) | string 3 | null default",
         "a | int | int32 | not-null default key", "y | int | int32 | null",
         "b | bigint unsigned | uint64 | not-null", "z2 | text | string 65535 bytes | null"}},
+      // a list after ADD COLUMN, as after ADD
+      {servers::mariadb_rules(),
+       "CREATE TABLE t (a int);\nALTER TABLE t ADD COLUMN IF NOT EXISTS (b int, c text);\n",
+       {"a | int | int32 | null", "b | int | int32 | null", "c | text | string 65535 bytes | null"}},
       // column names in MariaDB and SQLite match whatever their case; table names in SQLite too
       {servers::mariadb_rules(), "CREATE TABLE t (Abc int);\nALTER TABLE t ALTER COLUMN aBC SET DEFAULT 1;\n",
        {"Abc | int | int32 | null default"}},

@@ -1,7 +1,11 @@
 #include "ddl/alter_table_applier.h"
+#include "ddl/altered_columns.h"
 #include "ddl/create_table_parser.h"
 #include "ddl/dialect_rules.h"
+#include "ddl/quick_addition.h"
 #include "ddl/statement_lexer.h"
+#include "ddl/table_model.h"
+#include "dump_reading.h"
 #include "platform/fatal_error.h"
 #include "platform/text_file.h"
 #include "servers/mariadb.h"
@@ -203,6 +207,118 @@ TEST(QuickCreateTableHeader, TellsWhatTheTokensTellOrNothing) {
       if (told != "unsure") {
         EXPECT_EQ(told, tokens) << "cut at " << cut;
       }
+    }
+  }
+}
+
+// The columns of a table of one column "id" after the ALTER TABLE of `text` as the tokens read
+// it, and the name it targets.
+std::vector<ddl::Column> added_by_tokens(const ddl::DialectRules& dialect, const std::string& text,
+                                         std::vector<std::string>& target) {
+  std::vector<ddl::Column> columns(1);
+  columns[0].name = "id";
+  const auto file = TextReader::from_text(text);
+  ddl::StatementLexer lexer(*file, dialect, "dump.sql");
+  EXPECT_TRUE(lexer.next_statement());
+  EXPECT_TRUE(ddl::read_alter_table_target(lexer, target));
+  ddl::AlteredColumns altered(columns, dialect);
+  ddl::apply_alter_table(lexer, altered);
+  altered.finish();
+  return columns;
+}
+
+// As above from the text alone; false where it cannot tell.
+bool added_by_text(const ddl::DialectRules& dialect, std::string_view text,
+                   std::vector<ddl::Column>& columns, std::vector<std::string>& target) {
+  columns.assign(1, ddl::Column{});
+  columns[0].name = "id";
+  ddl::QuickAddition addition;
+  if (!ddl::quick_addition(text, dialect, addition)) return false;
+  target = addition.target;
+  ddl::AlteredColumns altered(columns, dialect);
+  ddl::add_quick_addition(altered, addition);
+  altered.finish();
+  return true;
+}
+
+struct Addition {
+  const ddl::DialectRules& dialect;
+  std::string text;
+  bool quick;  // whether the text alone tells
+};
+
+// Wherever the text alone reads an added column, the table comes out as the tokens make it,
+// to the last detail of the column, also when the text is cut short.
+TEST(QuickAddition, AddsWhatTheTokensAddOrNothing) {
+  const std::vector<Addition> additions = {
+      // the shapes that dumps of many added columns repeat
+      {my, "ALTER TABLE `t` ADD COLUMN `c0` int(11) DEFAULT NULL;", true},
+      {pg, "ALTER TABLE public.t ADD COLUMN c0 integer;", true},
+      {lite, "ALTER TABLE \"t\" ADD COLUMN \"c0\" INTEGER;", true},
+      {my, "ALTER TABLE db.t ADD COLUMN price decimal(10,2) NOT NULL DEFAULT 0.00;", true},
+      {my, "ALTER TABLE t ADD COLUMN e ENUM;", true},
+      {pg, "alter table ONLY T add column Name VARCHAR(40) not null default 'x y';", true},
+      {pg, "ALTER TABLE t ADD COLUMN m mood NULL;", true},
+      {pg, "ALTER TABLE t ADD COLUMN \"Mixed\" \"Type\";", false},
+      {lite, "ALTER TABLE t ADD COLUMN c TEXT DEFAULT 5 NOT NULL;", true},
+      {lite, "ALTER TABLE t ADD COLUMN id int;", true},  // a name the table has: nothing added
+      {pg, "ALTER TABLE t ADD COLUMN c serial;", false},
+      // what only the tokens read
+      {lite, "ALTER TABLE t ADD COLUMN c;", false},
+      {lite, "ALTER TABLE t ADD COLUMN c NOT NULL;", false},
+      {lite, "ALTER TABLE t ADD COLUMN c DEFAULT 1;", false},
+      {my, "ALTER TABLE t ADD COLUMN c int(10) unsigned;", false},
+      {my, "ALTER TABLE t ADD COLUMN c int AFTER id;", false},
+      {my, "ALTER TABLE t ADD COLUMN c int FIRST;", false},
+      {my, "ALTER TABLE t ADD COLUMN c int, ADD COLUMN d int;", false},
+      {my, "ALTER TABLE t ADD COLUMN (c int, d int);", false},
+      {my, "ALTER TABLE t ADD COLUMN IF NOT EXISTS c int;", false},
+      {my, "ALTER TABLE t ADD c int;", false},
+      {my, "ALTER TABLE t ADD COLUMN c int DEFAULT 'a\\'b';", false},
+      {my, "ALTER TABLE t ADD COLUMN c int DEFAULT -1;", false},
+      {my, "ALTER TABLE t ADD COLUMN c int DEFAULT 'a' 'b';", false},
+      {my, "ALTER TABLE t ADD COLUMN c int AUTO_INCREMENT;", false},
+      {my, "ALTER TABLE t ADD COLUMN c int(11)NOT NULL;", false},
+      {my, "ALTER TABLE t ADD COLUMN c int ( 11 );", false},
+      {my, "ALTER TABLE t ADD COLUMN c varchar(10) CHARACTER SET utf8;", false},
+      {pg, "ALTER TABLE t ADD COLUMN c character varying(20);", false},
+      {pg, "ALTER TABLE t ADD COLUMN c integer[];", false},
+      {pg, "ALTER TABLE t ADD COLUMN c public.mood;", false},
+      {pg, "ALTER TABLE t ADD COLUMN c text DEFAULT 'x'::text;", false},
+      {pg, "ALTER TABLE t ADD COLUMN c text DEFAULT now();", false},
+      {pg, "ALTER TABLE t ADD COLUMN c text DEFAULT nextval('s');", false},
+      {pg, "ALTER TABLE t ADD COLUMN c timestamp with time zone;", false},
+      {pg, "ALTER TABLE t ADD COLUMN c int PRIMARY KEY;", false},
+      {pg, "ALTER TABLE t ADD COLUMN c int -- note\n;", false},
+      {pg, "ALTER TABLE t ADD COLUMN c int /* note */;", false},
+      {pg, "ALTER TABLE t ADD COLUMN c int", false},
+      {pg, "ALTER TABLE t * ADD COLUMN c int;", false},
+      {pg, "ALTER TABLE t ADD COLUMN c int NOT DEFERRABLE;", false},
+      {pg, "ALTER TABLE t ADD COLUMN c int NULL NOT;", false},
+      {pg, "ALTER TABLE t ADD COLUMN c int DEFAULT 1.;", false},
+      {pg, "ALTER TABLE t ADD COLUMN c numeric(1,2,3);", false},
+  };
+  for (const Addition& addition : additions) {
+    SCOPED_TRACE(addition.text);
+    std::vector<std::string> tokens_target;
+    const std::vector<ddl::Column> by_tokens = added_by_tokens(addition.dialect, addition.text,
+                                                               tokens_target);
+    std::vector<ddl::Column> by_text;
+    std::vector<std::string> text_target;
+    EXPECT_EQ(added_by_text(addition.dialect, addition.text, by_text, text_target),
+              addition.quick);
+    if (addition.quick) {
+      EXPECT_EQ(text_target, tokens_target);
+      ASSERT_EQ(by_text.size(), by_tokens.size());
+      for (std::size_t i = 0; i < by_text.size(); ++i) {
+        EXPECT_TRUE(by_text[i] == by_tokens[i])
+            << testing::describe(by_text[i]) << " against " << testing::describe(by_tokens[i]);
+      }
+    }
+    for (std::size_t cut = 0; cut < addition.text.size(); ++cut) {
+      SCOPED_TRACE(cut);
+      const std::string_view shorter = std::string_view(addition.text).substr(0, cut);
+      EXPECT_FALSE(added_by_text(addition.dialect, shorter, by_text, text_target));
     }
   }
 }

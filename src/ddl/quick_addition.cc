@@ -1,0 +1,203 @@
+#include "ddl/quick_addition.h"
+
+#include "ddl/parse_support.h"
+#include "ddl/statement_lexer.h"
+#include "platform/ascii_text.h"
+
+#include <array>
+#include <utility>
+
+namespace tablewright::ddl {
+namespace {
+
+// A scan of the text after the column's name, which gives up (`failed`) wherever the tokens
+// might read it otherwise than the few forms taken here.
+class Rest {
+ public:
+  Rest(std::string_view text, std::size_t at) : text_(text), at_(at) {}
+
+  [[nodiscard]] bool failed() const { return failed_; }
+  void fail() { failed_ = true; }
+
+  void skip_blanks() {
+    while (at_ < text_.size() && is_blank(text_[at_])) ++at_;
+  }
+  // Whether the next character is `c`, taking it if so.
+  bool take(char c) {
+    if (failed_ || at_ >= text_.size() || text_[at_] != c) return false;
+    ++at_;
+    return true;
+  }
+  // Whether a word begins here.
+  [[nodiscard]] bool at_word() const { return at_ < text_.size() && is_word_start(text_[at_]); }
+  // A word, or empty (and failed) where none stands.
+  std::string_view word() {
+    const std::size_t start = at_;
+    if (!failed_ && at_ < text_.size() && is_word_start(text_[at_])) {
+      while (at_ < text_.size() && is_word_char(text_[at_])) ++at_;
+    }
+    if (at_ == start || at_ - start > StatementLexer::max_token_text) failed_ = true;
+    return failed_ ? std::string_view{} : text_.substr(start, at_ - start);
+  }
+  // Digits, or empty (and failed) where none stand.
+  std::string_view digits() {
+    const std::size_t start = at_;
+    while (!failed_ && at_ < text_.size() && is_digit(text_[at_]) && at_ - start < 20) ++at_;
+    if (at_ == start) failed_ = true;
+    return failed_ ? std::string_view{} : text_.substr(start, at_ - start);
+  }
+  // A number or a string without quotes or backslashes in it, as a DEFAULT has it.
+  void literal() {
+    if (take('\'')) {
+      while (at_ < text_.size() && text_[at_] != '\'' && text_[at_] != '\\') ++at_;
+      if (!take('\'')) fail();
+      return;
+    }
+    digits();
+    if (take('.')) digits();
+  }
+  // What ends a word or a literal here: a blank or the ";" (left untaken).
+  void expect_separator() {
+    if (at_ >= text_.size() || (!is_blank(text_[at_]) && text_[at_] != ';')) failed_ = true;
+  }
+
+ private:
+  static bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+  }
+  static bool is_word_start(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u >= 0x80;
+  }
+  static bool is_word_char(char c) { return is_word_start(c) || is_digit(c) || c == '$'; }
+
+  std::string_view text_;
+  std::size_t at_;
+  bool failed_ = false;
+};
+
+// The words that, where a type would begin or go on, the tokens read as something else: the
+// column options, and the words that qualify a type.
+bool is_special_word(std::string_view word) {
+  static constexpr std::array<std::string_view, 42> words = {
+      "CONSTRAINT", "NOT", "NULL", "DEFAULT", "PRIMARY", "UNIQUE", "CHECK", "REFERENCES",
+      "COLLATE", "GENERATED", "AS", "AUTO_INCREMENT", "AUTOINCREMENT", "COMMENT", "ON",
+      "INVISIBLE", "VISIBLE", "KEY", "CHARSET", "COLUMN_FORMAT", "STORAGE", "COMPRESSION",
+      "COMPRESSED", "ENGINE_ATTRIBUTE", "REF_SYSTEM_ID", "DEFERRABLE", "INITIALLY", "FIRST",
+      "AFTER", "USING", "CHARACTER", "WITH", "WITHOUT", "SERIAL", "UNSIGNED", "SIGNED",
+      "ZEROFILL", "BINARY", "ASCII", "UNICODE", "BYTE", "ARRAY"};
+  for (const std::string_view special : words) {
+    if (equals_ignoring_case(word, special)) return true;
+  }
+  return false;
+}
+
+void put_name(QuickToken token, const DialectRules& rules, std::string& name) {
+  name.assign(token.text);
+  if (token.kind == QuickToken::Kind::word && rules.folds_to_lower) {
+    for (char& c : name) c = ascii_lower(c);
+  }
+}
+
+// ALTER TABLE [ONLY] name ADD COLUMN: the target into `added`, and the column's name token.
+bool read_head(QuickTokens& in, const DialectRules& rules, QuickAddition& added,
+               QuickToken& column) {
+  if (!in.next().is("ALTER") || !in.next().is("TABLE")) return false;
+  QuickToken token = in.next();
+  if (token.is("ONLY")) token = in.next();
+  added.target.clear();
+  for (;;) {
+    if (!token.names() || token.text.size() > StatementLexer::max_token_text) return false;
+    put_name(token, rules, added.target.emplace_back());
+    token = in.next();
+    if (token.kind != QuickToken::Kind::dot) break;
+    token = in.next();
+  }
+  if (!token.is("ADD") || !in.next().is("COLUMN")) return false;
+  column = in.next();
+  return column.names() && !column.is("IF") &&
+         column.text.size() <= StatementLexer::max_token_text;
+}
+
+// The type: one word, perhaps with one or two numbers in parentheses.
+void read_type(Rest& rest, const DialectRules& rules, QuickAddition& added) {
+  TypeSpelling& type = added.type;
+  std::string& declared = added.column.declared_type;
+  rest.skip_blanks();
+  const std::string_view word = rest.word();
+  if (rest.failed() || is_special_word(word)) return rest.fail();
+  type.base.assign(word);
+  for (char& c : type.base) c = ascii_lower(c);
+  declared.assign(word);
+  type.arguments.clear();
+  type.user_type.clear();
+  if (!rest.take('(')) {
+    type.user_type.assign(word);
+    if (rules.folds_to_lower) type.user_type = type.base;
+    return rest.expect_separator();
+  }
+  declared += '(';
+  do {
+    const std::string_view number = rest.digits();
+    if (rest.failed()) return;
+    type.arguments.emplace_back(number);
+    if (type.arguments.size() > 1) declared += ',';
+    declared += number;
+  } while (type.arguments.size() < 2 && rest.take(','));
+  if (!rest.take(')')) return rest.fail();
+  declared += ')';
+  rest.expect_separator();
+}
+
+// NOT NULL, NULL and DEFAULT x, up to the ";".
+void read_options(Rest& rest, Column& column) {
+  for (;;) {
+    rest.skip_blanks();
+    if (rest.take(';') || rest.failed()) return;
+    const std::string_view word = rest.word();
+    if (equals_ignoring_case(word, "NOT")) {
+      rest.expect_separator();
+      rest.skip_blanks();
+      if (!equals_ignoring_case(rest.word(), "NULL")) return rest.fail();
+      column.nullable = false;
+    } else if (equals_ignoring_case(word, "NULL")) {
+      column.nullable = true;
+    } else if (equals_ignoring_case(word, "DEFAULT")) {
+      rest.expect_separator();
+      rest.skip_blanks();
+      if (rest.at_word()) {
+        if (!equals_ignoring_case(rest.word(), "NULL")) return rest.fail();
+      } else {
+        rest.literal();
+      }
+      column.has_default = true;
+    } else {
+      return rest.fail();
+    }
+    rest.expect_separator();
+  }
+}
+
+}  // namespace
+
+bool quick_addition(std::string_view text, const DialectRules& rules, QuickAddition& added) {
+  QuickTokens in(text, rules);
+  QuickToken name;
+  if (!read_head(in, rules, added, name)) return false;
+  Column& column = added.column;
+  column = Column{};
+  put_name(name, rules, column.name);
+  Rest rest(text, in.at());
+  read_type(rest, rules, added);
+  if (rest.failed()) return false;
+  classify_type(added.type, rules, column);
+  read_options(rest, column);
+  return !rest.failed();
+}
+
+void add_quick_addition(AlteredColumns& columns, QuickAddition& added) {
+  if (columns.find(added.column.name) != AlteredColumns::none) return;
+  columns.add_after(AlteredColumns::none, std::move(added.column));
+}
+
+}  // namespace tablewright::ddl
