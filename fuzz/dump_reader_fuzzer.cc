@@ -2,9 +2,14 @@
 // the tables, then reads every listed one as the dialect mode does. A fatal error is a fine
 // ending; a crash, a sanitizer report or a listed table that cannot be found again is a
 // finding. The same bytes are then read from a real file a few bytes at a time, and must read
-// the same.
+// the same. Where the bytes read as a column added in the commonest ALTER TABLE shape, the
+// tokens must add the same column.
 
+#include "ddl/alter_table_applier.h"
+#include "ddl/altered_columns.h"
 #include "ddl/dump_reader.h"
+#include "ddl/quick_addition.h"
+#include "ddl/statement_lexer.h"
 #include "platform/fatal_error.h"
 #include "platform/text_file.h"
 #include "servers/server_list.h"
@@ -65,6 +70,34 @@ std::string readout(TextReader& file, const ddl::DialectRules& rules) {
   return seen;
 }
 
+// The column that the text alone adds is the one the tokens add, to a table of one column.
+void check_quick_addition(const std::string& text, const ddl::DialectRules& rules) {
+  ddl::QuickAddition addition;
+  if (!ddl::quick_addition(text, rules, addition)) return;
+  std::vector<ddl::Column> quick(1);
+  quick[0].name = "id";
+  const std::vector<std::string> quick_target = addition.target;
+  {
+    ddl::AlteredColumns altered(quick, rules);
+    ddl::add_quick_addition(altered, addition);
+    altered.finish();
+  }
+  std::vector<ddl::Column> tokens(1);
+  tokens[0].name = "id";
+  std::vector<std::string> tokens_target;
+  const auto file = TextReader::from_text(text);
+  ddl::StatementLexer lexer(*file, rules, "s.sql");
+  try {
+    require(lexer.next_statement() && ddl::read_alter_table_target(lexer, tokens_target));
+    ddl::AlteredColumns altered(tokens, rules);
+    ddl::apply_alter_table(lexer, altered);
+    altered.finish();
+  } catch (const FatalError&) {
+    std::abort();
+  }
+  require(quick_target == tokens_target && quick == tokens);
+}
+
 // A file of this process's own for the second reading.
 const std::filesystem::path& dump_path() {
   static const std::filesystem::path path = [] {
@@ -85,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       servers[data[0] % servers.size()].make_dialect();
   const ddl::DialectRules& rules = dialect->rules();
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+  check_quick_addition(text, rules);
   const std::string in_memory = readout(*TextReader::from_text(text), rules);
   {
     std::ofstream file(dump_path(), std::ios::binary | std::ios::trunc);
