@@ -71,7 +71,9 @@ std::string readout(TextReader& file, const ddl::DialectRules& rules) {
 }
 
 // The column that the text alone adds is the one the tokens add, to a table of one column.
-void check_quick_addition(const std::string& text, const ddl::DialectRules& rules) {
+void check_quick_addition(const std::string& bytes, const ddl::DialectRules& rules) {
+  // The read buffer holds the text up to its first NUL, where the text ends.
+  const std::string text = bytes.substr(0, bytes.find('\0'));
   ddl::QuickAddition addition;
   if (!ddl::quick_addition(text, rules, addition)) return;
   std::vector<ddl::Column> quick(1);
