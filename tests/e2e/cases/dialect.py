@@ -183,6 +183,22 @@ def command_line_cases():
              files={"s.sql": SQLITE}, stdin="people\n\nBob\n\n\ny\n",
              stdout=listing(["people"]) + people_prompts("sqlite") + HEADING + both +
              DONE_ENTERING + FAREWELL),
+        # Neither argument counts: "-ip s.sql" alone is left, so there is no output file.
+        Case("--dialect NAME as two arguments is --dialect=NAME",
+             args=["--dialect", "sqlite", "-ip", "s.sql"],
+             files={"s.sql": SQLITE}, stdin="people\n\nBob\n\n\ny\n",
+             stdout=listing(["people"]) + people_prompts("sqlite") + HEADING + both +
+             DONE_ENTERING + FAREWELL),
+        Case("--dialect NAME with an unknown name", args=["-i", "--dialect", "db2", "s.sql",
+                                                          "o.sql"],
+             files={"s.sql": SQLITE}, stdout="", stderr=unknown.format("db2"), status=1,
+             files_after={"o.sql": None}),
+        *[Case(f"--dialect without a name, {where}, names the dialects", args=args,
+               files={"s.sql": SQLITE}, stdout="", status=1, files_after={"o.sql": None},
+               stderr="\nThe option --dialect needs a name: use mariadb (or mysql), postgresql "
+                      "(or postgres) or sqlite.\n")
+          for where, args in [("at the end", ["-i", "s.sql", "o.sql", "--dialect"]),
+                              ("before an option", ["--dialect", "-i", "s.sql", "o.sql"])]],
         Case("a statement the reader cannot read names its place", args=[
             "--dialect=postgresql", "-i", "s.sql", "o.sql"],
              files={"s.sql": "-- dump\nCREATE TABLE t (\n  a integer,,\n  b int\n);\n"},
