@@ -241,8 +241,8 @@ def change_cases():
             DONE_ENTERING + FAREWELL, whole),
         change_run("update: wrong column, letter and condition value are asked again, then rows",
                    ["--dialect=postgresql", "-u", "s.sql", "o.sql"],
-                   "items\nlabels\nlabel\nx\nRows\nit's\nsku\n7.5\n7\ny\n",
-                   listing(["items"]) + UPDATE_COLUMN + wrong_column.format("labels") +
+                   "items\nweight\nlabel\nx\nRows\nit's\nsku\n7.5\n7\ny\n",
+                   listing(["items"]) + UPDATE_COLUMN + wrong_column.format("weight") +
                    UPDATE_COLUMN + COLUMN_OR_ROW + "\nPlease answer C or R.\n" + COLUMN_OR_ROW +
                    update_value("label", "NULL") + UPDATE_CONDITION + condition_value("sku") +
                    "\n\"7.5\" is not a whole number: type digits with an optional sign\n" +
