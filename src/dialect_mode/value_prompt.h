@@ -9,8 +9,8 @@
 
 namespace tablewright {
 
-/// What a value prompt tells of `column`: its declared type as written and what an empty answer
-/// gives, for instance "(datatype numeric(10,2), empty for NULL)".
+/// What a value prompt tells of `column`: its declared type as written and its details, for
+/// instance "(datatype numeric(10,2), NOT NULL, empty for DEFAULT 0)".
 std::string type_hint(const ddl::Column& column);
 
 /// Asks `prompt` until the answer is a valid value for `column`; each refused answer prints
