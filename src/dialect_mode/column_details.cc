@@ -9,8 +9,8 @@ namespace tablewright {
 namespace {
 
 // How many members a prompt lists at most, and how many of them when there are more.
-constexpr std::size_t members_listed = 6;
-constexpr std::size_t members_before_more = 5;
+constexpr std::size_t members_listed = 5;
+constexpr std::size_t members_before_more = 3;
 // How many characters of a default a prompt shows before it cuts the rest to "...".
 constexpr std::size_t default_characters = 48;
 

@@ -13,8 +13,8 @@ namespace tablewright {
 /// (id)"); and what an empty answer gives ("empty for DEFAULT now()"), always the last.
 std::vector<std::string> column_details(const ddl::Column& column);
 
-/// The members of an enumeration as a prompt lists them: all of them when they are few, else
-/// the first few and how many more; "any of" for a set, "one of" for the others.
+/// The members of an enumeration as a prompt lists them: all of them when they are five at
+/// most, else the first three and how many more; "any of" for a set, "one of" for the others.
 std::string members_detail(const ddl::Column& column);
 
 }  // namespace tablewright

@@ -116,8 +116,9 @@ inline std::vector<std::string> defaults_and_references(const ddl::DialectRules&
   for (const ddl::Column& column : table_of(rules, text, "t").columns) {
     const ddl::ColumnReference& reference = column.references();
     if (column.default_text().empty() && reference.table.empty()) continue;
-    lines.push_back(column.name + " | " + std::string(column.default_text()) + " | " +
-                    (reference.table.empty() ? "-" : reference.table + " (" + reference.column + ")"));
+    const std::string referred =
+        reference.table.empty() ? "-" : reference.table + " (" + reference.column + ")";
+    lines.push_back(column.name + " | " + std::string(column.default_text()) + " | " + referred);
   }
   return lines;
 }

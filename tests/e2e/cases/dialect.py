@@ -115,7 +115,8 @@ def no_columns_cases():
                        "INSERT INTO \"t\" DEFAULT VALUES;\n"),
         # the one column, filled by the server, is left out
         "sqlite": ("CREATE TABLE t (id INTEGER PRIMARY KEY);\n",
-                   value_prompt("id", "INTEGER", "DEFAULT", ("NOT NULL",)), "INSERT INTO \"t\" DEFAULT VALUES;\n"),
+                   value_prompt("id", "INTEGER", "DEFAULT", ("NOT NULL",)),
+                   "INSERT INTO \"t\" DEFAULT VALUES;\n"),
     }
     return [
         Case(f"{dialect}: an INSERT of no columns", args=[f"--dialect={dialect}", "-i", "s.sql",

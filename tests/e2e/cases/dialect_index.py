@@ -90,7 +90,8 @@ wait "$program"
 echo "status $?"
 """
 
-E_PROMPTS = (value_prompt("a", "integer", details=("NOT NULL",)) + value_prompt("b", "text", "NULL") +
+E_PROMPTS = (value_prompt("a", "integer", details=("NOT NULL",)) +
+             value_prompt("b", "text", "NULL") +
              value_prompt("e", "date", "NULL"))
 
 

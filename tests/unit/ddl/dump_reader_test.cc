@@ -271,7 +271,8 @@ TEST(DumpReader, AppliesEveryLaterAlterTableToTheTableFound) {
       {servers::postgresql_rules(),
        "CREATE TABLE public.t (id integer NOT NULL, n integer, s text);\n"
        "ALTER TABLE public.t OWNER TO postgres;\n"
-       "ALTER TABLE ONLY public.t ALTER COLUMN id SET DEFAULT nextval('public.t_id_seq'::regclass);\n"
+       "ALTER TABLE ONLY public.t ALTER COLUMN id SET DEFAULT"
+       " nextval('public.t_id_seq'::regclass);\n"
        "ALTER TABLE public.t ALTER COLUMN n ADD GENERATED ALWAYS AS IDENTITY (\n"
        "    SEQUENCE NAME public.t_n_seq START WITH 1\n);\n"
        "ALTER TABLE ONLY public.t\n    ADD CONSTRAINT t_pkey PRIMARY KEY (s);\n",
@@ -328,9 +329,11 @@ TEST(DumpReader, LaterAlterTableStatementsChangeDefaultsAndAddForeignKeys) {
       {servers::postgresql_rules(),
        "CREATE TABLE public.t (id integer NOT NULL, a integer DEFAULT 1, b integer DEFAULT 2,"
        " c integer, d integer);\n"
-       "ALTER TABLE ONLY public.t ALTER COLUMN id SET DEFAULT nextval('public.t_id_seq'::regclass);\n"
+       "ALTER TABLE ONLY public.t ALTER COLUMN id SET DEFAULT"
+       " nextval('public.t_id_seq'::regclass);\n"
        "ALTER TABLE t ALTER COLUMN a DROP DEFAULT, ALTER COLUMN b SET DEFAULT 3;\n"
-       "ALTER TABLE ONLY public.t\n    ADD CONSTRAINT t_c_fkey FOREIGN KEY (c) REFERENCES public.u(id);\n"
+       "ALTER TABLE ONLY public.t\n"
+       "    ADD CONSTRAINT t_c_fkey FOREIGN KEY (c) REFERENCES public.u(id);\n"
        "ALTER TABLE ONLY public.t ADD CONSTRAINT t_cd FOREIGN KEY (d, c) REFERENCES s.v(x, y)"
        " ON DELETE CASCADE NOT VALID;\n"
        "ALTER TABLE ONLY public.other ADD CONSTRAINT o FOREIGN KEY (id) REFERENCES public.u(id);\n",

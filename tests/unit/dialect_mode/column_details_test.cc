@@ -40,7 +40,7 @@ TEST(ColumnDetails, ThePromptTellsNotNullTheMembersTheReferenceAndTheDefaultAsWr
         {"state",
          "(datatype public.status, NOT NULL, one of new, paid, sent, empty for DEFAULT "
          "'new'::public.status)"},
-        {"colour", "(datatype public.colour, one of a, b, c, d, e and 3 more, empty for NULL)"},
+        {"colour", "(datatype public.colour, one of a, b, c and 5 more, empty for NULL)"},
         {"customer", "(datatype integer, references customers (id), empty for NULL)"},
         {"note",
          "(datatype text, empty for DEFAULT 'a default far longer than any prompt shows of i...)"},
@@ -70,16 +70,18 @@ TEST(ColumnDetails, ThePromptTellsNotNullTheMembersTheReferenceAndTheDefaultAsWr
     SCOPED_TRACE(row.what);
     const ddl::Table table = testing::table_of(row.rules, row.dump, "t");
     Hints hints;
-    for (const ddl::Column& column : table.columns) hints.emplace_back(column.name, type_hint(column));
+    for (const ddl::Column& column : table.columns) {
+      hints.emplace_back(column.name, type_hint(column));
+    }
     EXPECT_EQ(hints, row.hints);
   }
 }
 
-TEST(ColumnDetails, ListsSixMembersWholeAndOfMoreTheFirstFive) {
+TEST(ColumnDetails, ListsFiveMembersWholeAndOfMoreTheFirstThree) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"only"}, "one of only"},
-      {{"a", "b", "c", "d", "e", "f"}, "one of a, b, c, d, e, f"},
-      {{"a", "b", "c", "d", "e", "f", "g"}, "one of a, b, c, d, e and 2 more"},
+      {{"a", "b", "c", "d", "e"}, "one of a, b, c, d, e"},
+      {{"a", "b", "c", "d", "e", "f"}, "one of a, b, c and 3 more"},
       {{"tab\there", "b"}, "one of tab\\x09here, b"},
   };
   for (const auto& [members, detail] : cases) {
