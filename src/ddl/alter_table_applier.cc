@@ -33,8 +33,11 @@ void place_column(AlteredColumns& columns, ColumnDefinition definition, Slot rep
                   const DialectRules& rules) {
   Column column = std::move(definition.column);
   if (replaced != AlteredColumns::none) {
-    // the key is the table's: a redefined column stays in it
+    // the keys are the table's: a redefined column stays in them
     column.primary_key = column.primary_key || columns[replaced].primary_key;
+    if (!columns[replaced].references().table.empty()) {
+      note_reference(column, columns[replaced].references());
+    }
     if (column.primary_key && rules.primary_key_not_null) column.nullable = false;
     if (!definition.first && definition.after.empty()) {
       columns.replace(replaced, std::move(column));

@@ -342,8 +342,10 @@ TEST(DumpReader, LaterAlterTableStatementsChangeDefaultsAndAddForeignKeys) {
       {servers::mariadb_rules(),
        "CREATE TABLE t (a int DEFAULT 1, b int, c int);\n"
        "ALTER TABLE t ADD CONSTRAINT FOREIGN KEY k (b) REFERENCES p (q), ADD FOREIGN KEY (c)"
-       " REFERENCES r (s), MODIFY a int DEFAULT NULL;\n",
-       {"a | NULL | -", "b |  | p (q)", "c |  | r (s)"}},
+       " REFERENCES r (s), MODIFY a int DEFAULT NULL;\n"
+       // a column redefined stays in the foreign keys of the table
+       "ALTER TABLE t MODIFY b bigint NOT NULL, CHANGE c d int DEFAULT 5;\n",
+       {"a | NULL | -", "b |  | p (q)", "d | 5 | r (s)"}},
   };
   for (const Altered& test : cases) {
     SCOPED_TRACE(test.dump);
