@@ -2,6 +2,7 @@
 a value prompt tells of its column."""
 
 from dialect import value_prompt
+from dialect_index import settled
 from dialogue import COLUMN_OR_ROW, DONE_ENTERING, FAREWELL, HEADER, UPDATE_COLUMN, listing
 from harness import Case, crlf
 
@@ -127,6 +128,18 @@ def prompt_cases():
                 DONE_ENTERING + FAREWELL),
         files_after={"o.sql": crlf(HEADER + ORDERS_ROWS[dialect])})
         for dialect, dump in ORDERS.items()]
+    # A later cycle reads the table through the index that the first one made: the defaults and
+    # foreign keys of pg_dump's ALTER TABLE statements come along.
+    prompts = "".join(value_prompt(name, datatype, gives, details)
+                      for name, datatype, gives, details in ORDERS_PROMPTS["postgresql"])
+    cases.append(Case(
+        "postgresql: a later cycle on a dump dated back tells the same",
+        args=["--dialect=postgresql", "-i", "s.sql", "o.sql"], setup=settled("s.sql"),
+        files={"s.sql": ORDERS["postgresql"]},
+        stdin="orders\n\n7\n\n\n\nn\n\n\n7\n\n\n\ny\n",
+        stdout=(listing(["orders"]) + prompts + DONE_ENTERING + listing(["orders"], "orders") +
+                prompts + DONE_ENTERING + FAREWELL),
+        files_after={"o.sql": crlf(HEADER + ORDERS_ROWS["postgresql"] * 2)}))
     cases.append(Case(
         "postgresql: the update prompt tells the same of its column",
         args=["--dialect=postgresql", "-u", "s.sql", "o.sql"],
