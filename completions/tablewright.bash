@@ -10,6 +10,10 @@ _tablewright() {
     mapfile -t COMPREPLY < <(compgen -W "$dialects" -- "$cur")
   elif ((COMP_CWORD >= 1)) && [[ $cur == "=" && ${COMP_WORDS[COMP_CWORD - 1]} == --dialect ]]; then
     mapfile -t COMPREPLY < <(compgen -W "$dialects")
+  elif ((COMP_CWORD >= 1)) && [[ ${COMP_WORDS[COMP_CWORD - 1]} == --dialect && $cur != -* ]]
+  then
+    # --dialect NAME, as two words
+    mapfile -t COMPREPLY < <(compgen -W "$dialects" -- "$cur")
   elif [[ $cur == --dialect=* ]]; then
     mapfile -t COMPREPLY < <(compgen -P "--dialect=" -W "$dialects" -- "${cur#--dialect=}")
   elif [[ $cur == -* ]]; then

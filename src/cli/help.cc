@@ -63,8 +63,8 @@ std::string help_text(std::string_view progname) {
   text +=
       "\nShort options may be run together (-ip). --help and --version count only as\n"
       "the one argument; anywhere else they are refused as unknown long options.\n"
-      "--dialect=NAME may stand anywhere and is not counted among the arguments; it\n"
-      "reads the file as a schema dump of that server.\n"
+      "--dialect=NAME, or --dialect NAME, may stand anywhere and is not counted among\n"
+      "the arguments; it reads the file as a schema dump of that server.\n"
       "\nThe file names are taken from the end of the command line: the last argument\n"
       "is the output file and the one before it the CREATE TABLE file. With -p and at\n"
       "most three arguments, the last one is the CREATE TABLE file and no output file\n"

@@ -1,6 +1,7 @@
 #include "ddl/alter_table_applier.h"
 
 #include "ddl/column_definition.h"
+#include "ddl/foreign_key.h"
 #include "ddl/parse_support.h"
 #include "ddl/type_classifier.h"
 
@@ -32,8 +33,11 @@ void place_column(AlteredColumns& columns, ColumnDefinition definition, Slot rep
                   const DialectRules& rules) {
   Column column = std::move(definition.column);
   if (replaced != AlteredColumns::none) {
-    // the key is the table's: a redefined column stays in it
+    // the keys are the table's: a redefined column stays in them
     column.primary_key = column.primary_key || columns[replaced].primary_key;
+    if (!columns[replaced].references().table.empty()) {
+      note_reference(column, columns[replaced].references());
+    }
     if (column.primary_key && rules.primary_key_not_null) column.nullable = false;
     if (!definition.first && definition.after.empty()) {
       columns.replace(replaced, std::move(column));
@@ -81,12 +85,11 @@ void alter_column(StatementLexer& in, AlteredColumns& columns) {
   if (verb.is("SET") && what.is("DEFAULT")) {
     in.advance();
     in.advance();
-    column.has_default = true;
-    if (read_expression(in, "an expression after SET DEFAULT") && rules.filled_through_default) {
-      column.server_filled = true;
-    }
+    read_default(in, column, "an expression after SET DEFAULT");
   } else if (verb.is("DROP") && what.is("DEFAULT")) {
     column.has_default = false;
+    column.default_null = false;
+    if (!column.notes.get().default_text.empty()) column.notes.change().default_text.clear();
     // such a column is filled by the server through its default, or as an identity
     if (rules.filled_through_default && !column.identity) column.server_filled = false;
   } else if ((verb.is("SET") || verb.is("DROP")) && what.is("NOT") && in.peek(2).is("NULL")) {
@@ -122,6 +125,14 @@ void add_columns(StatementLexer& in, AlteredColumns& columns) {
   }
 }
 
+void add_foreign_key(StatementLexer& in, AlteredColumns& columns) {
+  const ForeignKey key = read_foreign_key(in);
+  for (std::size_t place = 0; place < key.columns.size(); ++place) {
+    const Slot found = columns.find(key.columns[place]);
+    if (found != AlteredColumns::none) note_reference(columns[found], reference_of(key, place));
+  }
+}
+
 void add(StatementLexer& in, AlteredColumns& columns) {
   const DialectRules& rules = in.rules();
   in.advance();
@@ -138,7 +149,11 @@ void add(StatementLexer& in, AlteredColumns& columns) {
   } else if (at_table_constraint(in)) {
     if (in.peek().is("CONSTRAINT")) {
       in.advance();
-      if (!in.peek().is("PRIMARY")) in.advance();
+      if (!in.peek().is("PRIMARY") && !in.peek().is("FOREIGN")) in.advance();
+    }
+    if (in.peek().is("FOREIGN")) {
+      add_foreign_key(in, columns);
+      return;
     }
     if (!in.peek().is("PRIMARY")) return;
     while (!at_element_end(in) && !in.peek().is('(')) in.advance();

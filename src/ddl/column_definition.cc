@@ -1,7 +1,9 @@
 #include "ddl/column_definition.h"
 
+#include "ddl/foreign_key.h"
 #include "ddl/parse_support.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <span>
 
@@ -94,30 +96,6 @@ void read_type_word(StatementLexer& in, TypeSpelling& type, std::string& declare
   in.advance();
 }
 
-void read_references(StatementLexer& in) {
-  in.advance();
-  read_qualified_name(in, "the table after REFERENCES");
-  if (in.peek().is('(')) skip_group(in);
-  for (;;) {
-    const Token& token = in.peek();
-    if (token.is("ON") && is_any(in.peek(1), {"DELETE", "UPDATE"})) {
-      in.advance();
-      in.advance();
-      if (in.peek().is("SET") || in.peek().is("NO")) in.advance();
-      in.advance();
-      if (in.peek().is('(')) skip_group(in);
-    } else if (token.is("MATCH") || token.is("INITIALLY") ||
-               (token.is("NOT") && in.peek(1).is("DEFERRABLE"))) {
-      in.advance();
-      in.advance();
-    } else if (token.is("DEFERRABLE")) {
-      in.advance();
-    } else {
-      return;
-    }
-  }
-}
-
 void read_generated(StatementLexer& in, Column& column) {
   in.advance();
   bool always = false;
@@ -171,11 +149,7 @@ void read_column_option(StatementLexer& in, ColumnDefinition& definition) {
     in.advance();
   } else if (token.is("DEFAULT")) {
     in.advance();
-    column.has_default = true;
-    if (read_expression(in, "an expression after DEFAULT") &&
-        in.rules().filled_through_default) {
-      column.server_filled = true;
-    }
+    read_default(in, column, "an expression after DEFAULT");
   } else if (token.is("PRIMARY") || token.is("KEY")) {
     if (token.is("PRIMARY") && in.peek(1).is("KEY")) in.advance();
     in.advance();
@@ -187,7 +161,7 @@ void read_column_option(StatementLexer& in, ColumnDefinition& definition) {
     if (!in.peek().is('(')) in.fail(in.peek(), "( after CHECK");
     skip_group(in);
   } else if (token.is("REFERENCES")) {
-    read_references(in);
+    note_reference(column, reference_of(read_references(in), 0));
   } else if (token.is("COLLATE")) {
     in.advance();
     read_qualified_name(in, "a collation after COLLATE");
@@ -270,17 +244,37 @@ TypeSpelling read_type(StatementLexer& in, std::string& declared) {
   return type;
 }
 
-bool read_expression(StatementLexer& in, std::string_view what) {
+bool read_expression(StatementLexer& in, std::string_view what, std::string* text) {
   if (at_element_end(in)) in.fail(in.peek(), what);
   const bool sequence = in.peek().is("nextval") && in.peek(1).is('(');
+  int depth = 0;  // of the groups open: the expression goes on to their end
   do {
-    if (in.peek().is('(')) {
-      skip_group(in);
-    } else {
-      in.advance();
+    const Token& token = in.peek();
+    if (token.at_end()) in.fail(token, ") to end the group that is open");
+    if (token.is('(')) ++depth;
+    if (token.is(')')) --depth;
+    if (text != nullptr && text->size() < kept_expression_bytes) {
+      append_written(*text, token);
+      text->resize(std::min(text->size(), kept_expression_bytes));
     }
-  } while (!at_element_end(in) && !at_column_option(in, false));
+    in.advance();
+  } while (depth > 0 || (!at_element_end(in) && !at_column_option(in, false)));
   return sequence;
+}
+
+void read_default(StatementLexer& in, Column& column, std::string_view what) {
+  std::string text;
+  column.has_default = true;
+  if (read_expression(in, what, &text) && in.rules().filled_through_default) {
+    column.server_filled = true;
+  }
+  // A NULL default, which MariaDB writes for every column that takes NULL, needs no text.
+  column.default_null = equals_ignoring_case(text, "NULL");
+  if (!column.default_null) {
+    column.notes.change().default_text = std::move(text);
+  } else if (!column.notes.get().default_text.empty()) {
+    column.notes.change().default_text.clear();
+  }
 }
 
 ColumnDefinition read_column_definition(StatementLexer& in) {

@@ -4,7 +4,9 @@
 #include "ddl/table_model.h"
 #include "ddl/type_classifier.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tablewright::ddl {
 
@@ -31,8 +33,19 @@ ColumnDefinition read_column_definition(StatementLexer& in);
 /// and, in `declared`, its text as written with one space wherever the dump has white space.
 TypeSpelling read_type(StatementLexer& in, std::string& declared);
 
+/// How many bytes of an expression's text `read_expression` keeps at most: more than a prompt
+/// shows of it.
+constexpr std::size_t kept_expression_bytes = 256;
+
 /// Reads a DEFAULT or ON UPDATE expression up to the next column option, "," or ")"; fails
-/// with "expected `what`" when there is none. Returns whether it begins with nextval(.
-bool read_expression(StatementLexer& in, std::string_view what);
+/// with "expected `what`" when there is none. Returns whether it begins with nextval(. Its
+/// text, one blank wherever the dump has white space, goes into `text` when that is not
+/// nullptr, cut once it holds `kept_expression_bytes`.
+bool read_expression(StatementLexer& in, std::string_view what, std::string* text = nullptr);
+
+/// Reads a DEFAULT expression, as `read_expression`, and gives it to `column` with its text;
+/// a sequence's nextval( makes the column one the server fills where the dialect fills
+/// through a default.
+void read_default(StatementLexer& in, Column& column, std::string_view what);
 
 }  // namespace tablewright::ddl

@@ -1,6 +1,7 @@
 #include "ddl/create_table_parser.h"
 
 #include "ddl/column_definition.h"
+#include "ddl/foreign_key.h"
 #include "ddl/parse_support.h"
 
 namespace tablewright::ddl {
@@ -20,8 +21,10 @@ std::vector<std::string> read_key_columns(StatementLexer& in) {
   return names;
 }
 
-// Takes one table constraint up to the "," or ")" that ends it; the names of its primary key.
-std::vector<std::string> read_table_constraint(StatementLexer& in) {
+// Takes one table constraint up to the "," or ")" that ends it; the names of its primary key,
+// and its foreign key into `foreign`.
+std::vector<std::string> read_table_constraint(StatementLexer& in,
+                                               std::vector<ForeignKey>& foreign) {
   if (in.peek().is("CONSTRAINT")) {
     in.advance();
     if (!at_table_constraint(in) && is_name(in.peek(), in.rules())) in.advance();
@@ -30,6 +33,9 @@ std::vector<std::string> read_table_constraint(StatementLexer& in) {
   if (in.peek().is("PRIMARY")) {
     while (!at_element_end(in) && !in.peek().is('(')) in.advance();  // KEY, index name, USING x
     if (in.peek().is('(')) primary = read_key_columns(in);
+  } else if (in.peek().is("FOREIGN")) {
+    ForeignKey key = read_foreign_key(in);
+    if (!key.columns.empty()) foreign.push_back(std::move(key));
   }
   skip_to_element_end(in);
   return primary;
@@ -151,10 +157,13 @@ void read_table_body(StatementLexer& in, Table& table) {
   const DialectRules& rules = in.rules();
   in.advance();  // the "("
   std::vector<std::string> primary;
+  std::vector<ForeignKey> foreign;
   bool descending_column_key = false;
   while (!in.peek().is(')')) {
     if (at_table_constraint(in)) {
-      for (std::string& name : read_table_constraint(in)) primary.push_back(std::move(name));
+      for (std::string& name : read_table_constraint(in, foreign)) {
+        primary.push_back(std::move(name));
+      }
     } else {
       ColumnDefinition definition = read_column_definition(in);
       if (definition.column.primary_key) descending_column_key = definition.descending_key;
@@ -172,6 +181,13 @@ void read_table_body(StatementLexer& in, Table& table) {
     if (Column* column = find_column(table, name, rules)) {
       column->primary_key = true;
       if (rules.primary_key_not_null) column->nullable = false;
+    }
+  }
+  for (const ForeignKey& key : foreign) {
+    for (std::size_t place = 0; place < key.columns.size(); ++place) {
+      if (Column* column = find_column(table, key.columns[place], rules)) {
+        note_reference(*column, reference_of(key, place));
+      }
     }
   }
   const bool without_rowid = read_table_options(in);

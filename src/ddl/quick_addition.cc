@@ -46,15 +46,18 @@ class Rest {
     if (at_ == start) failed_ = true;
     return failed_ ? std::string_view{} : text_.substr(start, at_ - start);
   }
-  // A number or a string without quotes or backslashes in it, as a DEFAULT has it.
-  void literal() {
+  // A number, or a short string without quotes or backslashes in it, as a DEFAULT has it:
+  // its text as written.
+  std::string_view literal() {
+    const std::size_t start = at_;
     if (take('\'')) {
       while (at_ < text_.size() && text_[at_] != '\'' && text_[at_] != '\\') ++at_;
-      if (!take('\'')) fail();
-      return;
+      if (!take('\'') || at_ - start > longest_literal) fail();
+    } else {
+      digits();
+      if (take('.')) digits();
     }
-    digits();
-    if (take('.')) digits();
+    return failed_ ? std::string_view{} : text_.substr(start, at_ - start);
   }
   // What ends a word or a literal here: a blank or the ";" (left untaken).
   void expect_separator() {
@@ -70,6 +73,9 @@ class Rest {
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u >= 0x80;
   }
   static bool is_word_char(char c) { return is_word_start(c) || is_digit(c) || c == '$'; }
+
+  // Longer ones go to the tokens, which keep only the start of a long default.
+  static constexpr std::size_t longest_literal = 64;
 
   std::string_view text_;
   std::size_t at_;
@@ -165,12 +171,15 @@ void read_options(Rest& rest, Column& column) {
     } else if (equals_ignoring_case(word, "DEFAULT")) {
       rest.expect_separator();
       rest.skip_blanks();
-      if (rest.at_word()) {
-        if (!equals_ignoring_case(rest.word(), "NULL")) return rest.fail();
-      } else {
-        rest.literal();
-      }
       column.has_default = true;
+      // A NULL default is a flag; another keeps its text.
+      column.default_null = rest.at_word();
+      if (column.default_null) {
+        if (!equals_ignoring_case(rest.word(), "NULL")) return rest.fail();
+        if (!column.notes.get().default_text.empty()) column.notes.change().default_text.clear();
+      } else {
+        column.notes.change().default_text = rest.literal();
+      }
     } else {
       return rest.fail();
     }

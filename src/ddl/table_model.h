@@ -28,12 +28,25 @@ enum class TypeClass : std::uint8_t {
   other,        ///< json and the like: passed on as a string for the server to cast
 };
 
+/// What a foreign key has a column refer to.
+struct ColumnReference {
+  std::string table;   ///< the table referred to, as the listing names it; empty when none
+  std::string column;  ///< its column; empty when the key names none (its primary key)
+
+  bool operator==(const ColumnReference&) const = default;
+};
+
 /// What only some columns have, kept apart so that a table of many plain columns stays small.
 struct ColumnNotes {
   /// enumeration: the allowed values, in declared order
   std::vector<std::string> members;
   /// PostgreSQL: a type that is not built in, as stored ("public." left out)
   std::string user_type;
+  /// the DEFAULT as the dump writes it, one blank between its tokens, cut after a few hundred
+  /// bytes; empty when there is none or it is NULL (see `Column::default_null`)
+  std::string default_text;
+  /// the first foreign key that the column is part of
+  ColumnReference references;
 
   bool operator==(const ColumnNotes&) const = default;
 };
@@ -66,6 +79,7 @@ struct Column {
   bool nullable : 1 = true;      ///< takes NULL
   bool primary_key : 1 = false;  ///< part of the table's primary key
   bool has_default : 1 = false;  ///< has a DEFAULT of its own
+  bool default_null : 1 = false;  ///< its DEFAULT is NULL, as MariaDB's dumps write for many
   /// filled by the server when no value is given: auto-increment, serial, identity
   bool server_filled : 1 = false;
   bool identity : 1 = false;  ///< GENERATED ... AS IDENTITY
@@ -77,6 +91,12 @@ struct Column {
   [[nodiscard]] const std::vector<std::string>& members() const { return notes.get().members; }
   /// PostgreSQL: a type that is not built in, as stored; empty for the others.
   [[nodiscard]] const std::string& user_type() const { return notes.get().user_type; }
+  /// The DEFAULT as the dump writes it, "NULL" for a NULL one; empty when there is none.
+  [[nodiscard]] std::string_view default_text() const {
+    return default_null ? std::string_view("NULL") : std::string_view(notes.get().default_text);
+  }
+  /// What a foreign key has the column refer to; an empty table when it is part of none.
+  [[nodiscard]] const ColumnReference& references() const { return notes.get().references; }
 
   bool operator==(const Column&) const = default;
 };

@@ -13,6 +13,9 @@ class Completions {
   virtual ~Completions() = default;
   /// The candidate names, in the order they are offered; empty when there are none.
   virtual const std::vector<std::string>& names() = 0;
+  /// The characters that end the word before the cursor, which Tab completes: blanks, as
+  /// between names; none when the whole answer so far is the word.
+  [[nodiscard]] virtual std::string_view word_breaks() const { return " \t"; }
 };
 
 /// The names among `names` that begin with `word`, each once, in the order they first come;

@@ -138,15 +138,16 @@ class LineEditor final : public LineSource {
     }
   }
 
-  // Tab: completes the word before the cursor from the prompt's names as far as they agree,
-  // and lists the candidates when they go no further. Where a prompt offers no names, Tab is
-  // a character of the answer like any other.
+  // Tab: completes the word before the cursor, back to the last of the prompt's word breaks,
+  // from the prompt's names as far as they agree, and lists the candidates when they go no
+  // further. Where a prompt offers no names, Tab is a character of the answer like any other.
   unsigned char complete_word() {
     if (completions_ == nullptr) return el_insertstr(editline_, "\t") == 0 ? CC_REFRESH : CC_ERROR;
     const LineInfo* info = el_line(editline_);
     const std::string_view before(info->buffer,
                                   static_cast<std::size_t>(info->cursor - info->buffer));
-    const std::string_view word = before.substr(before.find_last_of(" \t") + 1);
+    const std::string_view word =
+        before.substr(before.find_last_of(completions_->word_breaks()) + 1);
     const std::vector<std::string_view> matches = matching_names(completions_->names(), word);
     if (matches.empty()) return CC_ERROR;
     const std::string_view common = common_start(matches);

@@ -62,6 +62,10 @@ expect "dialect names in one word" $'--dialect=postgresql\n--dialect=postgres' t
 expect "dialect names after a split at =" $'mariadb\nmysql\npostgresql\npostgres\nsqlite' \
   tablewright --dialect =
 expect "a dialect name after a split at =" "sqlite" tablewright --dialect = sq
+expect "a dialect name as the word after --dialect" $'postgresql\npostgres' \
+  tablewright -i --dialect po
+expect "every dialect name after --dialect" $'mariadb\nmysql\npostgresql\npostgres\nsqlite' \
+  tablewright --dialect ""
 expect "file names, a blank kept inside one name" $'shop.sql\nshop notes.txt' tablewright -i sho
 expect "a directory" "schemas" tablewright -d -p sch
 

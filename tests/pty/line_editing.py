@@ -84,7 +84,41 @@ PRODUCT_INSERT = ("INSERT INTO product(sku, title, price_net, price_gross) \n"
                   "VALUES(1, 'Tea', 2.000000, 3.000000) ;\n\n")
 DONE = (shown(DONE_ENTERING), b"y" + ENTER)
 
+# A dump of each server with the answers that Tab completes at a value prompt: enum members, a
+# set's members one after another, and the boolean words.
+STATUS_DUMP = ("CREATE TYPE public.status AS ENUM ('new', 'paid', 'sent');\n"
+               "CREATE TABLE public.t (state public.status NOT NULL, flag boolean DEFAULT true,"
+               " note text);\n")
+TAGS_DUMP = ("CREATE TABLE `s` (\n  `tags` set('red','green','blue') DEFAULT NULL,\n"
+             "  `mood` enum('happy','sad','hungry') NOT NULL\n) ENGINE=InnoDB;\n")
+
+
+def dialect_value(column, details):
+    return f"Enter value for {column} (datatype {details}) ".encode()
+
+
 CASES = [
+    Case("Tab completes an enum member and a boolean word at a value prompt",
+         ["--dialect=postgresql", "-i", "s.sql", "o.sql"],
+         [(TABLE_PROMPT, b"t" + ENTER),
+          (dialect_value("state", "public.status, NOT NULL, one of new, paid, sent"),
+           b"pa" + TAB + ENTER),
+          # "o" fits on and off: Tab lists them, then "f" and Tab complete "off"
+          (dialect_value("flag", "boolean, empty for DEFAULT true"), b"o" + TAB + TAB),
+          (b"on  off", b"f" + TAB + ENTER),
+          # a column without such words keeps Tab as a character of the answer
+          (dialect_value("note", "text, empty for NULL"), b"a" + TAB + b"b" + ENTER), DONE],
+         HEADER + 'INSERT INTO "public"."t" ("state", "flag", "note")\n'
+         "VALUES ('paid', FALSE, 'a\tb');\n", schema=STATUS_DUMP),
+    Case("Tab completes each member of a set after its comma, and an enum member",
+         ["--dialect=mariadb", "-i", "s.sql", "o.sql"],
+         [(TABLE_PROMPT, b"s" + ENTER),
+          (dialect_value("tags", "set('red','green','blue'), empty for DEFAULT NULL"),
+           b"r" + TAB + b",gr" + TAB + b",b" + TAB + ENTER),
+          (dialect_value("mood", "enum('happy','sad','hungry'), NOT NULL"), b"hu" + TAB + ENTER),
+          DONE],
+         HEADER + "INSERT INTO `s` (`tags`, `mood`)\nVALUES ('red,green,blue', 'hungry');\n",
+         schema=TAGS_DUMP),
     Case("Tab completes a table name from the listing",
          ["-i", "s.sql", "o.sql"],
          [(TABLE_PROMPT, b"pro" + TAB + ENTER), *PRODUCT_VALUES, DONE],

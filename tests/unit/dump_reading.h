@@ -108,6 +108,21 @@ inline ddl::Table table_of(const ddl::DialectRules& rules, const std::string& te
   return table ? *table : ddl::Table{};
 }
 
+/// Each column of the table `t` in `text` that has a default or a reference, as
+/// "name | default as kept | table (column)", or "-" for no reference.
+inline std::vector<std::string> defaults_and_references(const ddl::DialectRules& rules,
+                                                        const std::string& text) {
+  std::vector<std::string> lines;
+  for (const ddl::Column& column : table_of(rules, text, "t").columns) {
+    const ddl::ColumnReference& reference = column.references();
+    if (column.default_text().empty() && reference.table.empty()) continue;
+    const std::string referred =
+        reference.table.empty() ? "-" : reference.table + " (" + reference.column + ")";
+    lines.push_back(column.name + " | " + std::string(column.default_text()) + " | " + referred);
+  }
+  return lines;
+}
+
 /// The message that listing `text` and reading each table it lists end with, or "" when all reads.
 inline std::string failure_of(const ddl::DialectRules& rules, const std::string& text) {
   try {

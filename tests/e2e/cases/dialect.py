@@ -39,16 +39,27 @@ TYPES = {
 SCHEMAS = {"mariadb": MARIADB, "postgresql": POSTGRESQL, "sqlite": SQLITE}
 
 
-def value_prompt(name, datatype, gives=None):
-    return f"\nEnter value for {name} (datatype {datatype}{', empty for ' + gives if gives else ''}) "
+def value_prompt(name, datatype, gives=None, details=()):
+    """The value prompt of a column: its type, the `details` that the dump tells of it, and what
+    an empty answer `gives`."""
+    told = "".join(", " + detail for detail in details)
+    told += ", empty for " + gives if gives else ""
+    return f"\nEnter value for {name} (datatype {datatype}{told}) "
+
+
+# What an empty answer gives for people's id, the server's sequence named as the dump names it.
+ID_GIVES = {"mariadb": "DEFAULT",
+            "postgresql": "DEFAULT nextval('public.people_id_seq'::regclass)",
+            "sqlite": "DEFAULT"}
 
 
 def people_prompts(dialect, refused_name=""):
     """The value prompts of people; `refused_name` comes between the two name prompts."""
     types = TYPES[dialect]
-    score_gives = "DEFAULT" if dialect == "mariadb" else "NULL"
-    return (value_prompt("id", types[0], "DEFAULT") + value_prompt("name", types[1]) +
-            refused_name + (value_prompt("name", types[1]) if refused_name else "") +
+    score_gives = "DEFAULT NULL" if dialect == "mariadb" else "NULL"
+    name_prompt = value_prompt("name", types[1], details=("NOT NULL",))
+    return (value_prompt("id", types[0], ID_GIVES[dialect], ("NOT NULL",)) + name_prompt +
+            refused_name + (name_prompt if refused_name else "") +
             value_prompt("score", types[2], score_gives) + value_prompt("photo", types[3], "NULL"))
 
 
@@ -104,7 +115,8 @@ def no_columns_cases():
                        "INSERT INTO \"t\" DEFAULT VALUES;\n"),
         # the one column, filled by the server, is left out
         "sqlite": ("CREATE TABLE t (id INTEGER PRIMARY KEY);\n",
-                   value_prompt("id", "INTEGER", "DEFAULT"), "INSERT INTO \"t\" DEFAULT VALUES;\n"),
+                   value_prompt("id", "INTEGER", "DEFAULT", ("NOT NULL",)),
+                   "INSERT INTO \"t\" DEFAULT VALUES;\n"),
     }
     return [
         Case(f"{dialect}: an INSERT of no columns", args=[f"--dialect={dialect}", "-i", "s.sql",
@@ -133,20 +145,22 @@ def asked_again_cases():
                    "VALUES ('Bob', NULL, NULL);\n"),
         insert_run("a string over its limit and an empty NOT NULL answer are asked again",
                    "mariadb", "people\n\nabcdefghijk\n\n''\n\n\ny\n",
-                   listing(["people"]) + value_prompt("id", "int(10) unsigned", "DEFAULT") +
-                   value_prompt("name", "varchar(10)") + too_long +
-                   value_prompt("name", "varchar(10)") + not_null +
-                   value_prompt("name", "varchar(10)") +
-                   value_prompt("score", "float", "DEFAULT") +
+                   listing(["people"]) + value_prompt("id", "int(10) unsigned", "DEFAULT",
+                                                      ("NOT NULL",)) +
+                   value_prompt("name", "varchar(10)", details=("NOT NULL",)) + too_long +
+                   value_prompt("name", "varchar(10)", details=("NOT NULL",)) + not_null +
+                   value_prompt("name", "varchar(10)", details=("NOT NULL",)) +
+                   value_prompt("score", "float", "DEFAULT NULL") +
                    value_prompt("photo", "blob", "NULL") + DONE_ENTERING + FAREWELL,
                    "INSERT INTO `people` (`id`, `name`, `score`, `photo`)\n"
                    "VALUES (DEFAULT, '', DEFAULT, NULL);\n"),
         insert_run("numbers and bytes that do not fit are asked again", "postgresql",
                    "people\n1e39\n\nBob\n1e39\n-2.5\n0xABC\n\\xabcd\ny\n",
-                   listing(["people"]) + value_prompt("id", "integer", "DEFAULT") +
+                   listing(["people"]) + value_prompt("id", "integer", ID_GIVES["postgresql"],
+                                                      ("NOT NULL",)) +
                    "\n\"1e39\" is not a whole number: type digits with an optional sign\n" +
-                   value_prompt("id", "integer", "DEFAULT") +
-                   value_prompt("name", "character varying(10)") +
+                   value_prompt("id", "integer", ID_GIVES["postgresql"], ("NOT NULL",)) +
+                   value_prompt("name", "character varying(10)", details=("NOT NULL",)) +
                    value_prompt("score", "real", "NULL") +
                    "\n1e39 is out of range for real: -3.4028235e+38 to 3.4028235e+38\n" +
                    value_prompt("score", "real", "NULL") + value_prompt("photo", "bytea", "NULL") +
@@ -183,6 +197,22 @@ def command_line_cases():
              files={"s.sql": SQLITE}, stdin="people\n\nBob\n\n\ny\n",
              stdout=listing(["people"]) + people_prompts("sqlite") + HEADING + both +
              DONE_ENTERING + FAREWELL),
+        # Neither argument counts: "-ip s.sql" alone is left, so there is no output file.
+        Case("--dialect NAME as two arguments is --dialect=NAME",
+             args=["--dialect", "sqlite", "-ip", "s.sql"],
+             files={"s.sql": SQLITE}, stdin="people\n\nBob\n\n\ny\n",
+             stdout=listing(["people"]) + people_prompts("sqlite") + HEADING + both +
+             DONE_ENTERING + FAREWELL),
+        Case("--dialect NAME with an unknown name", args=["-i", "--dialect", "db2", "s.sql",
+                                                          "o.sql"],
+             files={"s.sql": SQLITE}, stdout="", stderr=unknown.format("db2"), status=1,
+             files_after={"o.sql": None}),
+        *[Case(f"--dialect without a name, {where}, names the dialects", args=args,
+               files={"s.sql": SQLITE}, stdout="", status=1, files_after={"o.sql": None},
+               stderr="\nThe option --dialect needs a name: use mariadb (or mysql), postgresql "
+                      "(or postgres) or sqlite.\n")
+          for where, args in [("at the end", ["-i", "s.sql", "o.sql", "--dialect"]),
+                              ("before an option", ["--dialect", "-i", "s.sql", "o.sql"])]],
         Case("a statement the reader cannot read names its place", args=[
             "--dialect=postgresql", "-i", "s.sql", "o.sql"],
              files={"s.sql": "-- dump\nCREATE TABLE t (\n  a integer,,\n  b int\n);\n"},
@@ -221,12 +251,12 @@ def change_cases():
     return [
         change_run("update: a whole column back to its default", [
             "--dialect=postgresql", "-u", "s.sql", "o.sql"], "items\nqty\nC\n\ny\n",
-            listing(["items"]) + UPDATE_COLUMN + COLUMN_OR_ROW + update_value("qty", "DEFAULT") +
+            listing(["items"]) + UPDATE_COLUMN + COLUMN_OR_ROW + update_value("qty", "DEFAULT 0") +
             DONE_ENTERING + FAREWELL, whole),
         change_run("update: wrong column, letter and condition value are asked again, then rows",
                    ["--dialect=postgresql", "-u", "s.sql", "o.sql"],
-                   "items\nlabels\nlabel\nx\nRows\nit's\nsku\n7.5\n7\ny\n",
-                   listing(["items"]) + UPDATE_COLUMN + wrong_column.format("labels") +
+                   "items\nweight\nlabel\nx\nRows\nit's\nsku\n7.5\n7\ny\n",
+                   listing(["items"]) + UPDATE_COLUMN + wrong_column.format("weight") +
                    UPDATE_COLUMN + COLUMN_OR_ROW + "\nPlease answer C or R.\n" + COLUMN_OR_ROW +
                    update_value("label", "NULL") + UPDATE_CONDITION + condition_value("sku") +
                    "\n\"7.5\" is not a whole number: type digits with an optional sign\n" +
@@ -241,7 +271,7 @@ def change_cases():
                    ["--dialect=mariadb", "-p", "-u", "s.sql", "o.sql"], "items\nqty\nc\n-1\ny\n",
                    listing(["items"]) + UPDATE_COLUMN + COLUMN_OR_ROW +
                    "\nNow type in the information to update \"qty\" (datatype smallint, "
-                   "empty for DEFAULT): " + HEADING + "UPDATE `items`\nSET `qty` = -1;\n" +
+                   "empty for DEFAULT 0): " + HEADING + "UPDATE `items`\nSET `qty` = -1;\n" +
                    DONE_ENTERING + FAREWELL, "UPDATE `items`\nSET `qty` = -1;\n"),
         change_run("delete with -p and an output file: on screen and in the file",
                    ["--dialect=sqlite", "-d", "-p", "s.sql", "o.sql"], "items\nt\ny\n",

@@ -34,7 +34,8 @@ CREATE TABLE public.u (
 """
 FAULTY = DUMP + "CREATE TABLE public.w (x integer,);\n"
 
-T_PROMPTS = (value_prompt("a", "integer", "DEFAULT") + value_prompt("b", "text", "NULL"))
+T_PROMPTS = (value_prompt("a", "integer", "DEFAULT nextval('public.t_a_seq'::regclass)",
+                          ("NOT NULL",)) + value_prompt("b", "text", "NULL"))
 U_PROMPTS = value_prompt("c", "integer", "NULL")
 T_ROW = 'INSERT INTO "public"."t" ("a", "b")\nVALUES (DEFAULT, \'x\');\n'
 U_ROW = 'INSERT INTO "public"."u" ("c")\nVALUES (5);\n'
@@ -89,7 +90,8 @@ wait "$program"
 echo "status $?"
 """
 
-E_PROMPTS = (value_prompt("a", "integer") + value_prompt("b", "text", "NULL") +
+E_PROMPTS = (value_prompt("a", "integer", details=("NOT NULL",)) +
+             value_prompt("b", "text", "NULL") +
              value_prompt("e", "date", "NULL"))
 
 

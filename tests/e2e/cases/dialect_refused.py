@@ -70,6 +70,8 @@ META_DUMP = (
     "COPY t (x) FROM stdin;\r\n1\r\n\\.\r\nCREATE TABLE w (x int);\r\n"
     "SELECT 1 \\r\nCREATE TABLE y (x int);\n")
 META_TABLES = ["t", "a", "b", "c", "e", "g", "h", "w", "y"]
+# psql puts each ":" after a backslash into the statement alone: the default's tokens stand apart.
+GIVES = "DEFAULT 1 : :int"
 
 
 def meta_command_cases():
@@ -78,8 +80,8 @@ def meta_command_cases():
         f"psql's meta-commands end a statement where they stand, on {dated}",
         args=["--dialect=postgresql", "-i", "-p", "s.sql", "o.sql"], files={"s.sql": META_DUMP},
         setup=setup, stdin="e\n\nn\ne\n\ny\n",
-        stdout=(listing(META_TABLES) + value_prompt("a", "int", "DEFAULT") + HEADING + row +
-                DONE_ENTERING + listing(META_TABLES, "e") + value_prompt("a", "int", "DEFAULT") +
+        stdout=(listing(META_TABLES) + value_prompt("a", "int", GIVES) + HEADING + row +
+                DONE_ENTERING + listing(META_TABLES, "e") + value_prompt("a", "int", GIVES) +
                 HEADING + row + DONE_ENTERING + FAREWELL),
         files_after={"o.sql": crlf(HEADER + row + row)})
         for dated, setup in [("a dump dated back", settled("s.sql")), ("a fresh dump", None)]]

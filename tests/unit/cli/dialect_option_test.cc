@@ -45,8 +45,17 @@ TEST(DialectOption, IsTakenOutFromAnywhereAndTheLastOneWins) {
       {"the help line", {"tw", "--dialect=sqlite", "--help"}, "sqlite", {"tw", "--help"}},
       {"the program's own name", {"--dialect=sqlite", "-i", "s.sql", "o.sql"}, "none",
        {"--dialect=sqlite", "-i", "s.sql", "o.sql"}},
-      {"without its equals sign", {"tw", "--dialect", "sqlite", "-ip", "s.sql"}, "none",
-       {"tw", "--dialect", "sqlite", "-ip", "s.sql"}},
+      {"its name as the next argument", {"tw", "--dialect", "sqlite", "-ip", "s.sql"}, "sqlite",
+       {"tw", "-ip", "s.sql"}},
+      {"both forms, the last one wins",
+       {"tw", "--dialect", "sqlite", "-i", "s.sql", "--dialect=postgres", "o.sql", "--dialect",
+        "mysql"},
+       "mariadb", classic},
+      // The name after the option is taken before it can count as a file.
+      {"a name that looks like a file", {"tw", "-i", "--dialect", "postgresql", "o.sql"},
+       "postgresql", {"tw", "-i", "o.sql"}},
+      {"the program's own name, then its argument", {"--dialect", "sqlite", "-i", "o.sql"},
+       "none", {"--dialect", "sqlite", "-i", "o.sql"}},
       {"only the program's name", {"tw"}, "none", {"tw"}},
       {"no arguments at all", {}, "none", {}},
   };
@@ -70,6 +79,26 @@ TEST(DialectOption, AnUnknownNameIsFatalAndSaysWhichNamesAreKnown) {
   Arguments arguments = {"tw", "--dialect=sqlite", "-i", "s.sql", "o.sql", "--dialect=db2"};
   EXPECT_EQ(testing::fatal_failure([&] { take_dialect_option(arguments); }),
             "status 1 on standard error: \nUnknown dialect \"db2\": use mariadb (or mysql), "
+            "postgresql (or postgres) or sqlite.\n");
+}
+
+TEST(DialectOption, TheOptionWithoutANameAfterItIsFatalAndNamesTheDialects) {
+  const std::vector<Taken> cases = {
+      {"at the end", {"tw", "-i", "s.sql", "o.sql", "--dialect"}, "", {}},
+      {"before an option", {"tw", "--dialect", "-i", "s.sql", "o.sql"}, "", {}},
+      {"before a lone dash", {"tw", "-i", "--dialect", "-", "s.sql", "o.sql"}, "", {}},
+      {"before its other form", {"tw", "--dialect", "--dialect=sqlite", "-i", "s.sql"}, "", {}},
+  };
+  for (const Taken& row : cases) {
+    SCOPED_TRACE(row.what);
+    Arguments arguments = row.arguments;
+    EXPECT_EQ(testing::fatal_failure([&] { take_dialect_option(arguments); }),
+              "status 1 on standard error: \nThe option --dialect needs a name: use mariadb "
+              "(or mysql), postgresql (or postgres) or sqlite.\n");
+  }
+  Arguments unknown = {"tw", "--dialect", "oracle", "-i", "s.sql", "o.sql"};
+  EXPECT_EQ(testing::fatal_failure([&] { take_dialect_option(unknown); }),
+            "status 1 on standard error: \nUnknown dialect \"oracle\": use mariadb (or mysql), "
             "postgresql (or postgres) or sqlite.\n");
 }
 

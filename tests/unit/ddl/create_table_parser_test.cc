@@ -1,5 +1,7 @@
 #include "ddl/create_table_parser.h"
 
+#include "ddl/column_definition.h"
+
 #include "dump_reading.h"
 #include "servers/mariadb.h"
 #include "servers/postgresql.h"
@@ -130,6 +132,51 @@ TEST(CreateTableParser, MakesPrimaryKeyColumnsNotNullOrNotAsTheDialectDoes) {
   EXPECT_EQ(columns_of(pg, "CREATE TABLE t (a int, CONSTRAINT k PRIMARY KEY (a) WITH (fillfactor=70))"
                            " INHERITS (p) PARTITION BY RANGE (a) WITH (autovacuum_enabled=off);", "t"),
             (Lines{"a | int | int32 | not-null key"}));
+}
+
+struct Noted {
+  const ddl::DialectRules& dialect;
+  std::string dump;
+  Lines columns;
+};
+
+TEST(CreateTableParser, KeepsEachDefaultAsWrittenAndWhatEachForeignKeyReferTo) {
+  const std::vector<Noted> cases = {
+      {pg, "CREATE TABLE t (a int DEFAULT '0'::integer NOT NULL, b int DEFAULT (1 +  2),"
+           " c text DEFAULT 'it''s, y' COLLATE \"C\", d int DEFAULT -1,"
+           " e timestamp DEFAULT now(), f int DEFAULT NULL, g int);",
+       {"a | '0'::integer | -", "b | (1 + 2) | -", "c | 'it''s, y' | -", "d | -1 | -",
+        "e | now() | -", "f | NULL | -"}},
+      {my, "CREATE TABLE t (u timestamp NOT NULL DEFAULT current_timestamp() ON UPDATE"
+           " current_timestamp(), v enum('a','b') DEFAULT 'b', w int DEFAULT NULL);",
+       {"u | current_timestamp() | -", "v | 'b' | -", "w | NULL | -"}},
+      // a column's own REFERENCES, and table constraints of one column and of several
+      {pg, "CREATE TABLE t (a int REFERENCES public.x(y) ON DELETE CASCADE, b int REFERENCES s.z,"
+           " c int, d int, e int, CONSTRAINT f FOREIGN KEY (c, d) REFERENCES w (p, q),"
+           " FOREIGN KEY (e) REFERENCES x MATCH FULL, FOREIGN KEY (a) REFERENCES v (r));",
+       {"a |  | x (y)", "b |  | s.z ()", "c |  | w (p)", "d |  | w (q)", "e |  | x ()"}},
+      {my, "CREATE TABLE t (`id` int NOT NULL, `cust` int DEFAULT NULL, PRIMARY KEY (`id`),"
+           " KEY `k` (`cust`), CONSTRAINT `fk` FOREIGN KEY (`cust`) REFERENCES `customers` (`id`)"
+           " ON DELETE CASCADE ON UPDATE SET NULL) ENGINE=InnoDB;",
+       {"cust | NULL | customers (id)"}},
+      {lite, "CREATE TABLE t (a INTEGER DEFAULT (datetime('now')) REFERENCES p(id),"
+             " b TEXT, FOREIGN KEY(b) REFERENCES \"q r\"(\"s\") DEFERRABLE INITIALLY DEFERRED);",
+       {"a | (datetime('now')) | p (id)", "b |  | q r (s)"}},
+  };
+  for (const Noted& test : cases) {
+    SCOPED_TRACE(test.dump);
+    EXPECT_EQ(testing::defaults_and_references(test.dialect, test.dump), test.columns);
+  }
+}
+
+TEST(CreateTableParser, KeepsOnlyTheStartOfALongDefault) {
+  const std::string long_text = "'" + std::string(1000, 'x') + "'";
+  const ddl::Table table =
+      testing::table_of(pg, "CREATE TABLE t (a text DEFAULT " + long_text + " NOT NULL);", "t");
+  const ddl::Column& column = table.columns.front();
+  EXPECT_FALSE(column.nullable);
+    EXPECT_EQ(column.default_text().size(), ddl::kept_expression_bytes);
+  EXPECT_TRUE(long_text.starts_with(column.default_text()));
 }
 
 }  // namespace

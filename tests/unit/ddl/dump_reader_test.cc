@@ -271,7 +271,8 @@ TEST(DumpReader, AppliesEveryLaterAlterTableToTheTableFound) {
       {servers::postgresql_rules(),
        "CREATE TABLE public.t (id integer NOT NULL, n integer, s text);\n"
        "ALTER TABLE public.t OWNER TO postgres;\n"
-       "ALTER TABLE ONLY public.t ALTER COLUMN id SET DEFAULT nextval('public.t_id_seq'::regclass);\n"
+       "ALTER TABLE ONLY public.t ALTER COLUMN id SET DEFAULT"
+       " nextval('public.t_id_seq'::regclass);\n"
        "ALTER TABLE public.t ALTER COLUMN n ADD GENERATED ALWAYS AS IDENTITY (\n"
        "    SEQUENCE NAME public.t_n_seq START WITH 1\n);\n"
        "ALTER TABLE ONLY public.t\n    ADD CONSTRAINT t_pkey PRIMARY KEY (s);\n",
@@ -323,6 +324,36 @@ TEST(DumpReader, AppliesEveryLaterAlterTableToTheTableFound) {
   for (const Altered& test : cases) {
     SCOPED_TRACE(test.dump);
     EXPECT_EQ(columns_of(test.dialect, test.dump, "t"), test.columns);
+  }
+}
+
+TEST(DumpReader, LaterAlterTableStatementsChangeDefaultsAndAddForeignKeys) {
+  const std::vector<Altered> cases = {
+      // pg_dump's way: the sequence's default and the foreign keys come after every table
+      {servers::postgresql_rules(),
+       "CREATE TABLE public.t (id integer NOT NULL, a integer DEFAULT 1, b integer DEFAULT 2,"
+       " c integer, d integer);\n"
+       "ALTER TABLE ONLY public.t ALTER COLUMN id SET DEFAULT"
+       " nextval('public.t_id_seq'::regclass);\n"
+       "ALTER TABLE t ALTER COLUMN a DROP DEFAULT, ALTER COLUMN b SET DEFAULT 3;\n"
+       "ALTER TABLE ONLY public.t\n"
+       "    ADD CONSTRAINT t_c_fkey FOREIGN KEY (c) REFERENCES public.u(id);\n"
+       "ALTER TABLE ONLY public.t ADD CONSTRAINT t_cd FOREIGN KEY (d, c) REFERENCES s.v(x, y)"
+       " ON DELETE CASCADE NOT VALID;\n"
+       "ALTER TABLE ONLY public.other ADD CONSTRAINT o FOREIGN KEY (id) REFERENCES public.u(id);\n",
+       {"id | nextval('public.t_id_seq'::regclass) | -", "b | 3 | -", "c |  | u (id)",
+        "d |  | s.v (x)"}},
+      {servers::mariadb_rules(),
+       "CREATE TABLE t (a int DEFAULT 1, b int, c int);\n"
+       "ALTER TABLE t ADD CONSTRAINT FOREIGN KEY k (b) REFERENCES p (q), ADD FOREIGN KEY (c)"
+       " REFERENCES r (s), MODIFY a int DEFAULT NULL;\n"
+       // a column redefined stays in the foreign keys of the table
+       "ALTER TABLE t MODIFY b bigint NOT NULL, CHANGE c d int DEFAULT 5;\n",
+       {"a | NULL | -", "b |  | p (q)", "d | 5 | r (s)"}},
+  };
+  for (const Altered& test : cases) {
+    SCOPED_TRACE(test.dump);
+    EXPECT_EQ(testing::defaults_and_references(test.dialect, test.dump), test.columns);
   }
 }
 

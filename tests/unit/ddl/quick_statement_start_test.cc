@@ -259,6 +259,8 @@ TEST(QuickAddition, AddsWhatTheTokensAddOrNothing) {
       {my, "ALTER TABLE t ADD COLUMN e ENUM;", true},
       {pg, "alter table ONLY T add column Name VARCHAR(40) not null default 'x y';", true},
       {pg, "ALTER TABLE t ADD COLUMN m mood NULL;", true},
+      {pg, "ALTER TABLE t ADD COLUMN m mood DEFAULT 'ok' DEFAULT NULL;", true},
+      {pg, "ALTER TABLE t ADD COLUMN m mood DEFAULT NULL DEFAULT 'ok';", true},
       {pg, "ALTER TABLE t ADD COLUMN \"Mixed\" \"Type\";", false},
       {lite, "ALTER TABLE t ADD COLUMN c TEXT DEFAULT 5 NOT NULL;", true},
       {lite, "ALTER TABLE t ADD COLUMN id int;", true},  // a name the table has: nothing added

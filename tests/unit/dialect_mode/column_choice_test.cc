@@ -67,13 +67,14 @@ TEST(ColumnChoice, AWrongNameOffersTheNamesThatComeCloseAndAsksAgain) {
   const std::string settable = "Its columns: id, name, nickname, Surname, score.";
   const std::vector<WrongName> cases = {
       {"another letter case is another name", "NAME", ColumnUse::set,
-       no_column("NAME", "Did you mean: name, nickname, Surname?")},
+       no_column("NAME", "Did you mean: name?")},
       {"another letter case offers the column whatever its case", "surname", ColumnUse::set,
        no_column("surname", "Did you mean: Surname?")},
-      {"text within names offers each name that holds it", "ame", ColumnUse::set,
-       no_column("ame", "Did you mean: name, nickname, Surname?")},
-      {"a name to compare by offers the generated column too", "NAME", ColumnUse::condition,
-       no_column("NAME", "Did you mean: name, nickname, Surname, full_name?")},
+      {"a name begun offers the names it begins, the shortest first", "n", ColumnUse::set,
+       no_column("n", "Did you mean: name, nickname?")},
+      {"two letters swapped", "socre", ColumnUse::set, no_column("socre", "Did you mean: score?")},
+      {"a name to compare by offers the generated column too", "ful_name", ColumnUse::condition,
+       no_column("ful_name", "Did you mean: full_name?")},
       {"nothing close lists every column that can be set", "zip", ColumnUse::set,
        no_column("zip", settable)},
       {"only the generated column close to a name to set", "full", ColumnUse::set,
@@ -81,7 +82,8 @@ TEST(ColumnChoice, AWrongNameOffersTheNamesThatComeCloseAndAsksAgain) {
       {"nothing close lists every column to compare by", "zip", ColumnUse::condition,
        no_column("zip", "Its columns: id, name, nickname, Surname, score, full_name.")},
       {"an empty answer", "", ColumnUse::set, no_column("", settable)},
-      {"blanks around a name are kept", " name ", ColumnUse::set, no_column(" name ", settable)},
+      {"blanks around a name are kept", " name ", ColumnUse::set,
+       no_column(" name ", "Did you mean: name?")},
   };
   for (const WrongName& row : cases) {
     SCOPED_TRACE(row.what);

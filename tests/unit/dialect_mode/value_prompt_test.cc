@@ -46,10 +46,10 @@ std::string described(const dialects::Value& value) {
 
 TEST(TypeHint, NamesTheDeclaredTypeAndWhatAnEmptyAnswerGives) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"id", "(datatype integer, empty for DEFAULT)"},
-      {"code", "(datatype character varying(3))"},
+      {"id", "(datatype integer, NOT NULL, empty for DEFAULT)"},
+      {"code", "(datatype character varying(3), NOT NULL)"},
       {"price", "(datatype numeric(5,2), empty for NULL)"},
-      {"stock", "(datatype smallint, empty for DEFAULT)"},
+      {"stock", "(datatype smallint, NOT NULL, empty for DEFAULT 0)"},
   };
   for (const auto& [name, hint] : cases) {
     SCOPED_TRACE(name);
