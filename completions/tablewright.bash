@@ -18,7 +18,7 @@ _tablewright() {
     mapfile -t COMPREPLY < <(compgen -P "--dialect=" -W "$dialects" -- "${cur#--dialect=}")
   elif [[ $cur == -* ]]; then
     local options="-i -u -d -a -p --insert-query --update-query --delete-query"
-    options+=" --append-file --print-stdout --dialect="
+    options+=" --append-file --print-stdout --dialect= --transaction"
     # --help and --version count only as the one argument after the program's name.
     ((COMP_CWORD == 1 && ${#COMP_WORDS[@]} == 2)) && options+=" --help --version"
     mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")

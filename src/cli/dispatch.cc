@@ -3,6 +3,7 @@
 #include "cli/command_line.h"
 #include "cli/dialect_option.h"
 #include "cli/help.h"
+#include "cli/transaction_option.h"
 #include "dialect_mode/dialect_delete.h"
 #include "dialect_mode/dialect_insert.h"
 #include "dialect_mode/dialect_update.h"
@@ -76,7 +77,9 @@ int run(int argc, const char* const* argv, Console& console) {
   try {
     std::vector<std::string> arguments(argv, argv + argc);
     const std::unique_ptr<const dialects::SqlDialect> dialect = take_dialect_option(arguments);
-    const CommandLine line = parse_command_line(arguments);
+    const bool transaction = take_transaction_option(arguments);
+    CommandLine line = parse_command_line(arguments);
+    if (transaction) apply_transaction_option(line, dialect != nullptr);
     const std::string_view progname =
         arguments.empty() ? std::string_view() : std::string_view(arguments[0]);
     const int status = dispatch(line, dialect.get(), progname, console);

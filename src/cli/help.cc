@@ -23,11 +23,13 @@ constexpr std::array<OptionLine, 3> mode_lines = {{
 }};
 
 // An option without a short form is indented to line up with the long forms above it.
-constexpr std::array<OptionLine, 6> option_lines = {{
+constexpr std::array<OptionLine, 8> option_lines = {{
     {"-a, --append-file", "append to the output file instead of emptying it"},
     {"-p, --print-stdout", "show the statements on the screen"},
     {"    --dialect=NAME", "read a dump of NAME and write SQL it runs: mariadb"},
     {"", "(or mysql), postgresql (or postgres), sqlite"},
+    {"    --transaction", "with --dialect: write a run's statements as one"},
+    {"", "transaction, committed once the user is done"},
     {"    --help", "print this help and exit"},
     {"    --version", "print the version and exit"},
 }};
@@ -63,8 +65,10 @@ std::string help_text(std::string_view progname) {
   text +=
       "\nShort options may be run together (-ip). --help and --version count only as\n"
       "the one argument; anywhere else they are refused as unknown long options.\n"
-      "--dialect=NAME, or --dialect NAME, may stand anywhere and is not counted among\n"
-      "the arguments; it reads the file as a schema dump of that server.\n"
+      "--dialect=NAME (or --dialect NAME) and --transaction may stand anywhere and are\n"
+      "not counted among the arguments; --dialect reads the file as a schema dump of\n"
+      "that server. In the dialect mode, u at \"Are you done\" takes back the last\n"
+      "statement of the run, and Ctrl-C on a terminal drops the statement being made.\n"
       "\nThe file names are taken from the end of the command line: the last argument\n"
       "is the output file and the one before it the CREATE TABLE file. With -p and at\n"
       "most three arguments, the last one is the CREATE TABLE file and no output file\n"

@@ -11,6 +11,10 @@ struct FileEnd {
   /// its delimiter, and with ";" as the delimiter: what is added starts a statement of its own.
   bool between_statements = true;
   bool line_break = true;  ///< the file is empty or its last character is a line feed
+  /// A transaction that the file opens (BEGIN, BEGIN TRANSACTION, START TRANSACTION) is still
+  /// open at its end: no COMMIT, END, ROLLBACK or ABORT came after it. Other statements that
+  /// end a transaction in a server of their own accord are not counted.
+  bool inside_transaction = false;
 };
 
 /// How `file` ends, read from its start by `rules`; the file is left rewound.

@@ -18,7 +18,10 @@ std::optional<std::string> dialect_delete_cycle(DialectSession& session) {
   const char table_or_row = ask_either(
       session.console, "\nDo you want to delete the whole [T]able or only certain [R]ow(s)? ",
       'T', 'R');
-  if (table_or_row == 'T') return target + ";\n";
+  if (table_or_row == 'T') {
+    session.warning = rows_warning(every_row_of(dialect, table));
+    return target + ";\n";
+  }
   return target + "\n" +
          ask_dialect_condition(
              session.console, dialect, table,
@@ -32,7 +35,7 @@ std::optional<std::string> dialect_delete_cycle(DialectSession& session) {
 int dialect_delete_query(const RunSettings& settings, const dialects::SqlDialect& dialect,
                          Console& console) {
   static constexpr GeneratorTraits traits{
-      "", true, true, true, "\nAre you done making delete queries?(N/y)"};
+      "", true, true, true, "\nAre you done making delete queries?(N/y/u)"};
   return run_dialect(settings, dialect, console, traits, dialect_delete_cycle);
 }
 

@@ -42,7 +42,7 @@ std::optional<std::string> dialect_insert_cycle(DialectSession& session) {
 int dialect_insert_query(const RunSettings& settings, const dialects::SqlDialect& dialect,
                          Console& console) {
   static constexpr GeneratorTraits traits{
-      "", true, true, true, "\n\nAre you done entering data?(N/y)"};
+      "", true, true, true, "\n\nAre you done entering data?(N/y/u)"};
   return run_dialect(settings, dialect, console, traits, dialect_insert_cycle);
 }
 

@@ -44,6 +44,8 @@ std::optional<std::string> dialect_update_cycle(DialectSession& session) {
                             session.console, dialect, table,
                             "\nWhat column contains the information unique to the row(s) you "
                             "want to update? ");
+  } else {
+    session.warning = rows_warning(every_row_of(dialect, table));
   }
   return statement + ";\n";
 }
@@ -53,7 +55,7 @@ std::optional<std::string> dialect_update_cycle(DialectSession& session) {
 int dialect_update_query(const RunSettings& settings, const dialects::SqlDialect& dialect,
                          Console& console) {
   static constexpr GeneratorTraits traits{
-      "", true, true, true, "\n\nAre you done entering data?(N/y)"};
+      "", true, true, true, "\n\nAre you done entering data?(N/y/u)"};
   return run_dialect(settings, dialect, console, traits, dialect_update_cycle);
 }
 

@@ -20,4 +20,12 @@ std::string value_text(const dialects::Value& value) {
   return value.sql;
 }
 
+std::string every_row_of(const dialects::SqlDialect& dialect, const ddl::Table& table) {
+  return "every row of \"" + ddl::listed_name(table, dialect.rules()) + "\"";
+}
+
+std::string rows_warning(std::string_view rows) {
+  return "\nThis statement may touch " + std::string(rows) + "; answer u to take it back.\n";
+}
+
 }  // namespace tablewright

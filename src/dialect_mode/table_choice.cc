@@ -51,6 +51,7 @@ std::shared_ptr<const ddl::Table> choose_table(DialectSession& session, ddl::Dum
     if (answer.empty()) answer = session.tablename;
     if (std::shared_ptr<const ddl::Table> table = reader.find_table(answer)) {
       session.tablename = std::move(answer);
+      drop_on_ctrl_c(session);
       return table;
     }
     // A table left out only now, for a column, is told of instead.

@@ -72,6 +72,13 @@ class SqlDialect {
   [[nodiscard]] virtual std::string_view single_precision_type() const;
   /// What an INSERT of no columns ends in, after the table: " DEFAULT VALUES" in standard SQL.
   [[nodiscard]] virtual std::string_view insert_without_columns() const;
+
+  /// The statement, with its ";", that opens a transaction in the server's own words.
+  [[nodiscard]] virtual std::string_view transaction_start() const = 0;
+  /// The statement, with its ";", that commits the transaction.
+  [[nodiscard]] virtual std::string_view transaction_commit() const = 0;
+  /// The statement, with its ";", that rolls the open transaction back.
+  [[nodiscard]] virtual std::string_view transaction_rollback() const = 0;
 };
 
 /// Checks `answer` for `column` by its declared type and makes it the dialect's value.

@@ -2,7 +2,10 @@
 
 #include "frame/output_file.h"
 #include "platform/fatal_error.h"
+#include "platform/screen_text.h"
 #include "version.h"
+
+#include <vector>
 
 namespace tablewright {
 namespace {
@@ -42,15 +45,56 @@ void write_header(const RunSettings& settings, const GeneratorTraits& traits,
               version + "*/\n/* go to " + update_page + " for the latest updates */\n\n\n");
 }
 
+// `kept`: the output file keeps where the statement stands, so that it can be taken back.
 void route(const RunSettings& settings, Console& console, const GeneratorTraits& traits,
-           OutputFile& fpout, const std::string& statement) {
+           OutputFile& fpout, const std::string& statement, bool kept) {
   if (settings.printstdout) {
     if (traits.query_heading) console.print("\nHere is your query:\n\n\n");
     console.print(statement);
   }
   const bool to_file =
       traits.statements_always_to_file ? settings.useoutputfile : !settings.printstdout;
-  if (to_file && fpout.is_open()) fpout.write(statement);
+  if (!to_file || !fpout.is_open()) return;
+  if (kept) {
+    fpout.write_statement(statement);
+  } else {
+    fpout.write(statement);
+  }
+}
+
+// How much of a statement's first line "Taken back" shows.
+constexpr std::size_t shown_characters = 200;
+
+// A `u` at the done question: the last statement of the run that stands is taken back. `made`
+// holds the first line of each statement of the run that stands, as "Taken back" shows it, the
+// last one last; the run routes all of them into the output file, or none.
+void take_back(Console& console, OutputFile& fpout, std::vector<std::string>& made) {
+  if (made.empty()) {
+    console.print("\nNothing to take back: no statement of this run is left.\n");
+    return;
+  }
+  if (fpout.statements() == made.size()) {
+    const char* why = nullptr;
+    switch (fpout.take_back()) {
+      case OutputFile::TakeBack::done:
+        break;
+      case OutputFile::TakeBack::not_regular:
+        why = " is not a regular file, so it cannot be cut back.\n";
+        break;
+      case OutputFile::TakeBack::changed:
+        why = " has changed since the statement was written.\n";
+        break;
+      case OutputFile::TakeBack::refused:
+        why = " could not be cut back.\n";
+        break;
+    }
+    if (why != nullptr) {
+      console.print("\nThe statement stays: " + fpout.path() + why);
+      return;
+    }
+  }
+  console.print("\nTaken back: " + made.back() + "\n");
+  made.pop_back();
 }
 
 }  // namespace
@@ -62,17 +106,37 @@ std::unique_ptr<TextReader> open_schema(const RunSettings& settings) {
 }
 
 int run_frame(const RunSettings& settings, Console& console, const GeneratorTraits& traits,
-              const TextReader& schema, const Cycle& cycle, const AppendCheck& before_appending) {
+              const TextReader& schema, const Cycle& cycle, const AppendCheck& before_appending,
+              const FrameExtras* extras) {
   std::string lead;
   OutputFile fpout = open_output(settings, schema.identity(), before_appending, lead);
   write_header(settings, traits, lead, fpout);
+  if (extras != nullptr && extras->opening && fpout.is_open()) {
+    if (const std::string opening = extras->opening(); !opening.empty()) fpout.write(opening);
+  }
+  const bool undoable = extras != nullptr && extras->take_back;
+  std::vector<std::string> made;  // the first lines of the statements that may be taken back
   for (;;) {
     if (const std::optional<std::string> statement = cycle()) {
-      route(settings, console, traits, fpout, *statement);
+      route(settings, console, traits, fpout, *statement, undoable);
+      if (undoable) {
+        // Kept as the screen shows it, which is short however long the statement is.
+        const std::string_view first_line = std::string_view(*statement).substr(
+            0, statement->find('\n'));
+        made.push_back(one_line_cut(first_line, shown_characters));
+      }
+      if (extras != nullptr && extras->warning) console.print(extras->warning());
     }
     // The end of the input counts as done: every finished statement is already out.
-    const std::optional<char> user_done = console.ask_letter(traits.done_question);
+    std::optional<char> user_done = console.ask_letter(traits.done_question);
+    while (undoable && user_done == 'U') {
+      take_back(console, fpout, made);
+      user_done = console.ask_letter(traits.done_question);
+    }
     if (!user_done || *user_done == 'Y') break;
+  }
+  if (extras != nullptr && !extras->closing.empty() && fpout.is_open()) {
+    fpout.write(extras->closing);
   }
   console.print(std::string("\nThank you for using Tablewright ") + version + ".\n");
   fpout.close();

@@ -15,6 +15,26 @@ void OutputFile::write(std::string_view text) {
   }
 }
 
+void OutputFile::write_statement(std::string_view text) {
+  write(text);
+  spans_.push_back(file_->last_written());
+}
+
+OutputFile::TakeBack OutputFile::take_back() {
+  const std::optional<TextWriter::Span> span = spans_.back();
+  if (!span) return TakeBack::not_regular;
+  switch (file_->cut_off(*span)) {
+    case TextWriter::Cut::done:
+      spans_.pop_back();
+      return TakeBack::done;
+    case TextWriter::Cut::changed:
+      return TakeBack::changed;
+    case TextWriter::Cut::refused:
+      break;
+  }
+  return TakeBack::refused;
+}
+
 void OutputFile::close() {
   if (file_ && !file_->close()) fail("");
 }

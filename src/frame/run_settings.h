@@ -16,6 +16,7 @@ struct RunSettings {
   bool useoutputfile = true;   ///< statements may go into the output file
   bool printstdout = false;    ///< statements are shown on the screen
   bool appendfile = false;     ///< the output file is appended to, not emptied
+  bool transaction = false;    ///< the run's statements stand inside one transaction (dialect mode)
 };
 
 }  // namespace tablewright

@@ -1,8 +1,11 @@
 #include "platform/console.h"
 
 #include "platform/ascii_text.h"
+#include "platform/ending_signals.h"
 #include "platform/fatal_error.h"
 #include "platform/screen_text.h"
+
+#include <unistd.h>
 
 namespace tablewright {
 namespace {
@@ -12,7 +15,8 @@ constexpr char ctrl_z_byte = 0x1A;
 
 }  // namespace
 
-Console::Console(std::FILE* in, std::FILE* out, std::FILE* err) : in_(in), out_(out), err_(err) {}
+Console::Console(std::FILE* in, std::FILE* out, std::FILE* err)
+    : in_(in), out_(out), err_(err), reads_terminal_(isatty(fileno(in)) != 0) {}
 
 void Console::print(std::string_view text) {
   if (text.empty()) return;
@@ -72,9 +76,21 @@ std::optional<std::string> Console::edited_line(std::string_view prompt, Complet
 
 std::optional<std::string> Console::next_line(std::string_view prompt, Completions* completions,
                                               bool recall) {
-  if (line_source_ != nullptr) return edited_line(prompt, completions, recall);
+  // A Ctrl-C noted since the last answer, while no read waited, counts before this question.
+  throw_if_interrupted();
+  if (line_source_ != nullptr) {
+    std::optional<std::string> line = edited_line(prompt, completions, recall);
+    // One noted while the editor went on reading (it came between two of its reads) drops
+    // the answer that it let through.
+    throw_if_interrupted();
+    return line;
+  }
   print(prompt);
   flush();
+  // Only reading happens from here on, which a Ctrl-C may cut short; one that came while the
+  // prompt went out counts too.
+  const InterruptibleWait waiting;
+  throw_if_interrupted();
   std::string line;
   bool read_any = false;
   // A NUL byte ends the answer, as it would end a C string; the rest of its line is dropped.
@@ -82,12 +98,16 @@ std::optional<std::string> Console::next_line(std::string_view prompt, Completio
   int ch = 0;
   while ((ch = in_.get()) != EOF) {
     read_any = true;
-    if (ch == '\n') return line;
+    if (ch == '\n') {
+      throw_if_interrupted();
+      return line;
+    }
     if (ch == '\0') cut = true;
     if (!cut) line.push_back(static_cast<char>(ch));
   }
   // A last line without its line feed is still an answer.
   if (!read_any) return std::nullopt;
+  throw_if_interrupted();
   return line;
 }
 

@@ -25,7 +25,9 @@ class LineSource {
 
 /// The console: questions and shown statements on standard output, messages on standard error,
 /// answers from standard input, read in text mode. Standard output is flushed before every read
-/// and before every message, and every failure to write it is fatal.
+/// and before every message, and every failure to write it is fatal. While an `InterruptCaught`
+/// catches Ctrl-C, a question throws `Interrupted` once one is noted: before it is asked, while
+/// its answer is awaited, or after the answer came.
 class Console {
  public:
   Console(std::FILE* in, std::FILE* out, std::FILE* err);
@@ -55,6 +57,9 @@ class Console {
   /// Lets a line editor take over line prompts; nullptr restores the plain reader.
   void set_line_source(LineSource* source) { line_source_ = source; }
 
+  /// Whether the answers come from a terminal, where a person types them (and Ctrl-C).
+  [[nodiscard]] bool reads_terminal() const { return reads_terminal_; }
+
  private:
   std::optional<std::string> next_line(std::string_view prompt, Completions* completions,
                                        bool recall);
@@ -69,6 +74,7 @@ class Console {
   LineSource* line_source_ = nullptr;
   bool edited_input_ended_ = false;  // a Ctrl-Z has ended what the line editor reads
   bool escaping_ = false;
+  bool reads_terminal_;
 };
 
 }  // namespace tablewright

@@ -3,6 +3,25 @@
 #include <initializer_list>
 
 namespace tablewright {
+namespace {
+
+// Whether an InterruptCaught has SIGINT noted here, and whether a SIGINT came since.
+bool catching = false;
+volatile std::sig_atomic_t interrupt_noted = 0;
+
+void note_interrupt(int /*signal*/) { interrupt_noted = 1; }
+
+// The noting action; `restart`: a call that the signal meets is made again, as if it had not
+// come, so that no write to the screen or to a file fails because of it.
+struct sigaction noting(bool restart) {
+  struct sigaction action {};
+  action.sa_handler = note_interrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = restart ? SA_RESTART : 0;
+  return action;
+}
+
+}  // namespace
 
 EndingSignalsHeld::EndingSignalsHeld() {
   sigset_t ending;
@@ -15,5 +34,49 @@ EndingSignalsHeld::EndingSignalsHeld() {
 }
 
 EndingSignalsHeld::~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+InterruptCaught::InterruptCaught() {
+  if (catching) return;
+  struct sigaction current {};
+  // Only a SIGINT that would end the program is taken over: an ignored one stays ignored.
+  if (sigaction(SIGINT, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0 ||
+      current.sa_handler != SIG_DFL) {
+    return;
+  }
+  interrupt_noted = 0;
+  const struct sigaction action = noting(true);
+  catching_ = catching = sigaction(SIGINT, &action, &previous_) == 0;
+}
+
+InterruptCaught::~InterruptCaught() { release(); }
+
+bool InterruptCaught::release() {
+  if (!catching_) return false;
+  sigaction(SIGINT, &previous_, nullptr);
+  catching_ = catching = false;
+  // Read once the action is back: a SIGINT that came up to then is noted, and any later one
+  // ends the program.
+  const bool noted = interrupt_noted != 0;
+  interrupt_noted = 0;
+  return noted;
+}
+
+InterruptibleWait::InterruptibleWait() {
+  if (!catching) return;
+  const struct sigaction action = noting(false);
+  changed_ = sigaction(SIGINT, &action, nullptr) == 0;
+}
+
+InterruptibleWait::~InterruptibleWait() {
+  if (!changed_ || !catching) return;
+  const struct sigaction action = noting(true);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+void throw_if_interrupted() {
+  if (interrupt_noted == 0) return;
+  interrupt_noted = 0;
+  throw Interrupted();
+}
 
 }  // namespace tablewright

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <csignal>
+#include <exception>
 
 namespace tablewright {
 
@@ -18,5 +19,52 @@ class EndingSignalsHeld {
  private:
   sigset_t previous_{};
 };
+
+/// Thrown by a read of the console once an `InterruptCaught` has noted a SIGINT.
+class Interrupted : public std::exception {
+ public:
+  [[nodiscard]] const char* what() const noexcept override { return "interrupted"; }
+};
+
+/// Ctrl-C as "drop what is being asked" rather than "end the program". While it lives, and only
+/// where SIGINT would end the program (its action is the default one; one that the caller
+/// ignored stays ignored), a SIGINT is noted instead: the console's next read, or the one that
+/// waits for input then, throws `Interrupted`. The other ending signals keep their ways, and so
+/// does `EndingSignalsHeld`: a SIGINT held while a statement is written is noted once it is
+/// whole. Calls that the signal meets on the way are made again, as if it had not come; only a
+/// wait under `InterruptibleWait` returns early.
+class InterruptCaught {
+ public:
+  InterruptCaught();
+  InterruptCaught(const InterruptCaught&) = delete;
+  InterruptCaught& operator=(const InterruptCaught&) = delete;
+  /// As `release`.
+  ~InterruptCaught();
+
+  /// From now on a SIGINT ends the program again, as it did before; whether one was noted
+  /// meanwhile (and not yet thrown as `Interrupted`). A second call does nothing and says false.
+  bool release();
+
+ private:
+  struct sigaction previous_ {};
+  bool catching_ = false;
+};
+
+/// While it lives, a SIGINT that an `InterruptCaught` notes also ends a read that waits for
+/// input (it fails with EINTR), instead of letting it wait on. For reads alone: a write that the
+/// signal cut short would fail. Nothing where no `InterruptCaught` is catching.
+class InterruptibleWait {
+ public:
+  InterruptibleWait();
+  InterruptibleWait(const InterruptibleWait&) = delete;
+  InterruptibleWait& operator=(const InterruptibleWait&) = delete;
+  ~InterruptibleWait();
+
+ private:
+  bool changed_ = false;
+};
+
+/// Throws `Interrupted` when an `InterruptCaught` has noted a SIGINT that was not thrown yet.
+void throw_if_interrupted();
 
 }  // namespace tablewright

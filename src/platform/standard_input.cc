@@ -1,5 +1,6 @@
 #include "platform/standard_input.h"
 
+#include "platform/ending_signals.h"
 #include "platform/fatal_error.h"
 
 #include <poll.h>
@@ -33,13 +34,17 @@ int StandardInput::get() {
 }
 
 void wait_after_read_error(int fd, int error) {
-  if (error == EINTR) return;
+  if (error == EINTR) {
+    throw_if_interrupted();
+    return;
+  }
   if (error != EAGAIN && error != EWOULDBLOCK) read_failed();
   // A descriptor that does not block (O_NONBLOCK, perhaps set by another program sharing it)
   // has no input yet: the answers are still to come.
   pollfd waiting{fd, POLLIN, 0};
   while (::poll(&waiting, 1, -1) < 0) {
     if (errno != EINTR) read_failed();
+    throw_if_interrupted();
   }
 }
 

@@ -23,6 +23,7 @@ class StandardInput {
 /// After a read of standard input (descriptor `fd`) failed with `error`: an interrupted read
 /// returns at once, one that found no input yet waits until there is some, and any other error
 /// is fatal ("Couldn't read standard input"), so that a failure is never taken for the end.
+/// A SIGINT that an `InterruptCaught` noted meanwhile throws `Interrupted` instead.
 void wait_after_read_error(int fd, int error);
 
 }  // namespace tablewright

@@ -285,12 +285,36 @@ TextWriter::Written TextWriter::write(std::string_view text) {
   const EndingSignalsHeld held;
   struct stat before {};
   const bool length_known = regular_ && ::fstat(fd_, &before) == 0;
+  last_written_.reset();
   const std::size_t put = write_all(fd_, stored);
-  if (put == stored.size()) return Written::whole;
+  if (put == stored.size()) {
+    // Every write goes to the end (O_APPEND), which is where the length taken before it was.
+    if (length_known) {
+      const auto start = static_cast<std::uint64_t>(before.st_size);
+      last_written_ = Span{start, start + stored.size()};
+    }
+    return Written::whole;
+  }
   failed_ = true;
-  if (put == 0 || (length_known && ::ftruncate(fd_, before.st_size) == 0)) return Written::nothing;
+  if (put == 0 || (length_known && cut_to(before.st_size))) return Written::nothing;
   return Written::part;
 }
+
+TextWriter::Cut TextWriter::cut_off(const Span& span) {
+  // A signal that comes during the cut takes effect once it is made: the file then ends
+  // between two whole texts either way.
+  const EndingSignalsHeld held;
+  struct stat now {};
+  if (fd_ < 0 || failed_ || !regular_ || ::fstat(fd_, &now) != 0 ||
+      static_cast<std::uint64_t>(now.st_size) != span.end || span.start > span.end) {
+    return Cut::changed;
+  }
+  if (!cut_to(static_cast<off_t>(span.start))) return Cut::refused;
+  last_written_.reset();
+  return Cut::done;
+}
+
+bool TextWriter::cut_to(off_t length) const { return ::ftruncate(fd_, length) == 0; }
 
 bool TextWriter::close() {
   if (fd_ < 0) return true;

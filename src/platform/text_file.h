@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -165,7 +166,8 @@ class TextReader {
 
 /// A text file written the way the output file is stored: every line feed becomes carriage
 /// return and line feed. Each text handed to `write` reaches the file whole or not at all, and
-/// nothing is held back: whatever ends the run, the file holds every whole text written.
+/// nothing is held back: whatever ends the run, the file holds every whole text written. A text
+/// written whole can be cut off again, by the same cut that takes back a failed write.
 class TextWriter {
  public:
   enum class Mode { create, append };
@@ -174,6 +176,17 @@ class TextWriter {
     whole,    ///< all of the text
     nothing,  ///< the write failed; the file is as it was before
     part,     ///< the write failed part way, and the part written could not be cut off
+  };
+  /// Where a whole write put its text: the file's bytes from `start` up to `end`.
+  struct Span {
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+  };
+  /// What a `cut_off` did.
+  enum class Cut {
+    done,     ///< the file ends where the text began
+    changed,  ///< the file no longer ends where the text ended: nothing was cut
+    refused,  ///< the system refused the cut: the file is as it was
   };
 
   /// Opens `path` for writing (mode "w" creates or empties, mode "a" appends); nullptr on failure.
@@ -188,15 +201,26 @@ class TextWriter {
   /// signals that end the program wait. When a write fails part way, the file is cut back to
   /// its length before. Once a write has failed, no later one writes anything.
   Written write(std::string_view text);
+  /// Where the last write put its text, when it wrote it whole into a regular file (nothing
+  /// else can be cut back) and no `cut_off` came since; nullopt otherwise.
+  [[nodiscard]] std::optional<Span> last_written() const { return last_written_; }
+  /// Cuts `span` off the end of the file again (a `last_written` of this writer), while the
+  /// signals that end the program wait, as `write` does: only when the file still ends where
+  /// `span` ends, so that nothing that another program added after it is lost. A cut that the
+  /// system refuses leaves the file as it was, and later writes go on as before.
+  Cut cut_off(const Span& span);
   /// Closes the file; false when that fails.
   bool close();
 
  private:
   TextWriter(int fd, bool regular) : fd_(fd), regular_(regular) {}
+  // Cuts the file back to `length`: the one cut, of a failed write and of `cut_off`.
+  [[nodiscard]] bool cut_to(off_t length) const;
 
   int fd_;
   bool regular_;         // a regular file, which can be cut back
   bool failed_ = false;  // a write has failed: where the file ends is no longer known for sure
+  std::optional<Span> last_written_;
 };
 
 }  // namespace tablewright

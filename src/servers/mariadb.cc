@@ -141,6 +141,15 @@ class MariaDbDialect final : public dialects::SqlDialect {
   [[nodiscard]] std::string_view insert_without_columns() const override {
     return " () VALUES ()";
   }
+
+  // BEGIN alone would open a compound statement inside a stored program: START TRANSACTION is
+  // the one spelling that means a transaction everywhere. Only transactional tables (InnoDB,
+  // the default engine) are rolled back.
+  [[nodiscard]] std::string_view transaction_start() const override {
+    return "START TRANSACTION;";
+  }
+  [[nodiscard]] std::string_view transaction_commit() const override { return "COMMIT;"; }
+  [[nodiscard]] std::string_view transaction_rollback() const override { return "ROLLBACK;"; }
 };
 
 }  // namespace

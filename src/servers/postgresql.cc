@@ -174,6 +174,12 @@ class PostgreSqlDialect final : public dialects::SqlDialect {
 
   // A real column would otherwise be compared with the value as a double.
   [[nodiscard]] std::string_view single_precision_type() const override { return "real"; }
+
+  // After a refused statement the server takes nothing more of the transaction but its end,
+  // and turns the COMMIT into a ROLLBACK.
+  [[nodiscard]] std::string_view transaction_start() const override { return "BEGIN;"; }
+  [[nodiscard]] std::string_view transaction_commit() const override { return "COMMIT;"; }
+  [[nodiscard]] std::string_view transaction_rollback() const override { return "ROLLBACK;"; }
 };
 
 }  // namespace

@@ -93,6 +93,14 @@ class SqliteDialect final : public dialects::SqlDialect {
 
   // Times are kept as the text typed; the digits are held to microseconds like the others.
   [[nodiscard]] int second_digits(const ddl::Column& /*column*/) const override { return 6; }
+
+  // A refused statement ends only itself, not the transaction: the shell must stop at it
+  // (sqlite3 -bail), and the transaction is rolled back as the shell closes the database.
+  [[nodiscard]] std::string_view transaction_start() const override {
+    return "BEGIN TRANSACTION;";
+  }
+  [[nodiscard]] std::string_view transaction_commit() const override { return "COMMIT;"; }
+  [[nodiscard]] std::string_view transaction_rollback() const override { return "ROLLBACK;"; }
 };
 
 }  // namespace

@@ -20,6 +20,14 @@ UPDATE_HEADER = "\n" + HEADER
 FAREWELL = f"\nThank you for using Tablewright {VERSION}.\n"
 DONE_ENTERING = "\n\nAre you done entering data?(N/y)"
 DONE_DELETING = "\nAre you done making delete queries?(N/y)"
+# The dialect mode's done questions, which take u too.
+DIALECT_DONE_ENTERING = "\n\nAre you done entering data?(N/y/u)"
+DIALECT_DONE_DELETING = "\nAre you done making delete queries?(N/y/u)"
+
+
+def every_row(table):
+    """The line above the dialect mode's done question after a statement without a condition."""
+    return f"\nThis statement may touch every row of \"{table}\"; answer u to take it back.\n"
 HEADING = "\nHere is your query:\n\n\n"
 UNEXPECTED_END = "\nUnexpected end of input.\n"
 

@@ -45,7 +45,8 @@ expect() {
   fi
 }
 
-long_options=$'--insert-query\n--update-query\n--delete-query\n--append-file\n--print-stdout\n--dialect='
+long_options=$'--insert-query\n--update-query\n--delete-query\n--append-file\n--print-stdout'
+long_options+=$'\n--dialect=\n--transaction'
 alone=$'\n--help\n--version'
 
 expect "a long option from its start" "--insert-query" tablewright --ins
@@ -58,6 +59,7 @@ CWORD=1 expect "no --help or --version before another argument" "" tablewright -
 expect "an option after other arguments" "--print-stdout" tablewright -i shop.sql --pr
 expect "an unknown option offers nothing" "" tablewright --x
 expect "--dialect= from its start" "--dialect=" tablewright -i --dia
+expect "--transaction from its start" "--transaction" tablewright --dialect=sqlite -i --tr
 expect "dialect names in one word" $'--dialect=postgresql\n--dialect=postgres' tablewright --dialect=po
 expect "dialect names after a split at =" $'mariadb\nmysql\npostgresql\npostgres\nsqlite' \
   tablewright --dialect =

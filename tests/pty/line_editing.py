@@ -1,5 +1,7 @@
 """Line editing on a terminal: Tab completion of table and column names, recall of earlier
-answers, and typed lines reaching every later question as they would without the editor.
+answers, and typed lines reaching every later question as they would without the editor. And
+Ctrl-C on a terminal in the dialect mode: after the table is chosen it drops the statement being
+made, with the editor and without it; at the table prompt it ends the run.
 
 Each case types its keys at the prompts it waits for, then compares the output file byte for
 byte. Run as: line_editing.py <built program>.
@@ -20,7 +22,7 @@ from dialogue import (COLUMN_OR_ROW, DELETE_CONDITION, DONE_DELETING, DONE_ENTER
                       UPDATE_HEADER, UNEXPECTED_END, listing, update_value, value_prompt)
 import harness
 from harness import crlf
-from terminal import ENTER, TAB, UP, Terminal, Timeout
+from terminal import CTRL_C, ENTER, TAB, UP, Terminal, Timeout
 
 CTRL_D = b"\x04"
 
@@ -71,6 +73,7 @@ class Case:
     status: int = 0
     screen: Optional[bytes] = None  # a text the screen must show at the end
     env: dict = field(default_factory=dict)
+    output_to_pipe: bool = False  # standard output a pipe: the plain reader on a terminal
 
 
 def insert_values(*pairs):
@@ -97,6 +100,8 @@ def dialect_value(column, details):
     return f"Enter value for {column} (datatype {details}) ".encode()
 
 
+DIALECT_DONE = (shown("\n\nAre you done entering data?(N/y/u)"), b"y" + ENTER)
+
 CASES = [
     Case("Tab completes an enum member and a boolean word at a value prompt",
          ["--dialect=postgresql", "-i", "s.sql", "o.sql"],
@@ -107,7 +112,8 @@ CASES = [
           (dialect_value("flag", "boolean, empty for DEFAULT true"), b"o" + TAB + TAB),
           (b"on  off", b"f" + TAB + ENTER),
           # a column without such words keeps Tab as a character of the answer
-          (dialect_value("note", "text, empty for NULL"), b"a" + TAB + b"b" + ENTER), DONE],
+          (dialect_value("note", "text, empty for NULL"), b"a" + TAB + b"b" + ENTER),
+          DIALECT_DONE],
          HEADER + 'INSERT INTO "public"."t" ("state", "flag", "note")\n'
          "VALUES ('paid', FALSE, 'a\tb');\n", schema=STATUS_DUMP),
     Case("Tab completes each member of a set after its comma, and an enum member",
@@ -116,7 +122,7 @@ CASES = [
           (dialect_value("tags", "set('red','green','blue'), empty for DEFAULT NULL"),
            b"r" + TAB + b",gr" + TAB + b",b" + TAB + ENTER),
           (dialect_value("mood", "enum('happy','sad','hungry'), NOT NULL"), b"hu" + TAB + ENTER),
-          DONE],
+          DIALECT_DONE],
          HEADER + "INSERT INTO `s` (`tags`, `mood`)\nVALUES ('red,green,blue', 'hungry');\n",
          schema=TAGS_DUMP),
     Case("Tab completes a table name from the listing",
@@ -200,13 +206,79 @@ CASES = [
          HEADER, status=1, screen=UNEXPECTED_END.replace("\n", "\r\n").encode()),
 ]
 
+# Ctrl-C in the dialect mode.
+ORDERS = "CREATE TABLE public.orders (\n    id integer NOT NULL,\n    qty integer\n);\n"
+DIALECT = ["--dialect=postgresql"]
+DROPPED = b"Statement dropped: nothing of it was written."
+TABLE_AGAIN = shown(listing([], "orders"))
+
+
+def order_values(number, quantity):
+    return [(b"Enter value for id (datatype integer, NOT NULL) ", number + ENTER),
+            (b"Enter value for qty (datatype integer, empty for NULL) ", quantity + ENTER)]
+
+
+def order(number, quantity):
+    return f'INSERT INTO "public"."orders" ("id", "qty")\nVALUES ({number}, {quantity});\n'
+
+
+def ctrl_c_cases():
+    found = []
+    # With the line editor, and with the plain reader that a terminal gets when standard
+    # output is no terminal.
+    for reader, to_pipe in (("the editor", False), ("the plain reader", True)):
+        found += [
+            Case(f"{reader}: Ctrl-C at a value prompt drops the statement; the table prompt "
+                 "comes again",
+                 [*DIALECT, "-i", "s.sql", "o.sql"],
+                 [(TABLE_PROMPT, b"orders" + ENTER),
+                  (b"Enter value for id (datatype integer, NOT NULL) ", b"12" + CTRL_C),
+                  (DROPPED, b""), (TABLE_AGAIN, ENTER), *order_values(b"1", b"2"), DIALECT_DONE],
+                 HEADER + order(1, 2), schema=ORDERS, output_to_pipe=to_pipe),
+            Case(f"{reader}: Ctrl-C at a letter question drops the UPDATE; what was written stays",
+                 [*DIALECT, "-u", "s.sql", "o.sql"],
+                 [(TABLE_PROMPT, b"orders" + ENTER), (shown(UPDATE_COLUMN), b"qty" + ENTER),
+                  (shown(COLUMN_OR_ROW), b"c" + ENTER),
+                  (b"(datatype integer, empty for NULL): ", b"5" + ENTER),
+                  (shown("\n\nAre you done entering data?(N/y/u)"), b"n" + ENTER),
+                  (TABLE_AGAIN, ENTER), (shown(UPDATE_COLUMN), b"qty" + ENTER),
+                  (shown(COLUMN_OR_ROW), CTRL_C), (DROPPED, b""), (TABLE_AGAIN, CTRL_C)],
+                 HEADER + 'UPDATE "public"."orders"\nSET "qty" = 5;\n', schema=ORDERS,
+                 status=-2, output_to_pipe=to_pipe),
+        ]
+    found += [
+        # Killed by SIGINT, as before: a shell shows the status as 130.
+        Case("Ctrl-C at the table prompt ends the run; with --transaction no COMMIT is written",
+             [*DIALECT, "--transaction", "-i", "s.sql", "o.sql"],
+             [(TABLE_PROMPT, b"orders" + ENTER), *order_values(b"1", b"2"),
+              (shown("\n\nAre you done entering data?(N/y/u)"), b"n" + ENTER),
+              (TABLE_AGAIN, b"ord" + CTRL_C)],
+             HEADER + "BEGIN;\n" + order(1, 2), schema=ORDERS, status=-2),
+        Case("Ctrl-C at the done question ends the run; the statement stays",
+             [*DIALECT, "-i", "s.sql", "o.sql"],
+             [(TABLE_PROMPT, b"orders" + ENTER), *order_values(b"1", b"2"),
+              (shown("\n\nAre you done entering data?(N/y/u)"), CTRL_C)],
+             HEADER + order(1, 2), schema=ORDERS, status=-2),
+        Case("u at the done question takes the statement back on a terminal",
+             [*DIALECT, "-i", "s.sql", "o.sql"],
+             [(TABLE_PROMPT, b"orders" + ENTER), *order_values(b"1", b"2"),
+              (shown("\n\nAre you done entering data?(N/y/u)"), b"u" + ENTER),
+              (b'Taken back: INSERT INTO "public"."orders" ("id", "qty")', b""), DIALECT_DONE],
+             HEADER, schema=ORDERS),
+    ]
+    return found
+
+
+CASES += ctrl_c_cases()
+
 
 def run_case(binary, case):
     """Runs one case in a fresh directory; returns the list of problems found."""
     with tempfile.TemporaryDirectory(prefix="tablewright-pty-") as work:
         with open(os.path.join(work, "s.sql"), "w", encoding="latin-1") as schema:
             schema.write(case.schema)
-        terminal = Terminal(binary, case.args, work, case.env)
+        terminal = Terminal(binary, case.args, work, case.env,
+                            output_to_pipe=case.output_to_pipe)
         try:
             for prompt, keys in case.steps:
                 terminal.wait_for(prompt)

@@ -17,6 +17,7 @@ import time
 UP = b"\x1b[A"
 TAB = b"\t"
 ENTER = b"\r"
+CTRL_C = b"\x03"
 
 
 class Timeout(Exception):
@@ -24,13 +25,22 @@ class Timeout(Exception):
 
 
 class Terminal:
-    def __init__(self, binary, args, cwd, env=None, timeout=10.0):
+    """The program with its standard input, output and error on a terminal; with
+    `output_to_pipe`, its standard output goes to a pipe instead, whose text is the screen,
+    so that it reads a terminal without the line editor, which needs both to be terminals."""
+
+    def __init__(self, binary, args, cwd, env=None, timeout=10.0, output_to_pipe=False):
         self.timeout = timeout
         self.screen = bytearray()
         self.seen = 0  # how much of the screen the waits have passed over
+        pipe = os.pipe() if output_to_pipe else None
         pid, fd = pty.fork()
         if pid == 0:
             try:
+                if pipe:
+                    os.dup2(pipe[1], 1)
+                    os.close(pipe[0])
+                    os.close(pipe[1])
                 # Wide enough that no prompt wraps, so the screen shows each one whole.
                 fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 200, 0, 0))
                 os.chdir(cwd)
@@ -46,17 +56,29 @@ class Terminal:
                 os._exit(127)
         self.pid, self.fd = pid, fd
         self.status = None
+        self.output = fd
+        if pipe:
+            os.close(pipe[1])
+            self.output = pipe[0]
 
     def _read(self, deadline):
         """Reads what the program wrote; False once it has closed the terminal."""
         left = deadline - time.monotonic()
         if left <= 0:
             raise Timeout()
-        ready, _, _ = select.select([self.fd], [], [], left)
+        watched = [self.output] if self.output == self.fd else [self.output, self.fd]
+        ready, _, _ = select.select(watched, [], [], left)
         if not ready:
             raise Timeout()
+        if self.output != self.fd and self.fd in ready:
+            try:
+                os.read(self.fd, 65536)  # what the terminal echoes goes unseen
+            except OSError:
+                pass
+            if self.output not in ready:
+                return True
         try:
-            data = os.read(self.fd, 65536)
+            data = os.read(self.output, 65536)
         except OSError:  # EIO: every copy of the terminal's other end is closed
             return False
         if not data:
@@ -85,9 +107,14 @@ class Terminal:
         while self._read(deadline):
             pass
         _, status = os.waitpid(self.pid, 0)
-        os.close(self.fd)
+        self.close()
         self.status = os.waitstatus_to_exitcode(status)
         return self.status
+
+    def close(self):
+        os.close(self.fd)
+        if self.output != self.fd:
+            os.close(self.output)
 
     def kill(self):
         try:
@@ -95,4 +122,4 @@ class Terminal:
             os.waitpid(self.pid, 0)
         except (ProcessLookupError, ChildProcessError):
             pass
-        os.close(self.fd)
+        self.close()

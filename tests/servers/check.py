@@ -13,6 +13,11 @@ PART is one of
            typed approximate numbers too, short decimals such as 0.1 on every approximate
            column), change exactly the rows they name; wrong table and
            column names, letters and values are asked again
+  transaction  files written with --transaction, run by the server's own client in every way
+           the README names: a complete run commits all of its statements; one with a statement
+           that the server refuses, or that ended before its COMMIT, changes nothing; a refused
+           statement taken back with u leaves the rest to commit; with -a each run is a
+           transaction of its own
 
 The statements of insert and change run under the server's defaults, then again in sessions
 that set what changes how a string literal is read (MariaDB's NO_BACKSLASH_ESCAPES, PostgreSQL's
@@ -881,7 +886,92 @@ def check_change_under(binary, dialect, server, setting):
         problems += coverage.problems(shapes)
     return problems
 
-PARTS = {"catalog": check_catalog, "insert": check_insert, "change": check_change}
+# ------------------------------------------------------------------------------- transaction
+
+# A table whose key the server keeps: a row that repeats a key is refused by the server alone,
+# which the program does not know of, as a statement that the server refuses in real use.
+LEDGER = {
+    "mariadb": "CREATE TABLE ledger (id int NOT NULL, note varchar(20), PRIMARY KEY (id)) "
+               "ENGINE=InnoDB;\n",
+    "postgresql": "CREATE TABLE ledger (id integer NOT NULL PRIMARY KEY, note varchar(20));\n",
+    "sqlite": "CREATE TABLE ledger (id INTEGER NOT NULL PRIMARY KEY, note VARCHAR(20));\n",
+}
+# The row that stands before every run of the program's file.
+BEFORE = 100
+
+
+def ledger_rows(answers):
+    """The answers of INSERTs into the ledger, one (id, note) each, with "n" between them."""
+    typed = []
+    for number, (key, note) in enumerate(answers):
+        typed += ["n"] if number else []
+        typed += ["ledger", str(key), note]
+    return typed
+
+
+def ledger_ids(database):
+    return sorted(int(row[0]) for row in database.strings("SELECT id FROM ledger"))
+
+
+# What the runs of the program write, and the keys that the ledger then holds: each run is the
+# program's options and answers; every run after the first appends to the same file.
+TRANSACTION_RUNS = [
+    ("a complete transaction commits every statement",
+     [(["--transaction"], ledger_rows([(1, "one"), (2, "two")]) + ["y"])], [1, 2]),
+    ("a statement that the server refuses leaves everything as it was",
+     [(["--transaction"], ledger_rows([(1, "one"), (2, "two"), (1, "again")]) + ["y"])], []),
+    ("a run that ended before its COMMIT leaves everything as it was",
+     [(["--transaction"], ledger_rows([(1, "one"), (2, "two")]) + ["n", "ledger", "3"])], []),
+    ("the refused statement taken back with u: the rest commits",
+     [(["--transaction"], ledger_rows([(1, "one"), (1, "again")]) + ["u", "n"] +
+       ledger_rows([(3, "three")]) + ["y"])], [1, 3]),
+    ("with -a after a run that was never committed: only the later run commits",
+     [(["--transaction"], ledger_rows([(1, "one"), (2, "two")]) + ["n", "ledger", "3"]),
+      (["--transaction", "-a"], ledger_rows([(4, "four")]) + ["y"])], [4]),
+    ("with -a, a refused statement in the second run leaves the first one committed",
+     [(["--transaction"], ledger_rows([(1, "one")]) + ["y"]),
+      (["--transaction", "-a"], ledger_rows([(2, "two"), (1, "again")]) + ["y"])], [1]),
+]
+
+
+def check_transaction(binary, dialect, server):
+    """The program's --transaction files, run by the server's own client in every way the
+    README names, leave the table with exactly the rows of the runs that committed."""
+    problems = []
+    with tempfile.TemporaryDirectory(prefix="tablewright-servers-") as work:
+        schema = os.path.join(work, "ledger.sql")
+        with open(schema, "w", encoding="utf-8") as handle:
+            handle.write(LEDGER[dialect])
+        for label, runs, committed in TRANSACTION_RUNS:
+            output = os.path.join(work, "ledger-out.sql")
+            if os.path.exists(output):
+                os.unlink(output)
+            for options, answers in runs:
+                result = program.run(binary, dialect, "i", schema, output, answers, options)
+                ended_early = answers[-1] != "y"
+                if result.stderr and not ended_early or result.status != int(ended_early):
+                    problems.append(f"{label}: the dialogue did not end as it should: "
+                                    f"{result.describe()}")
+            with open(output, "rb") as handle:
+                written = handle.read()
+            clients = len(loaded(server, dialect, schema).readme_clients())
+            for index in range(clients):
+                # A database of its own for each way of running the file.
+                database = loaded(server, dialect, schema)
+                database.execute(f"INSERT INTO ledger (id, note) VALUES ({BEFORE}, 'before');")
+                client, run_file = database.readme_clients()[index]
+                outcome = run_file(output)
+                ids = ledger_ids(database)
+                if ids != sorted([BEFORE] + committed):
+                    problems.append(f"{label}, run as {client}: the ledger holds {ids}, not "
+                                    f"{sorted([BEFORE] + committed)}; the client said "
+                                    f"{outcome.stderr.decode(errors='replace')}\n"
+                                    f"{written.decode(errors='replace')}")
+    return problems
+
+
+PARTS = {"catalog": check_catalog, "insert": check_insert, "change": check_change,
+         "transaction": check_transaction}
 
 
 def main(argv):

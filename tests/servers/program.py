@@ -4,10 +4,10 @@ import os
 import re
 import subprocess
 from dataclasses import dataclass
-from typing import List
+from typing import List, Sequence
 
-DONE = "\n\nAre you done entering data?(N/y)"
-DONE_DELETING = "\nAre you done making delete queries?(N/y)"
+DONE = "\n\nAre you done entering data?(N/y/u)"
+DONE_DELETING = "\nAre you done making delete queries?(N/y/u)"
 LISTING = re.compile(rb"\n\nTable name\n\n(.*?)\nType in the name of the table you want to make a "
                      rb"query for \[[^\]\n]*\] ", re.S)
 PROMPT = re.compile(rb"\nEnter value for (.*?) \(datatype ")
@@ -31,14 +31,16 @@ def encode_answers(answers: List[str]) -> bytes:
 
 
 def run(binary: str, dialect: str, mode: str, schema: str, output: str,
-        answers: List[str]) -> Run:
-    """`tablewright --dialect=NAME -MODE SCHEMA OUTPUT` with the answers on standard input."""
+        answers: List[str], options: Sequence[str] = ()) -> Run:
+    """`tablewright --dialect=NAME [OPTIONS] -MODE SCHEMA OUTPUT` with the answers on standard
+    input."""
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"}
     # The sanitizers' options reach the program, as they reach the test.
     env.update({name: os.environ[name] for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS")
                 if name in os.environ})
     try:
-        done = subprocess.run([binary, f"--dialect={dialect}", f"-{mode}", schema, output],
+        done = subprocess.run([binary, f"--dialect={dialect}", *options, f"-{mode}", schema,
+                               output],
                               input=encode_answers(answers), stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, env=env, timeout=60,
                               cwd=os.path.dirname(output))

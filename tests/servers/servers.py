@@ -17,7 +17,7 @@ import tempfile
 import time
 from contextlib import contextmanager
 from dataclasses import dataclass, field
-from typing import List, Optional, Tuple
+from typing import Callable, List, Optional, Tuple
 
 INSTALL_HINT = ("run scripts/setup.sh, or install the Debian packages "
                 "mariadb-server mariadb-client postgresql sqlite3")
@@ -132,6 +132,11 @@ class Database:
         """Runs a SQL file with the server's own client, as a user would."""
         raise NotImplementedError
 
+    def readme_clients(self) -> List[Tuple[str, Callable[[str], Outcome]]]:
+        """Every way the README says to run an output file with the server's own client, each
+        named as it is typed."""
+        raise NotImplementedError
+
     def run_sql(self, text: str) -> Outcome:
         return self.run_bytes(text.encode())
 
@@ -226,6 +231,10 @@ class MariaDatabase(Database):
     def run_file(self, path):
         with open(path, "rb") as handle:
             return run(self.client(), handle.read())
+
+    def readme_clients(self):
+        # The client stops at the first statement the server refuses.
+        return [("mariadb DB < FILE", self.run_file)]
 
     def query_text(self, sql):
         return run(self.client("--batch", "--skip-column-names", "--raw"), sql.encode())
@@ -387,6 +396,15 @@ class PostgresDatabase(Database):
     def run_file(self, path):
         return run(self.client("-q", "-f", path))
 
+    def run_file_on_error_going_on(self, path):
+        """Runs the file as psql does by default: on past a statement the server refuses."""
+        return run([self.server.program("psql"), "-X", "-h", self.server.root, "-U", "postgres",
+                    "-d", self.name, "-q", "-f", path])
+
+    def readme_clients(self):
+        return [("psql -v ON_ERROR_STOP=1 -f FILE", self.run_file),
+                ("psql -f FILE", self.run_file_on_error_going_on)]
+
     def query_text(self, sql):
         return run(self.client("-q", "-A", "-t", "-F", "\t", "-P", "null=\\N", "-c", sql))
 
@@ -519,6 +537,10 @@ class SqliteDatabase(Database):
     def run_file(self, path):
         with open(path, "rb") as handle:
             return run(["sqlite3", "-bail", self.path], handle.read())
+
+    def readme_clients(self):
+        # Without -bail the shell goes on past a refused statement, which ends only itself.
+        return [("sqlite3 -bail DB < FILE", self.run_file)]
 
     def query_text(self, sql):
         return run(["sqlite3", "-bail", "-batch", "-noheader", "-separator", "\t",

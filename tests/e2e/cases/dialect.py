@@ -1,9 +1,10 @@
 """The dialect mode: schema dumps of three servers, values checked by their declared types and
 written as each server's literals, wrong answers asked again."""
 
-from dialogue import (COLUMN_OR_ROW, DELETE_CONDITION, DONE_DELETING, DONE_ENTERING, FAREWELL,
-                      HEADER, HEADING, TABLE_OR_ROW, UNEXPECTED_END, UPDATE_COLUMN,
-                      UPDATE_CONDITION, listing)
+from dialogue import (COLUMN_OR_ROW, DELETE_CONDITION, FAREWELL, HEADER, HEADING, TABLE_OR_ROW,
+                      UNEXPECTED_END, UPDATE_COLUMN, UPDATE_CONDITION, every_row, listing)
+from dialogue import DIALECT_DONE_DELETING as DONE_DELETING
+from dialogue import DIALECT_DONE_ENTERING as DONE_ENTERING
 from harness import Case, crlf
 
 # One table as each server's own dump writes it: an id that the server fills, a NOT NULL
@@ -252,7 +253,7 @@ def change_cases():
         change_run("update: a whole column back to its default", [
             "--dialect=postgresql", "-u", "s.sql", "o.sql"], "items\nqty\nC\n\ny\n",
             listing(["items"]) + UPDATE_COLUMN + COLUMN_OR_ROW + update_value("qty", "DEFAULT 0") +
-            DONE_ENTERING + FAREWELL, whole),
+            every_row("items") + DONE_ENTERING + FAREWELL, whole),
         change_run("update: wrong column, letter and condition value are asked again, then rows",
                    ["--dialect=postgresql", "-u", "s.sql", "o.sql"],
                    "items\nweight\nlabel\nx\nRows\nit's\nsku\n7.5\n7\ny\n",
@@ -264,7 +265,8 @@ def change_cases():
         change_run("delete: the whole table, then the rows that hold NULL",
                    ["--dialect=postgresql", "-d", "s.sql", "o.sql"],
                    "items\nT\nn\n\nr\nlabel\n\\N\ny\n",
-                   listing(["items"]) + TABLE_OR_ROW + DONE_DELETING + listing(["items"], "items") +
+                   listing(["items"]) + TABLE_OR_ROW + every_row("items") + DONE_DELETING +
+                   listing(["items"], "items") +
                    TABLE_OR_ROW + DELETE_CONDITION + condition_value("label") + DONE_DELETING +
                    FAREWELL, "DELETE FROM \"items\";\n" + null_rows),
         change_run("update and delete with -p and an output file: on screen and in the file",
@@ -272,11 +274,12 @@ def change_cases():
                    listing(["items"]) + UPDATE_COLUMN + COLUMN_OR_ROW +
                    "\nNow type in the information to update \"qty\" (datatype smallint, "
                    "empty for DEFAULT 0): " + HEADING + "UPDATE `items`\nSET `qty` = -1;\n" +
-                   DONE_ENTERING + FAREWELL, "UPDATE `items`\nSET `qty` = -1;\n"),
+                   every_row("items") + DONE_ENTERING + FAREWELL,
+                   "UPDATE `items`\nSET `qty` = -1;\n"),
         change_run("delete with -p and an output file: on screen and in the file",
                    ["--dialect=sqlite", "-d", "-p", "s.sql", "o.sql"], "items\nt\ny\n",
                    listing(["items"]) + TABLE_OR_ROW + HEADING + "DELETE FROM \"items\";\n" +
-                   DONE_DELETING + FAREWELL, "DELETE FROM \"items\";\n"),
+                   every_row("items") + DONE_DELETING + FAREWELL, "DELETE FROM \"items\";\n"),
         Case("the end of the input at a question that is asked again", args=[
             "--dialect=sqlite", "-d", "s.sql", "o.sql"], files={"s.sql": ITEMS},
              stdin="items\nx\n", stdout=listing(["items"]) + TABLE_OR_ROW +

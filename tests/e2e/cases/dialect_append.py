@@ -2,7 +2,8 @@
 two statements, as the server's own client reads it, and never glued to its last line."""
 
 from dialect import SCHEMAS, people_prompts
-from dialogue import DONE_ENTERING, FAREWELL, HEADER, listing
+from dialogue import FAREWELL, HEADER, listing
+from dialogue import DIALECT_DONE_ENTERING as DONE_ENTERING
 from harness import Case, crlf
 
 ROWS = {

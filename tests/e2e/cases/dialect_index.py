@@ -6,7 +6,8 @@ import os
 import time
 
 from dialect import value_prompt
-from dialogue import DONE_ENTERING, FAREWELL, HEADER, listing
+from dialogue import FAREWELL, HEADER, listing
+from dialogue import DIALECT_DONE_ENTERING as DONE_ENTERING
 from harness import Case, crlf
 
 # pg_dump's way: the default of t.a comes at the end of the file, after another table.

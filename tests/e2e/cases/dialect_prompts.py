@@ -3,7 +3,8 @@ a value prompt tells of its column."""
 
 from dialect import value_prompt
 from dialect_index import settled
-from dialogue import COLUMN_OR_ROW, DONE_ENTERING, FAREWELL, HEADER, UPDATE_COLUMN, listing
+from dialogue import COLUMN_OR_ROW, FAREWELL, HEADER, UPDATE_COLUMN, every_row, listing
+from dialogue import DIALECT_DONE_ENTERING as DONE_ENTERING
 from harness import Case, crlf
 
 TABLE_PROMPT = "\nType in the name of the table you want to make a query for [] "
@@ -35,7 +36,8 @@ def near_name_cases():
                 no_column.format("adress", " Its columns: id, email, name.") +
                 UPDATE_COLUMN + COLUMN_OR_ROW +
                 "\nNow type in the information to update \"email\" "
-                "(datatype text, empty for NULL): " + DONE_ENTERING + FAREWELL),
+                "(datatype text, empty for NULL): " + every_row("customers") + DONE_ENTERING +
+                FAREWELL),
         files_after={"o.sql": crlf(HEADER + 'UPDATE "customers"\nSET "email" = NULL;\n')},
     )]
 
@@ -148,7 +150,7 @@ def prompt_cases():
         stdout=(listing(["orders"]) + UPDATE_COLUMN + COLUMN_OR_ROW +
                 "\nNow type in the information to update \"state\" (datatype public.status, "
                 "NOT NULL, one of new, paid, sent and 3 more, empty for DEFAULT "
-                "'new'::public.status): " + DONE_ENTERING + FAREWELL),
+                "'new'::public.status): " + every_row("orders") + DONE_ENTERING + FAREWELL),
         files_after={"o.sql": crlf(HEADER + "UPDATE \"public\".\"orders\"\n"
                                             "SET \"state\" = 'paid';\n")}))
     return cases

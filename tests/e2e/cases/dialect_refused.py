@@ -4,7 +4,8 @@ which end a statement wherever they stand on a line."""
 
 from dialect import value_prompt
 from dialect_index import settled
-from dialogue import DONE_ENTERING, FAREWELL, HEADER, HEADING, listing
+from dialogue import FAREWELL, HEADER, HEADING, listing
+from dialogue import DIALECT_DONE_ENTERING as DONE_ENTERING
 from harness import Case, crlf
 
 DIALECTS = ["mariadb", "postgresql", "sqlite"]

@@ -10,7 +10,7 @@ import tempfile
 
 import dialect
 from dialect_index import settled
-from dialogue import DONE_ENTERING, FAREWELL, HEADER, listing, value_prompt
+from dialogue import DIALECT_DONE_ENTERING, DONE_ENTERING, FAREWELL, HEADER, listing, value_prompt
 from harness import Case, crlf
 
 # Past one read of the file (128 KiB), in either mode, so that an index is made.
@@ -25,18 +25,18 @@ ANSWERS = "".join(f"{name}\n{value}\n{'y' if i == len(CHOSEN) - 1 else 'n'}\n"
                   for i, (name, value) in enumerate(CHOSEN))
 
 
-def shown(prompt):
+def shown(prompt, done):
     defaults = [""] + [name for name, _ in CHOSEN[:-1]]
-    return "".join(listing(NAMES, default) + prompt + DONE_ENTERING
-                   for default in defaults) + FAREWELL
+    return "".join(listing(NAMES, default) + prompt + done for default in defaults) + FAREWELL
 
 
 assert len(CLASSIC_SCHEMA) > 128 * 1024
 
 MODES = [
-    ("classic", [], CLASSIC_SCHEMA, value_prompt("a", "INTEGER"),
+    ("classic", [], CLASSIC_SCHEMA, value_prompt("a", "INTEGER"), DONE_ENTERING,
      lambda name, value: f"INSERT INTO {name}(a) \nVALUES({value}) ;\n\n"),
     ("dialect", ["--dialect=postgresql"], DUMP, dialect.value_prompt("a", "integer", "NULL"),
+     DIALECT_DONE_ENTERING,
      lambda name, value: f'INSERT INTO "public"."{name}" ("a")\nVALUES ({value});\n'),
 ]
 
@@ -58,10 +58,10 @@ def tmpfs_unusable():
 
 def cases():
     found = []
-    for mode, flags, schema, prompt, statement in MODES:
+    for mode, flags, schema, prompt, done, statement in MODES:
         expected = dict(
             args=[*flags, "-i", "s.sql", "o.sql"], stdin=ANSWERS, setup=settled("s.sql"),
-            env={"TMPDIR": "tmp"}, stdout=shown(prompt),
+            env={"TMPDIR": "tmp"}, stdout=shown(prompt, done),
             files_after={"o.sql": crlf(HEADER + "".join(statement(name, value)
                                                         for name, value in CHOSEN))})
         found.append(Case(f"{mode}: three cycles with room for the index",

@@ -60,7 +60,8 @@ TEST(Run, HelpPrintsTheHelpForTheProgramsNameInLinesOfAtMost79ColumnsWithStatusZ
     EXPECT_EQ(ran.printed, help_text("tablewright"));
     EXPECT_EQ(ran.printed.rfind("Usage: tablewright {-i|-u|-d} ", 0), 0U);
     for (const char* option : {"--insert-query", "--update-query", "--delete-query",
-                               "--append-file", "--print-stdout", "--dialect=NAME", "--version"}) {
+                               "--append-file", "--print-stdout", "--dialect=NAME",
+                               "--transaction", "--version"}) {
       EXPECT_NE(ran.printed.find(option), std::string::npos) << option;
     }
     std::istringstream lines(ran.printed);
@@ -144,6 +145,47 @@ TEST(Run, TheDialectOptionAnywhereRunsTheDialectModeOfEachStatementKind) {
     EXPECT_NE(ran.printed.find(kind.statement), std::string::npos) << ran.printed;
     EXPECT_EQ(ran.reported, "");
   }
+}
+
+TEST(Run, TransactionAnywhereWritesTheStatementsBetweenTheServersOwnWords) {
+  testing::ScratchDirectory scratch;
+  const std::string schema = scratch.write("s.sql", "CREATE TABLE people (id INTEGER);\n");
+  const std::string out = scratch.path("out.sql");
+  const Ran ran = run_with({"tw", "-i", "--transaction", schema, out, "--dialect=sqlite"},
+                           "people\n7\ny\n");
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_EQ(ran.reported, "");
+  const std::string written = scratch.read("out.sql");
+  EXPECT_NE(written.find("*/\r\n\r\n\r\nBEGIN TRANSACTION;\r\nINSERT INTO \"people\" (\"id\")\r\n"
+                         "VALUES (7);\r\nCOMMIT;\r\n"),
+            std::string::npos)
+      << written;
+}
+
+TEST(Run, TransactionNeedsTheDialectModeAndAnOutputFile) {
+  testing::ScratchDirectory scratch;
+  const std::string schema = scratch.write("s.sql", "CREATE TABLE people (id INTEGER);\n");
+  const std::string out = scratch.path("out.sql");
+  struct Refused {
+    Arguments arguments;
+    std::string message;
+  };
+  const std::vector<Refused> cases = {
+      {{"tw", "--transaction", "-i", schema, out},
+       "\n--transaction needs --dialect=NAME: only the dialect mode writes a transaction.\n"},
+      {{"tw", "--dialect=mariadb", "-p", "-i", schema, "--transaction"},
+       "\n--transaction needs an output file: with -p alone the statements are only shown.\n"},
+  };
+  for (const Refused& refused : cases) {
+    SCOPED_TRACE(refused.message);
+    const Ran ran = run_with(refused.arguments, "people\n");
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(ran.printed, "");
+    EXPECT_EQ(ran.reported, refused.message);
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+  // --help with it is still the help.
+  EXPECT_EQ(run_with({"tw", "--transaction", "--help"}).printed, help_text("tw"));
 }
 
 }  // namespace

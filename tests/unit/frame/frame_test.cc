@@ -34,11 +34,11 @@ struct FrameRun {
   std::string file;
 };
 
-// Runs the frame with `traits` over an empty schema, the cycles giving `statements` one by one,
-// and the user answering `typed`.
+// Runs the frame with `traits` (and `extras`, where given) over an empty schema, the cycles
+// giving `statements` one by one, and the user answering `typed`.
 FrameRun run(RunSettings settings, const GeneratorTraits& traits,
         const std::vector<std::string>& statements, const std::string& typed,
-        const std::string& existing = "") {
+        const std::string& existing = "", const FrameExtras* extras = nullptr) {
   const ScratchDirectory scratch;
   settings.ctqfile = scratch.write("schema.sql", "");
   if (settings.out.empty()) settings.out = scratch.path("out.sql");
@@ -51,7 +51,7 @@ FrameRun run(RunSettings settings, const GeneratorTraits& traits,
     if (next == statements.size()) return std::nullopt;
     return statements[next++];
   };
-  result.status = run_frame(settings, *console, traits, *schema, cycle);
+  result.status = run_frame(settings, *console, traits, *schema, cycle, {}, extras);
   result.printed = console.printed();
   result.file = scratch.read("out.sql");
   return result;
@@ -111,6 +111,89 @@ TEST(Frame, AppendingWritesTheHeaderOnlyWhenTheTraitsAskForIt) {
   EXPECT_EQ(run(settings, always_to_file, {"A;\n"}, "y\n", "old\r\n").file,
             "old\r\n" + header() + "A;\r\n");
   EXPECT_EQ(run(settings, screen_or_file, {"A;\n"}, "y\n", "old\r\n").file, "old\r\nA;\r\n");
+}
+
+constexpr GeneratorTraits undoable{"", true, true, true, "\nDone?(N/y/u)"};
+const std::string farewell = "\nThank you for using Tablewright " + std::string(version) + ".\n";
+
+TEST(Frame, WithoutTheExtrasUIsNoAnswerOfItsOwn) {
+  const RunSettings settings;
+  // As any letter but y: the next cycle comes, nothing is taken back.
+  const FrameRun result = run(settings, always_to_file, {"A;\n", "B;\n"}, "u\ny\n");
+  EXPECT_EQ(result.file, header() + "A;\r\nB;\r\n");
+  EXPECT_EQ(result.printed, "\nDone?(N/y)\nDone?(N/y)" + farewell);
+}
+
+TEST(Frame, UTakesBackTheLastStatementsOfTheRunOneByOneDownToTheFirst) {
+  const RunSettings settings;
+  const FrameExtras extras;
+  const FrameRun result =
+      run(settings, undoable, {"A\nrest;\n", "B;\n", "C;\n"}, "n\nn\nU\nu\nu\nu\nn\ny\n", "",
+          &extras);
+  EXPECT_EQ(result.status, exit_done);
+  EXPECT_EQ(result.printed,
+            "\nDone?(N/y/u)\nDone?(N/y/u)\nDone?(N/y/u)\nTaken back: C;\n\nDone?(N/y/u)"
+            "\nTaken back: B;\n\nDone?(N/y/u)\nTaken back: A\n\nDone?(N/y/u)"
+            "\nNothing to take back: no statement of this run is left.\n\nDone?(N/y/u)"
+            "\nDone?(N/y/u)" + farewell);
+  // The last cycle made none; the header stays.
+  EXPECT_EQ(result.file, header());
+}
+
+TEST(Frame, TakenBackShowsTheFirstLineOnOneLineCutShort) {
+  const RunSettings settings;
+  const FrameExtras extras;
+  const std::string long_line(300, 'a');
+  const FrameRun result =
+      run(settings, undoable, {"INSERT \x1b[2J;\n", long_line + "\n;\n"}, "n\nu\nu\ny\n", "",
+          &extras);
+  EXPECT_NE(result.printed.find("\nTaken back: " + std::string(200, 'a') + "...\n"),
+            std::string::npos);
+  EXPECT_NE(result.printed.find("\nTaken back: INSERT \\x1b[2J;\n"), std::string::npos);
+  EXPECT_EQ(result.file, header());
+}
+
+TEST(Frame, UNeverTakesBackWhatTheFileHeldBeforeTheRun) {
+  RunSettings settings;
+  settings.appendfile = true;
+  const FrameExtras extras;
+  const FrameRun result = run(settings, undoable, {"A;\n", "B;\n"}, "n\nu\nu\nu\ny\n",
+                              "old;\r\n", &extras);
+  EXPECT_EQ(result.file, "old;\r\n" + header());
+  EXPECT_NE(result.printed.find("\nNothing to take back"), std::string::npos);
+}
+
+TEST(Frame, WithoutAnOutputFileUOnlyMarksTheStatementTakenBack) {
+  RunSettings settings;
+  settings.printstdout = true;
+  settings.useoutputfile = false;
+  const FrameExtras extras;
+  const FrameRun result = run(settings, undoable, {"A;\n"}, "u\ny\n", "", &extras);
+  EXPECT_EQ(result.printed, "\nHere is your query:\n\n\nA;\n\nDone?(N/y/u)\nTaken back: A;\n"
+                            "\nDone?(N/y/u)" + farewell);
+}
+
+TEST(Frame, TheOpeningComesAfterTheHeaderAndTheClosingOnlyWhenTheUserIsDone) {
+  const RunSettings settings;
+  FrameExtras extras;
+  extras.opening = [] { return std::string("BEGIN;\n"); };
+  extras.closing = "COMMIT;\n";
+  // Taken back down to the first statement, never the opening.
+  EXPECT_EQ(run(settings, undoable, {"A;\n", "B;\n"}, "n\nu\nu\nu\ny\n", "", &extras).file,
+            header() + "BEGIN;\r\nCOMMIT;\r\n");
+  // The end of the input at the done question counts as done.
+  EXPECT_EQ(run(settings, undoable, {"A;\n"}, "", "", &extras).file,
+            header() + "BEGIN;\r\nA;\r\nCOMMIT;\r\n");
+}
+
+TEST(Frame, AWarningComesRightAboveTheDoneQuestion) {
+  const RunSettings settings;
+  FrameExtras extras;
+  int made = 0;
+  extras.warning = [&made] { return ++made == 1 ? std::string("\nEvery row.\n") : std::string(); };
+  EXPECT_EQ(run(settings, undoable, {"A;\n", "B;\n"}, "u\nn\ny\n", "", &extras).printed,
+            "\nEvery row.\n\nDone?(N/y/u)\nTaken back: A;\n\nDone?(N/y/u)\nDone?(N/y/u)" +
+                farewell);
 }
 
 TEST(Frame, TheCreateTableFileIsNeverTheOutputFile) {

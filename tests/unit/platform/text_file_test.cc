@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -386,6 +387,57 @@ TEST(TextWriter, AWriteThatFailsPartWayIsCutBackAndEndsTheWriting) {
     EXPECT_TRUE(writer->close());
     EXPECT_EQ(dir.read("out.sql"), before);
   }
+}
+
+TEST(TextWriter, AWholeWriteCanBeCutOffAgainDownToTheFirstAndNoFurther) {
+  ScratchDirectory dir;
+  dir.write("out.sql", "old;\n");
+  auto writer = TextWriter::open(dir.path("out.sql"), TextWriter::Mode::append);
+  ASSERT_NE(writer, nullptr);
+  EXPECT_EQ(writer->write("one;\n"), TextWriter::Written::whole);
+  const std::optional<TextWriter::Span> one = writer->last_written();
+  ASSERT_TRUE(one.has_value());
+  EXPECT_EQ(one->start, 5U);
+  EXPECT_EQ(one->end, 11U);
+  EXPECT_EQ(writer->write("two\nlines;\n"), TextWriter::Written::whole);
+  const std::optional<TextWriter::Span> two = writer->last_written();
+  ASSERT_TRUE(two.has_value());
+  // The last one first; then the one before it, which the file now ends with.
+  EXPECT_EQ(writer->cut_off(*two), TextWriter::Cut::done);
+  EXPECT_FALSE(writer->last_written().has_value());
+  EXPECT_EQ(dir.read("out.sql"), "old;\none;\r\n");
+  EXPECT_EQ(writer->cut_off(*one), TextWriter::Cut::done);
+  EXPECT_EQ(dir.read("out.sql"), "old;\n");
+  // The file is written on after a cut, where it now ends.
+  EXPECT_EQ(writer->write("three;\n"), TextWriter::Written::whole);
+  EXPECT_TRUE(writer->close());
+  EXPECT_EQ(dir.read("out.sql"), "old;\nthree;\r\n");
+}
+
+TEST(TextWriter, NothingIsCutWhenTheFileNoLongerEndsWhereTheWriteEnded) {
+  ScratchDirectory dir;
+  auto writer = TextWriter::open(dir.path("out.sql"), TextWriter::Mode::create);
+  ASSERT_NE(writer, nullptr);
+  EXPECT_EQ(writer->write("one;\n"), TextWriter::Written::whole);
+  const std::optional<TextWriter::Span> one = writer->last_written();
+  ASSERT_TRUE(one.has_value());
+  // Another program adds to the file: its bytes would go with the cut.
+  {
+    auto other = TextWriter::open(dir.path("out.sql"), TextWriter::Mode::append);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->write("theirs;\n"), TextWriter::Written::whole);
+  }
+  EXPECT_EQ(writer->cut_off(*one), TextWriter::Cut::changed);
+  EXPECT_EQ(dir.read("out.sql"), "one;\r\ntheirs;\r\n");
+  EXPECT_TRUE(writer->close());
+}
+
+TEST(TextWriter, AWriteToAFileThatIsNotRegularCannotBeCutBack) {
+  auto writer = TextWriter::open("/dev/null", TextWriter::Mode::append);
+  ASSERT_NE(writer, nullptr);
+  EXPECT_EQ(writer->write("one;\n"), TextWriter::Written::whole);
+  EXPECT_FALSE(writer->last_written().has_value());
+  EXPECT_EQ(writer->cut_off(TextWriter::Span{0, 6}), TextWriter::Cut::changed);
 }
 
 TEST(TextWriter, OpenGivesNothingForADirectoryOrAMissingFolder) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -42,6 +43,23 @@ TEST(ServerList, EveryServerHasRulesOfItsOwn) {
     const std::unique_ptr<dialects::SqlDialect> made = server.make_dialect();
     EXPECT_NE(made->rules().classify_type, nullptr);
     EXPECT_TRUE(seen.insert(&made->rules()).second);
+  }
+}
+
+// Each server opens a transaction in its own words; the ends are spelt alike.
+TEST(ServerList, EveryServerSpellsItsTransactionsItself) {
+  const std::map<std::string, std::string> starts = {
+      {"mariadb", "START TRANSACTION;"},
+      {"postgresql", "BEGIN;"},
+      {"sqlite", "BEGIN TRANSACTION;"},
+  };
+  ASSERT_EQ(all_servers().size(), starts.size());
+  for (const Server& server : all_servers()) {
+    SCOPED_TRACE(std::string(server.name));
+    const std::unique_ptr<dialects::SqlDialect> made = server.make_dialect();
+    EXPECT_EQ(made->transaction_start(), starts.at(std::string(server.name)));
+    EXPECT_EQ(made->transaction_commit(), "COMMIT;");
+    EXPECT_EQ(made->transaction_rollback(), "ROLLBACK;");
   }
 }
 
