@@ -77,9 +77,10 @@ int run(int argc, const char* const* argv, Console& console) {
   try {
     std::vector<std::string> arguments(argv, argv + argc);
     const std::unique_ptr<const dialects::SqlDialect> dialect = take_dialect_option(arguments);
-    const bool transaction = take_transaction_option(arguments);
+    // Without --dialect the command line is a classic one, --transaction an unknown option.
+    const bool transaction = dialect != nullptr && take_transaction_option(arguments);
     CommandLine line = parse_command_line(arguments);
-    if (transaction) apply_transaction_option(line, dialect != nullptr);
+    if (transaction) apply_transaction_option(line);
     const std::string_view progname =
         arguments.empty() ? std::string_view() : std::string_view(arguments[0]);
     const int status = dispatch(line, dialect.get(), progname, console);

@@ -24,13 +24,8 @@ bool take_transaction_option(std::vector<std::string>& arguments) {
   return taken;
 }
 
-void apply_transaction_option(CommandLine& line, bool dialect) {
+void apply_transaction_option(CommandLine& line) {
   if (line.request != Request::statements) return;
-  if (!dialect) {
-    throw FatalError("\n--transaction needs --dialect=NAME: only the dialect mode writes a "
-                     "transaction.\n",
-                     exit_failure);
-  }
   if (!line.settings.useoutputfile) {
     throw FatalError("\n--transaction needs an output file: with -p alone the statements are "
                      "only shown.\n",

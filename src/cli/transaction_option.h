@@ -11,9 +11,9 @@ namespace tablewright {
 /// name), so that the rest reads as a classic command line; whether there was one.
 bool take_transaction_option(std::vector<std::string>& arguments);
 
-/// Sets `line` to write its statements inside one transaction. Only the dialect mode
-/// (`dialect`) writes one, and only into an output file: anything else is fatal (status 1).
-/// Nothing for `--help` and `--version`.
-void apply_transaction_option(CommandLine& line, bool dialect);
+/// Sets the dialect mode's `line` to write its statements inside one transaction, which it
+/// writes only into an output file: without one it is fatal (status 1). Nothing for `--help`
+/// and `--version`.
+void apply_transaction_option(CommandLine& line);
 
 }  // namespace tablewright

@@ -97,6 +97,7 @@ def rejection_cases():
         ("a bad long option stops the scan before an unknown letter",
          ["--bogus", "-x", "s.sql", "o.sql"], True),
         ("a bad long option after the mode", ["-i", "--bogus", "s.sql", "o.sql"], True),
+        ("--transaction without --dialect", ["--transaction", "-i", "s.sql", "o.sql"], True),
         ("a bare --", ["-i", "--", "s.sql", "o.sql"], True),
         ("a long option in other letter case", ["--Insert-query", "s.sql", "o.sql"], True),
         ("a long option with a value", ["--insert-query=x", "s.sql", "o.sql"], True),

@@ -263,11 +263,6 @@ def transaction_cases():
 
 def command_line_cases():
     return [
-        Case("--transaction without --dialect is refused",
-             args=["--transaction", "-i", "s.sql", "o.sql"], files={"s.sql": SCHEMAS["sqlite"]},
-             stdout="", status=1,
-             stderr="\n--transaction needs --dialect=NAME: only the dialect mode writes a "
-             "transaction.\n", files_after={"o.sql": None}),
         Case("--transaction with -p and no output file is refused",
              args=["--dialect=sqlite", "-p", "-i", "s.sql", "--transaction"],
              files={"s.sql": SCHEMAS["sqlite"]}, stdout="", status=1,

@@ -162,7 +162,7 @@ TEST(Run, TransactionAnywhereWritesTheStatementsBetweenTheServersOwnWords) {
       << written;
 }
 
-TEST(Run, TransactionNeedsTheDialectModeAndAnOutputFile) {
+TEST(Run, TransactionNeedsAnOutputFile) {
   testing::ScratchDirectory scratch;
   const std::string schema = scratch.write("s.sql", "CREATE TABLE people (id INTEGER);\n");
   const std::string out = scratch.path("out.sql");
@@ -171,8 +171,6 @@ TEST(Run, TransactionNeedsTheDialectModeAndAnOutputFile) {
     std::string message;
   };
   const std::vector<Refused> cases = {
-      {{"tw", "--transaction", "-i", schema, out},
-       "\n--transaction needs --dialect=NAME: only the dialect mode writes a transaction.\n"},
       {{"tw", "--dialect=mariadb", "-p", "-i", schema, "--transaction"},
        "\n--transaction needs an output file: with -p alone the statements are only shown.\n"},
   };
@@ -184,8 +182,10 @@ TEST(Run, TransactionNeedsTheDialectModeAndAnOutputFile) {
     EXPECT_EQ(ran.reported, refused.message);
     EXPECT_FALSE(std::filesystem::exists(out));
   }
-  // --help with it is still the help.
-  EXPECT_EQ(run_with({"tw", "--transaction", "--help"}).printed, help_text("tw"));
+  // --help with it is still the help; without --dialect, the command line is a classic one.
+  EXPECT_EQ(run_with({"tw", "--dialect=sqlite", "--transaction", "--help"}).printed,
+            help_text("tw"));
+  EXPECT_EQ(run_with({"tw", "--transaction", "--help"}).printed.substr(0, 7), "FLAG 2\n");
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(TransactionOption, IsTakenOutFromAnywhereButTheProgramsName) {
 TEST(TransactionOption, SetsTheRunForOneTransaction) {
   CommandLine line;
   line.settings.out = "o.sql";
-  apply_transaction_option(line, true);
+  apply_transaction_option(line);
   EXPECT_TRUE(line.settings.transaction);
 }
 
