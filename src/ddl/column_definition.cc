@@ -176,6 +176,10 @@ void read_column_option(StatementLexer& in, ColumnDefinition& definition) {
         in.rules().filled_through_default) {
       column.server_filled = true;
     }
+  } else if (token.is("UNIQUE")) {
+    in.advance();
+    if (in.peek().is("KEY")) in.advance();  // not MariaDB's KEY alone, which is PRIMARY KEY
+    definition.unique_key = true;
   } else if (token.is("PRIMARY") || token.is("KEY")) {
     if (token.is("PRIMARY") && in.peek(1).is("KEY")) in.advance();
     in.advance();
@@ -220,7 +224,7 @@ void read_column_option(StatementLexer& in, ColumnDefinition& definition) {
   } else if (token.is('(')) {
     skip_group(in);
   } else {
-    in.advance();  // STORED, VIRTUAL, PERSISTENT, UNIQUE, INVISIBLE, COMMENT '...', ON CONFLICT x...
+    in.advance();  // STORED, VIRTUAL, PERSISTENT, INVISIBLE, COMMENT '...', ON CONFLICT x...
   }
 }
 

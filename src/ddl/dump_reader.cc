@@ -3,6 +3,7 @@
 #include "ddl/alter_table_applier.h"
 #include "ddl/create_table_parser.h"
 #include "ddl/parse_support.h"
+#include "ddl/table_keys.h"
 #include "platform/fatal_error.h"
 #include "platform/screen_text.h"
 
@@ -164,6 +165,14 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
         } else {
           note_statement(IndexedStatement::create_type, joined_name(target_, lexer_.rules()));
         }
+      } else if (at_unique_index(lexer_)) {
+        // A unique index adds a key to its table: it is kept with the table's ALTER TABLEs.
+        if (!try_read_unique_index_start(lexer_, key_, target_)) {
+          index_->note_unsure();
+        } else {
+          put_alter_key(target_.back(), key_);
+          note_statement(IndexedStatement::alter_table, key_);
+        }
       } else if (first.is("CREATE")) {
         if (!read_create_table_header(lexer_, header_) || !header_.has_columns ||
             is_internal(header_.name)) {
@@ -297,13 +306,15 @@ bool DumpReader::apply_indexed_alters(Table& table, const std::vector<std::strin
           if (at.number <= after || at.number >= before) continue;
           if (!at.plain) return false;
           lexer_.seek_statement(at.place);
-          if (read_alter_table_target(lexer_, target_) &&
-              same_table(target_, name, lexer_.rules())) {
+          if (at_unique_index(lexer_)) {
+            add_unique_index(table, name, altered);
+          } else if (read_alter_table_target(lexer_, target_) &&
+                     same_table(target_, name, lexer_.rules())) {
             if (!altered) {
               altered.emplace(table.columns, lexer_.rules());
               altered->expect_statements(total);
             }
-            apply_alter_table(lexer_, *altered);
+            apply_alter_table(lexer_, *altered, table.keys);
           }
         }
         return true;
@@ -340,6 +351,22 @@ bool DumpReader::resolve_indexed_enum_types(Table& table) {
   return true;
 }
 
+void DumpReader::add_unique_index(Table& table, const std::vector<std::string>& name,
+                                  std::optional<AlteredColumns>& altered) {
+  if (!try_read_unique_index_start(lexer_, key_, target_) ||
+      !same_table(target_, name, lexer_.rules())) {
+    return;
+  }
+  std::optional<TableKey> key = read_unique_index_rest(lexer_, key_);
+  if (!key) return;
+  if (!altered) altered.emplace(table.columns, lexer_.rules());
+  const auto find = [&altered](std::string_view column) -> const Column* {
+    const AlteredColumns::Slot found = altered->find(column);
+    return found == AlteredColumns::none ? nullptr : &(*altered)[found];
+  };
+  if (name_key_columns(*key, find)) add_key(table.keys, std::move(*key));
+}
+
 std::optional<Table> DumpReader::find_from_here(std::string_view listed) {
   const DialectRules& rules = lexer_.rules();
   std::optional<Table> found;
@@ -348,7 +375,9 @@ std::optional<Table> DumpReader::find_from_here(std::string_view listed) {
   std::optional<AlteredColumns> altered;
   while (lexer_.next_statement()) {
     const Token& first = lexer_.peek();
-    if (first.is("CREATE")) {
+    if (found && at_unique_index(lexer_)) {
+      add_unique_index(*found, found_name, altered);
+    } else if (first.is("CREATE")) {
       // A table of another name is passed over from its name on, its column list unread.
       if (!read_create_table_header(lexer_, header_) || !header_.has_columns ||
           is_internal(header_.name) || !is_listed_as(header_.name, rules, listed)) {
@@ -363,7 +392,7 @@ std::optional<Table> DumpReader::find_from_here(std::string_view listed) {
     } else if (found && first.is("ALTER")) {
       if (read_alter_table_target(lexer_, target_) && same_table(target_, found_name, rules)) {
         if (!altered) altered.emplace(found->columns, rules);
-        apply_alter_table(lexer_, *altered);
+        apply_alter_table(lexer_, *altered, found->keys);
       }
     }
   }

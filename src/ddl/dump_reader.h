@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ddl/altered_columns.h"
 #include "ddl/create_table_parser.h"
 #include "ddl/dump_index.h"
 #include "ddl/statement_lexer.h"
@@ -16,8 +17,8 @@
 namespace tablewright::ddl {
 
 /// Reads a schema dump of one server, streamed from the CREATE TABLE file: what the servers'
-/// dump tools write and hand-written DDL. Only CREATE TABLE and ALTER TABLE statements are
-/// read; every other statement is passed over whole. CREATE TABLE ... AS SELECT, LIKE, OF and
+/// dump tools write and hand-written DDL. Only CREATE TABLE, ALTER TABLE and CREATE UNIQUE
+/// INDEX statements are read; every other statement is passed over whole. CREATE TABLE ... AS SELECT, LIKE, OF and
 /// PARTITION OF have no column list of their own and are not listed; neither are the server's
 /// internal tables (in SQLite, names that begin with "sqlite_"). Memory stays the same however
 /// long the file is: one table is kept, the one searched for. A statement it cannot read ends
@@ -43,8 +44,8 @@ class DumpReader {
   /// many of them.
   void print_listing(const std::function<void(std::string_view)>& print);
 
-  /// The first table whose listed_name is `listed`, with every later ALTER TABLE applied to it
-  /// (up to a second CREATE TABLE of the same name); none when there is none. In PostgreSQL a
+  /// The first table whose listed_name is `listed`, with every later ALTER TABLE and CREATE
+  /// UNIQUE INDEX applied to it (up to a second CREATE TABLE of the same name); none when there is none. In PostgreSQL a
   /// column of a type made by CREATE TYPE ... AS ENUM gets its members. The index, when it
   /// describes the file, gives the places of the statements to read; otherwise, or when it
   /// cannot be sure, the whole file is read (and read again for the types). A table with a
@@ -94,6 +95,10 @@ class DumpReader {
   bool apply_indexed_alters(Table& table, const std::vector<std::string>& name,
                             std::uint64_t after, std::uint64_t before);
   bool resolve_indexed_enum_types(Table& table);
+  /// Reads the CREATE UNIQUE INDEX at the lexer and, when it is on the table named `name` and
+  /// makes a key, adds that to `table`, whose columns `altered` changes (made here if need be).
+  void add_unique_index(Table& table, const std::vector<std::string>& name,
+                        std::optional<AlteredColumns>& altered);
 
   TextReader& file_;
   DumpIndex* index_;
