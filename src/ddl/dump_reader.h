@@ -16,14 +16,14 @@
 
 namespace tablewright::ddl {
 
-/// Reads a schema dump of one server, streamed from the CREATE TABLE file: what the servers'
-/// dump tools write and hand-written DDL. Only CREATE TABLE, ALTER TABLE and CREATE UNIQUE
-/// INDEX statements are read; every other statement is passed over whole. CREATE TABLE ... AS SELECT, LIKE, OF and
-/// PARTITION OF have no column list of their own and are not listed; neither are the server's
-/// internal tables (in SQLite, names that begin with "sqlite_"). Memory stays the same however
-/// long the file is: one table is kept, the one searched for. A statement it cannot read ends
-/// the run with "FILE:LINE:COLUMN: expected ..." (columns count characters of UTF-8), status 1.
-/// A table whose listed name holds a line break is not listed, nor, once it has been read, one
+/// Reads a schema dump of one server, streamed from the CREATE TABLE file: what the servers' dump
+/// tools write and hand-written DDL. Only CREATE TABLE, ALTER TABLE and CREATE UNIQUE INDEX
+/// statements are read; every other statement is passed over whole. CREATE TABLE ... AS SELECT,
+/// LIKE, OF and PARTITION OF have no column list of their own and are not listed; neither are the
+/// server's internal tables (in SQLite, names that begin with "sqlite_"). Memory stays the same
+/// however long the file is: one table is kept, the one searched for. A statement it cannot read
+/// ends the run with "FILE:LINE:COLUMN: expected ..." (columns count characters of UTF-8), status
+/// 1. A table whose listed name holds a line break is not listed, nor, once it has been read, one
 /// with such a column: no answer can name the one, and the output file cannot hold the other.
 class DumpReader {
  public:
@@ -45,8 +45,8 @@ class DumpReader {
   void print_listing(const std::function<void(std::string_view)>& print);
 
   /// The first table whose listed_name is `listed`, with every later ALTER TABLE and CREATE
-  /// UNIQUE INDEX applied to it (up to a second CREATE TABLE of the same name); none when there is none. In PostgreSQL a
-  /// column of a type made by CREATE TYPE ... AS ENUM gets its members. The index, when it
+  /// UNIQUE INDEX applied to it (up to a second CREATE TABLE of the same name); none when there
+  /// is none. In PostgreSQL a column of a type made by CREATE TYPE ... AS ENUM gets its members. The index, when it
   /// describes the file, gives the places of the statements to read; otherwise, or when it
   /// cannot be sure, the whole file is read (and read again for the types). A table with a
   /// column whose name holds a line break is left out from then on: none. The table found is
