@@ -165,8 +165,10 @@ void read_table_body(StatementLexer& in, Table& table) {
     } else {
       ColumnDefinition definition = read_column_definition(in);
       const Column& column = definition.column;
-      if (column.primary_key) descending_column_key = definition.descending_key;
-      if (column.primary_key) keys.push_back({"", {column.name}, true});
+      if (column.primary_key) {
+        descending_column_key = definition.descending_key;
+        keys.push_back({"", {column.name}, true});
+      }
       if (definition.unique_key) keys.push_back({"", {column.name}, false});
       table.columns.push_back(std::move(definition.column));
     }
