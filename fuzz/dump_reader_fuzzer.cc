@@ -42,6 +42,11 @@ void read_table(ddl::DumpReader& reader, const ddl::DialectRules& rules, const s
   for (const ddl::Column& column : table->columns) {
     seen += column.name + " " + column.declared_type + (column.nullable ? "," : " NOT NULL,");
   }
+  for (const ddl::TableKey& key : table->keys) {
+    seen += (key.primary ? " PRIMARY " : " UNIQUE ") + key.name + "(";
+    for (const std::string& column : key.columns) seen += column + ",";
+    seen += ")";
+  }
   seen += ")\n";
 }
 

@@ -38,6 +38,13 @@ void skip_words(StatementLexer& in, std::initializer_list<std::string_view> word
   }
 }
 
+// Takes USING and the index method's name after it, where there is one.
+void skip_method(StatementLexer& in) {
+  if (!in.peek().is("USING")) return;
+  in.advance();
+  if (in.peek().kind == Token::Kind::word) in.advance();
+}
+
 // The words that may stand between PRIMARY KEY or UNIQUE and the column list without naming
 // the index: KEY, INDEX, USING and its method, NULLS [NOT] DISTINCT.
 bool is_key_word(const Token& token) {
@@ -51,12 +58,12 @@ void read_index_name(StatementLexer& in, std::string& name) {
   while (!at_element_end(in) && !in.peek().is('(')) {
     const Token& token = in.peek();
     if (token.is("USING")) {
-      in.advance();
+      skip_method(in);
     } else if (!is_key_word(token) && is_name(token, in.rules())) {
       name = read_name(in, "an index name");
-      continue;
+    } else {
+      in.advance();
     }
-    in.advance();
   }
 }
 
@@ -120,10 +127,7 @@ bool try_read_unique_index_start(StatementLexer& in, std::string& index_name,
     if (!try_read_qualified_name(in, table) || table.empty()) return false;
     index_name = std::move(table.back());
   }
-  if (in.peek().is("USING")) {
-    in.advance();
-    in.advance();
-  }
+  skip_method(in);
   if (!in.peek().is("ON")) return false;
   in.advance();
   skip_words(in, {"ONLY"});
@@ -131,10 +135,7 @@ bool try_read_unique_index_start(StatementLexer& in, std::string& index_name,
 }
 
 std::optional<TableKey> read_unique_index_rest(StatementLexer& in, std::string index_name) {
-  if (in.peek().is("USING")) {
-    in.advance();
-    in.advance();
-  }
+  skip_method(in);
   if (!in.peek().is('(')) return std::nullopt;
   std::optional<std::vector<std::string>> columns = read_key_columns(in);
   bool partial = false;
