@@ -307,7 +307,7 @@ bool DumpReader::apply_indexed_alters(Table& table, const std::vector<std::strin
           if (!at.plain) return false;
           lexer_.seek_statement(at.place);
           if (at_unique_index(lexer_)) {
-            add_unique_index(table, name, altered);
+            add_unique_index(table, name, altered, total);
           } else if (read_alter_table_target(lexer_, target_) &&
                      same_table(target_, name, lexer_.rules())) {
             if (!altered) {
@@ -352,14 +352,17 @@ bool DumpReader::resolve_indexed_enum_types(Table& table) {
 }
 
 void DumpReader::add_unique_index(Table& table, const std::vector<std::string>& name,
-                                  std::optional<AlteredColumns>& altered) {
+                                  std::optional<AlteredColumns>& altered, std::size_t coming) {
   if (!try_read_unique_index_start(lexer_, key_, target_) ||
       !same_table(target_, name, lexer_.rules())) {
     return;
   }
   std::optional<TableKey> key = read_unique_index_rest(lexer_, key_);
   if (!key) return;
-  if (!altered) altered.emplace(table.columns, lexer_.rules());
+  if (!altered) {
+    altered.emplace(table.columns, lexer_.rules());
+    altered->expect_statements(coming);
+  }
   const auto find = [&altered](std::string_view column) -> const Column* {
     const AlteredColumns::Slot found = altered->find(column);
     return found == AlteredColumns::none ? nullptr : &(*altered)[found];

@@ -96,9 +96,10 @@ class DumpReader {
                             std::uint64_t after, std::uint64_t before);
   bool resolve_indexed_enum_types(Table& table);
   /// Reads the CREATE UNIQUE INDEX at the lexer and, when it is on the table named `name` and
-  /// makes a key, adds that to `table`, whose columns `altered` changes (made here if need be).
+  /// makes a key, adds that to `table`, whose columns `altered` changes (made here if need be,
+  /// told that at most `coming` more statements change them).
   void add_unique_index(Table& table, const std::vector<std::string>& name,
-                        std::optional<AlteredColumns>& altered);
+                        std::optional<AlteredColumns>& altered, std::size_t coming = 0);
 
   TextReader& file_;
   DumpIndex* index_;
