@@ -44,14 +44,14 @@ class DumpReader {
   /// many of them.
   void print_listing(const std::function<void(std::string_view)>& print);
 
-  /// The first table whose listed_name is `listed`, with every later ALTER TABLE and CREATE
-  /// UNIQUE INDEX applied to it (up to a second CREATE TABLE of the same name); none when there
-  /// is none. In PostgreSQL a column of a type made by CREATE TYPE ... AS ENUM gets its members. The index, when it
-  /// describes the file, gives the places of the statements to read; otherwise, or when it
-  /// cannot be sure, the whole file is read (and read again for the types). A table with a
-  /// column whose name holds a line break is left out from then on: none. The table found is
-  /// kept by the index while that describes the file, and a later search of the same name
-  /// while it does takes it from there, unread and uncopied.
+  /// The first table whose listed_name is `listed`, with every later ALTER TABLE and CREATE UNIQUE
+  /// INDEX applied to it (up to a second CREATE TABLE of the same name); none when there is none.
+  /// In PostgreSQL a column of a type made by CREATE TYPE ... AS ENUM gets its members. The index,
+  /// when it describes the file, gives the places of the statements to read; otherwise, or when it
+  /// cannot be sure, the whole file is read (and read again for the types). A table with a column
+  /// whose name holds a line break is left out from then on: none. The table found is kept by the
+  /// index while that describes the file, and a later search of the same name while it does takes
+  /// it from there, unread and uncopied.
   std::shared_ptr<const Table> find_table(std::string_view listed);
 
  private:
