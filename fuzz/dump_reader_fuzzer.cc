@@ -47,6 +47,11 @@ void read_table(ddl::DumpReader& reader, const ddl::DialectRules& rules, const s
   for (const ddl::Column& column : table->columns) {
     seen += column.name + " " + column.declared_type + (column.nullable ? "," : " NOT NULL,");
   }
+  for (const ddl::TableKey& key : table->keys) {
+    seen += (key.primary ? " PRIMARY " : " UNIQUE ") + key.name + "(";
+    for (const std::string& column : key.columns) seen += column + ",";
+    seen += ")";
+  }
   seen += ")\n";
 }
 
@@ -92,7 +97,9 @@ void check_quick_addition(const std::string& bytes, const ddl::DialectRules& rul
   try {
     require(lexer.next_statement() && ddl::read_alter_table_target(lexer, tokens_target));
     ddl::AlteredColumns altered(tokens, rules);
-    ddl::apply_alter_table(lexer, altered);
+    std::vector<ddl::TableKey> keys;
+    ddl::apply_alter_table(lexer, altered, keys);
+    require(keys.empty());
     altered.finish();
   } catch (const FatalError&) {
     std::abort();

@@ -3,6 +3,7 @@
 #include "ddl/column_definition.h"
 #include "ddl/foreign_key.h"
 #include "ddl/parse_support.h"
+#include "ddl/table_keys.h"
 #include "ddl/type_classifier.h"
 
 #include <utility>
@@ -53,9 +54,18 @@ void place_column(AlteredColumns& columns, ColumnDefinition definition, Slot rep
   columns.add_after(after, std::move(column));
 }
 
-void add_column(StatementLexer& in, AlteredColumns& columns) {
+// The keys that a column definition makes of its column `name`: a primary key when it newly
+// makes the column one (`was_primary`: it was in the key before), a UNIQUE key.
+void add_column_keys(const ColumnDefinition& definition, const std::string& name,
+                     bool was_primary, std::vector<TableKey>& keys) {
+  if (definition.column.primary_key && !was_primary) add_key(keys, {"", {name}, true});
+  if (definition.unique_key) add_key(keys, {"", {name}, false});
+}
+
+void add_column(StatementLexer& in, AlteredColumns& columns, std::vector<TableKey>& keys) {
   ColumnDefinition definition = read_column_definition(in);
   if (columns.find(definition.column.name) != AlteredColumns::none) return;
+  add_column_keys(definition, definition.column.name, false, keys);
   place_column(columns, std::move(definition), AlteredColumns::none, in.rules());
 }
 
@@ -117,10 +127,10 @@ void alter_column(StatementLexer& in, AlteredColumns& columns) {
 }
 
 // ADD [COLUMN] (a ..., b ...): a list of definitions.
-void add_columns(StatementLexer& in, AlteredColumns& columns) {
+void add_columns(StatementLexer& in, AlteredColumns& columns, std::vector<TableKey>& keys) {
   in.advance();
   while (!in.peek().is(')') && !in.peek().at_end()) {
-    add_column(in, columns);
+    add_column(in, columns, keys);
     if (in.peek().is(',')) in.advance();
   }
 }
@@ -133,69 +143,114 @@ void add_foreign_key(StatementLexer& in, AlteredColumns& columns) {
   }
 }
 
-void add(StatementLexer& in, AlteredColumns& columns) {
+// ADD [CONSTRAINT x] PRIMARY KEY (...) or UNIQUE [KEY|INDEX] [name] (...): the key, on
+// columns of the table; ADD [CONSTRAINT x] FOREIGN KEY: the columns' references.
+void add_key_constraint(StatementLexer& in, AlteredColumns& columns, std::vector<TableKey>& keys) {
   const DialectRules& rules = in.rules();
+  std::string name;
+  if (in.peek().is("CONSTRAINT")) {
+    in.advance();
+    if (!at_table_constraint(in) && is_name(in.peek(), rules)) {
+      name = read_name(in, "a constraint name");
+    }
+  }
+  if (in.peek().is("FOREIGN")) {
+    add_foreign_key(in, columns);
+    return;
+  }
+  std::optional<TableKey> key = read_key_constraint(in, std::move(name));
+  if (!key) return;
+  const auto find = [&columns](std::string_view column) -> const Column* {
+    const Slot found = columns.find(column);
+    return found == AlteredColumns::none ? nullptr : &columns[found];
+  };
+  if (!name_key_columns(*key, find)) return;
+  if (key->primary) {
+    for (const std::string& column : key->columns) {
+      Column& marked = columns[columns.find(column)];
+      marked.primary_key = true;
+      if (rules.primary_key_not_null) marked.nullable = false;
+    }
+  }
+  add_key(keys, std::move(*key));
+}
+
+void add(StatementLexer& in, AlteredColumns& columns, std::vector<TableKey>& keys) {
   in.advance();
   if (in.peek().is("COLUMN")) {
     in.advance();
     skip_if_exists(in);
     if (in.peek().is('(')) {
-      add_columns(in, columns);
+      add_columns(in, columns, keys);
     } else {
-      add_column(in, columns);
+      add_column(in, columns, keys);
     }
   } else if (in.peek().is('(')) {
-    add_columns(in, columns);
+    add_columns(in, columns, keys);
   } else if (at_table_constraint(in)) {
-    if (in.peek().is("CONSTRAINT")) {
-      in.advance();
-      if (!in.peek().is("PRIMARY") && !in.peek().is("FOREIGN")) in.advance();
-    }
-    if (in.peek().is("FOREIGN")) {
-      add_foreign_key(in, columns);
-      return;
-    }
-    if (!in.peek().is("PRIMARY")) return;
-    while (!at_element_end(in) && !in.peek().is('(')) in.advance();
-    if (!in.peek().is('(')) return;
-    in.advance();
-    while (!in.peek().is(')') && !in.peek().at_end()) {
-      if (is_name(in.peek(), rules)) {
-        const Slot found = columns.find(read_name(in, "a column name"));
-        if (found != AlteredColumns::none) {
-          columns[found].primary_key = true;
-          if (rules.primary_key_not_null) columns[found].nullable = false;
-        }
-      }
-      skip_to_element_end(in);
-      if (in.peek().is(',')) in.advance();
-    }
+    add_key_constraint(in, columns, keys);
   } else if (!in.peek().is("PARTITION")) {
     skip_if_exists(in);
-    add_column(in, columns);
+    add_column(in, columns, keys);
   }
 }
 
-void drop(StatementLexer& in, AlteredColumns& columns) {
+// DROP PRIMARY KEY, DROP CONSTRAINT / INDEX / KEY [IF EXISTS] name: the key goes.
+void drop_key(StatementLexer& in, AlteredColumns& columns, std::vector<TableKey>& keys) {
+  const Token& token = in.peek();
+  if (token.is("PRIMARY") && in.peek(1).is("KEY")) {
+    for (const TableKey& key : keys) {
+      if (!key.primary) continue;
+      for (const std::string& name : key.columns) {
+        const Slot found = columns.find(name);
+        if (found != AlteredColumns::none) columns[found].primary_key = false;
+      }
+    }
+    drop_primary_key(keys);
+    return;
+  }
+  if (!token.is("CONSTRAINT") && !token.is("INDEX") && !token.is("KEY")) return;
+  in.advance();
+  skip_if_exists(in);
+  if (is_name(in.peek(), in.rules())) {
+    drop_named_key(keys, read_name(in, "a constraint name"), in.rules());
+  }
+}
+
+void drop(StatementLexer& in, AlteredColumns& columns, std::vector<TableKey>& keys) {
   in.advance();
   const Token& token = in.peek();
   if (token.kind == Token::Kind::word && !token.is("COLUMN") && !token.is("IF") &&
       (at_table_constraint(in) || token.is("PARTITION") || token.is("SYSTEM") ||
        token.is("PERIOD"))) {
-    return;  // constraints, keys, indexes: nothing the dialogue asks
+    drop_key(in, columns, keys);  // of constraints, only keys matter to the dialogue
+    return;
   }
   skip_words(in, {"COLUMN"});
   skip_if_exists(in);
   const Slot found = columns.find(read_name(in, "a column name after DROP"));
-  if (found != AlteredColumns::none) columns.drop(found);
+  if (found == AlteredColumns::none) return;
+  drop_keys_of_column(keys, columns[found].name);
+  columns.drop(found);
 }
 
-void rename(StatementLexer& in, AlteredColumns& columns) {
+// RENAME INDEX / KEY / CONSTRAINT a TO b.
+void rename_key(StatementLexer& in, std::vector<TableKey>& keys) {
+  in.advance();
+  if (!is_name(in.peek(), in.rules())) return;
+  const std::string from = read_name(in, "a key name after RENAME");
+  if (!in.peek().is("TO") || !is_name(in.peek(1), in.rules())) return;
+  in.advance();
+  rename_named_key(keys, from, read_name(in, "the new key name after TO"), in.rules());
+}
+
+void rename(StatementLexer& in, AlteredColumns& columns, std::vector<TableKey>& keys) {
   in.advance();
   const Token& token = in.peek();
-  if (token.is("TO") || token.is("AS") || token.is("INDEX") || token.is("KEY") ||
-      token.is("CONSTRAINT")) {
-    return;  // the table's own name and its keys stay as the listing shows them
+  if (token.is("TO") || token.is("AS")) return;  // the table's own name stays as listed
+  if (token.is("INDEX") || token.is("KEY") || token.is("CONSTRAINT")) {
+    rename_key(in, keys);
+    return;
   }
   skip_words(in, {"COLUMN"});
   const std::string from = read_name(in, "a column name after RENAME");
@@ -203,11 +258,14 @@ void rename(StatementLexer& in, AlteredColumns& columns) {
   in.advance();
   std::string to = read_name(in, "the new column name after TO");
   const Slot found = columns.find(from);
-  if (found != AlteredColumns::none) columns.rename(found, std::move(to));
+  if (found == AlteredColumns::none) return;
+  rename_key_column(keys, columns[found].name, to);
+  columns.rename(found, std::move(to));
 }
 
 // MariaDB MODIFY [COLUMN] definition, CHANGE [COLUMN] old definition.
-void redefine(StatementLexer& in, AlteredColumns& columns, bool renames) {
+void redefine(StatementLexer& in, AlteredColumns& columns, std::vector<TableKey>& keys,
+              bool renames) {
   in.advance();
   skip_words(in, {"COLUMN"});
   skip_if_exists(in);
@@ -216,24 +274,27 @@ void redefine(StatementLexer& in, AlteredColumns& columns, bool renames) {
   ColumnDefinition definition = read_column_definition(in);
   if (!renames) old_name = definition.column.name;
   const Slot found = columns.find(old_name);
-  if (found != AlteredColumns::none) place_column(columns, std::move(definition), found, in.rules());
+  if (found == AlteredColumns::none) return;
+  rename_key_column(keys, columns[found].name, definition.column.name);
+  add_column_keys(definition, definition.column.name, columns[found].primary_key, keys);
+  place_column(columns, std::move(definition), found, in.rules());
 }
 
-void apply_action(StatementLexer& in, AlteredColumns& columns) {
+void apply_action(StatementLexer& in, AlteredColumns& columns, std::vector<TableKey>& keys) {
   const bool redefines = in.rules().modify_and_change;
   const Token& token = in.peek();
   if (token.is("ALTER")) {
     alter_column(in, columns);
   } else if (token.is("ADD")) {
-    add(in, columns);
+    add(in, columns, keys);
   } else if (token.is("DROP")) {
-    drop(in, columns);
+    drop(in, columns, keys);
   } else if (token.is("RENAME")) {
-    rename(in, columns);
+    rename(in, columns, keys);
   } else if (redefines && token.is("MODIFY")) {
-    redefine(in, columns, false);
+    redefine(in, columns, keys, false);
   } else if (redefines && token.is("CHANGE")) {
-    redefine(in, columns, true);
+    redefine(in, columns, keys, true);
   }
 }
 
@@ -277,9 +338,9 @@ AlterTarget try_read_alter_table_target(StatementLexer& in, std::vector<std::str
   return AlterTarget::named;
 }
 
-void apply_alter_table(StatementLexer& in, AlteredColumns& columns) {
+void apply_alter_table(StatementLexer& in, AlteredColumns& columns, std::vector<TableKey>& keys) {
   for (;;) {
-    apply_action(in, columns);
+    apply_action(in, columns, keys);
     // what is left of the action: USING ..., CASCADE, options of its own
     while (in.peek().is(')')) in.advance();
     skip_to_element_end(in);

@@ -46,13 +46,15 @@ struct QuickAlterTarget {
 /// `try_read_alter_table_target` and the tokens after the target would; elsewhere it is unsure.
 QuickAlterTarget quick_alter_table_target(std::string_view text, const DialectRules& rules);
 
-/// Applies the actions that follow the target, separated by commas, to `columns`, up to the end
-/// of the statement: ALTER [COLUMN] c SET DEFAULT / DROP DEFAULT / SET NOT NULL / DROP NOT NULL /
-/// ADD GENERATED ... AS IDENTITY / SET GENERATED / DROP IDENTITY / DROP EXPRESSION /
-/// [SET DATA] TYPE t; ADD [COLUMN] definition (MariaDB: FIRST, AFTER c, a list in parentheses);
-/// ADD [CONSTRAINT x] PRIMARY KEY (...); DROP [COLUMN] c; RENAME [COLUMN] a TO b; MariaDB
-/// MODIFY [COLUMN] definition and CHANGE [COLUMN] old definition. Any other action is passed
-/// over, and so is one that names a column the table does not have.
-void apply_alter_table(StatementLexer& in, AlteredColumns& columns);
+/// Applies the actions that follow the target, separated by commas, to `columns` and the
+/// table's `keys`, up to the end of the statement: ALTER [COLUMN] c SET DEFAULT / DROP DEFAULT /
+/// SET NOT NULL / DROP NOT NULL / ADD GENERATED ... AS IDENTITY / SET GENERATED / DROP IDENTITY
+/// / DROP EXPRESSION / [SET DATA] TYPE t; ADD [COLUMN] definition (MariaDB: FIRST, AFTER c, a
+/// list in parentheses); ADD [CONSTRAINT x] PRIMARY KEY (...) or UNIQUE [KEY|INDEX] [name]
+/// (...); DROP [COLUMN] c, with the keys on it; DROP PRIMARY KEY; DROP CONSTRAINT / INDEX / KEY
+/// name; RENAME [COLUMN] a TO b; RENAME INDEX / KEY / CONSTRAINT a TO b; MariaDB MODIFY
+/// [COLUMN] definition and CHANGE [COLUMN] old definition. Any other action is passed over,
+/// and so is one that names a column the table does not have.
+void apply_alter_table(StatementLexer& in, AlteredColumns& columns, std::vector<TableKey>& keys);
 
 }  // namespace tablewright::ddl

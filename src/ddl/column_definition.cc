@@ -150,6 +150,10 @@ void read_column_option(StatementLexer& in, ColumnDefinition& definition) {
   } else if (token.is("DEFAULT")) {
     in.advance();
     read_default(in, column, "an expression after DEFAULT");
+  } else if (token.is("UNIQUE")) {
+    in.advance();
+    if (in.peek().is("KEY")) in.advance();  // not MariaDB's KEY alone, which is PRIMARY KEY
+    definition.unique_key = true;
   } else if (token.is("PRIMARY") || token.is("KEY")) {
     if (token.is("PRIMARY") && in.peek(1).is("KEY")) in.advance();
     in.advance();
@@ -194,7 +198,7 @@ void read_column_option(StatementLexer& in, ColumnDefinition& definition) {
   } else if (token.is('(')) {
     skip_group(in);
   } else {
-    in.advance();  // STORED, VIRTUAL, PERSISTENT, UNIQUE, INVISIBLE, COMMENT '...', ON CONFLICT x...
+    in.advance();  // STORED, VIRTUAL, PERSISTENT, INVISIBLE, COMMENT '...', ON CONFLICT x...
   }
 }
 

@@ -14,6 +14,7 @@ namespace tablewright::ddl {
 struct ColumnDefinition {
   Column column;
   bool descending_key = false;  ///< PRIMARY KEY DESC (SQLite: then no alias of the rowid)
+  bool unique_key = false;      ///< UNIQUE [KEY]: the column alone is a key
   bool first = false;           ///< FIRST: put it before every other column
   std::string after;            ///< AFTER name: put it behind that column
 };

@@ -3,42 +3,33 @@
 #include "ddl/column_definition.h"
 #include "ddl/foreign_key.h"
 #include "ddl/parse_support.h"
+#include "ddl/table_keys.h"
+
+#include <utility>
 
 namespace tablewright::ddl {
 namespace {
 
-// Takes a key's column list "(a, b(10) DESC, ...)": the first name of each element.
-std::vector<std::string> read_key_columns(StatementLexer& in) {
-  std::vector<std::string> names;
-  in.advance();
-  while (!in.peek().is(')')) {
-    if (is_name(in.peek(), in.rules())) names.push_back(read_name(in, "a column name"));
-    skip_to_element_end(in);
-    if (in.peek().at_end()) in.fail(in.peek(), ") to end the key's columns");
-    if (in.peek().is(',')) in.advance();
-  }
-  in.advance();
-  return names;
-}
-
-// Takes one table constraint up to the "," or ")" that ends it; the names of its primary key,
-// and its foreign key into `foreign`.
-std::vector<std::string> read_table_constraint(StatementLexer& in,
-                                               std::vector<ForeignKey>& foreign) {
+// Takes one table constraint up to the "," or ")" that ends it: the key it makes, if any, and
+// its foreign key into `foreign`.
+std::optional<TableKey> read_table_constraint(StatementLexer& in,
+                                              std::vector<ForeignKey>& foreign) {
+  std::string name;
   if (in.peek().is("CONSTRAINT")) {
     in.advance();
-    if (!at_table_constraint(in) && is_name(in.peek(), in.rules())) in.advance();
+    if (!at_table_constraint(in) && is_name(in.peek(), in.rules())) {
+      name = read_name(in, "a constraint name");
+    }
   }
-  std::vector<std::string> primary;
-  if (in.peek().is("PRIMARY")) {
-    while (!at_element_end(in) && !in.peek().is('(')) in.advance();  // KEY, index name, USING x
-    if (in.peek().is('(')) primary = read_key_columns(in);
-  } else if (in.peek().is("FOREIGN")) {
-    ForeignKey key = read_foreign_key(in);
-    if (!key.columns.empty()) foreign.push_back(std::move(key));
+  std::optional<TableKey> key;
+  if (in.peek().is("FOREIGN")) {
+    ForeignKey foreign_key = read_foreign_key(in);
+    if (!foreign_key.columns.empty()) foreign.push_back(std::move(foreign_key));
+  } else {
+    key = read_key_constraint(in, std::move(name));
   }
   skip_to_element_end(in);
-  return primary;
+  return key;
 }
 
 Column* find_column(Table& table, std::string_view name, const DialectRules& rules) {
@@ -46,6 +37,25 @@ Column* find_column(Table& table, std::string_view name, const DialectRules& rul
     if (same_column(column.name, name, rules)) return &column;
   }
   return nullptr;
+}
+
+// Gives `table` the keys its definition makes, their columns named as the table names them (a
+// key on a column the table lacks is left out), and marks the primary key's columns.
+void add_table_keys(Table& table, std::vector<TableKey> keys, const DialectRules& rules) {
+  const auto find = [&table, &rules](std::string_view name) -> const Column* {
+    return find_column(table, name, rules);
+  };
+  for (TableKey& key : keys) {
+    if (!name_key_columns(key, find)) continue;
+    if (key.primary) {
+      for (const std::string& name : key.columns) {
+        Column* column = find_column(table, name, rules);
+        column->primary_key = true;
+        if (rules.primary_key_not_null) column->nullable = false;
+      }
+    }
+    add_key(table.keys, std::move(key));
+  }
 }
 
 // Reads the table options after the column list; true when they hold WITHOUT ROWID.
@@ -156,17 +166,22 @@ Table table_named(const std::vector<std::string>& name) {
 void read_table_body(StatementLexer& in, Table& table) {
   const DialectRules& rules = in.rules();
   in.advance();  // the "("
-  std::vector<std::string> primary;
+  std::vector<TableKey> keys;
   std::vector<ForeignKey> foreign;
   bool descending_column_key = false;
   while (!in.peek().is(')')) {
     if (at_table_constraint(in)) {
-      for (std::string& name : read_table_constraint(in, foreign)) {
-        primary.push_back(std::move(name));
+      if (std::optional<TableKey> key = read_table_constraint(in, foreign)) {
+        keys.push_back(std::move(*key));
       }
     } else {
       ColumnDefinition definition = read_column_definition(in);
-      if (definition.column.primary_key) descending_column_key = definition.descending_key;
+      const Column& column = definition.column;
+      if (column.primary_key) {
+        descending_column_key = definition.descending_key;
+        keys.push_back({"", {column.name}, true});
+      }
+      if (definition.unique_key) keys.push_back({"", {column.name}, false});
       table.columns.push_back(std::move(definition.column));
     }
     if (in.peek().is(',')) {
@@ -177,12 +192,7 @@ void read_table_body(StatementLexer& in, Table& table) {
     }
   }
   in.advance();
-  for (const std::string& name : primary) {
-    if (Column* column = find_column(table, name, rules)) {
-      column->primary_key = true;
-      if (rules.primary_key_not_null) column->nullable = false;
-    }
-  }
+  add_table_keys(table, std::move(keys), rules);
   for (const ForeignKey& key : foreign) {
     for (std::size_t place = 0; place < key.columns.size(); ++place) {
       if (Column* column = find_column(table, key.columns[place], rules)) {

@@ -37,9 +37,9 @@ bool quick_create_table_header(std::string_view text, const DialectRules& rules,
 Table table_named(const std::vector<std::string>& name);
 
 /// Reads the column list after the header and the table options up to the end of the statement
-/// into `table`: the columns in order, with table-level PRIMARY KEY columns marked, and the
-/// server's rules for keys applied (NOT NULL; an INTEGER PRIMARY KEY as the rowid, WITHOUT
-/// ROWID).
+/// into `table`: the columns in order, the keys (PRIMARY KEY and UNIQUE, of a column or of the
+/// table) with the primary key's columns marked, and the server's rules for keys applied (NOT
+/// NULL; an INTEGER PRIMARY KEY as the rowid, WITHOUT ROWID).
 void read_table_body(StatementLexer& in, Table& table);
 
 }  // namespace tablewright::ddl

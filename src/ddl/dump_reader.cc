@@ -3,6 +3,7 @@
 #include "ddl/alter_table_applier.h"
 #include "ddl/create_table_parser.h"
 #include "ddl/parse_support.h"
+#include "ddl/table_keys.h"
 #include "platform/fatal_error.h"
 #include "platform/screen_text.h"
 
@@ -164,6 +165,14 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
         } else {
           note_statement(IndexedStatement::create_type, joined_name(target_, lexer_.rules()));
         }
+      } else if (at_unique_index(lexer_)) {
+        // A unique index adds a key to its table: it is kept with the table's ALTER TABLEs.
+        if (!try_read_unique_index_start(lexer_, key_, target_)) {
+          index_->note_unsure();
+        } else {
+          put_alter_key(target_.back(), key_);
+          note_statement(IndexedStatement::alter_table, key_);
+        }
       } else if (first.is("CREATE")) {
         if (!read_create_table_header(lexer_, header_) || !header_.has_columns ||
             is_internal(header_.name)) {
@@ -297,11 +306,7 @@ bool DumpReader::apply_indexed_alters(Table& table, const std::vector<std::strin
           if (at.number <= after || at.number >= before) continue;
           if (!at.plain) return false;
           lexer_.seek_statement(at.place);
-          if (!altered) {
-            altered.emplace(table.columns, lexer_.rules());
-            altered->expect_statements(total);
-          }
-          apply_if_altering(name, *altered);
+          apply_indexed_statement(table, name, altered, total);
         }
         return true;
       });
@@ -309,18 +314,25 @@ bool DumpReader::apply_indexed_alters(Table& table, const std::vector<std::strin
   return sure;
 }
 
-bool DumpReader::apply_if_altering(const std::vector<std::string>& name,
-                                   AlteredColumns& altered) {
+void DumpReader::apply_indexed_statement(Table& table, const std::vector<std::string>& name,
+                                         std::optional<AlteredColumns>& altered,
+                                         std::size_t coming) {
+  const DialectRules& rules = lexer_.rules();
+  const auto alter = [&]() -> AlteredColumns& {
+    if (!altered) {
+      altered.emplace(table.columns, rules);
+      altered->expect_statements(coming);
+    }
+    return *altered;
+  };
   // A column added in the commonest shape is read from the read buffer, the rest by tokens.
-  if (lexer_.plain_delimiter() &&
-      quick_addition(lexer_.statement_text(), lexer_.rules(), addition_)) {
-    if (same_table(addition_.target, name, lexer_.rules())) add_quick_addition(altered, addition_);
-    return true;
+  if (lexer_.plain_delimiter() && quick_addition(lexer_.statement_text(), rules, addition_)) {
+    if (same_table(addition_.target, name, rules)) add_quick_addition(alter(), addition_);
+  } else if (at_unique_index(lexer_)) {
+    add_unique_index(table, name, altered, coming);
+  } else if (read_alter_table_target(lexer_, target_) && same_table(target_, name, rules)) {
+    apply_alter_table(lexer_, alter(), table.keys);
   }
-  if (read_alter_table_target(lexer_, target_) && same_table(target_, name, lexer_.rules())) {
-    apply_alter_table(lexer_, altered);
-  }
-  return false;
 }
 
 bool DumpReader::resolve_indexed_enum_types(Table& table) {
@@ -351,6 +363,25 @@ bool DumpReader::resolve_indexed_enum_types(Table& table) {
   return true;
 }
 
+void DumpReader::add_unique_index(Table& table, const std::vector<std::string>& name,
+                                  std::optional<AlteredColumns>& altered, std::size_t coming) {
+  if (!try_read_unique_index_start(lexer_, key_, target_) ||
+      !same_table(target_, name, lexer_.rules())) {
+    return;
+  }
+  std::optional<TableKey> key = read_unique_index_rest(lexer_, key_);
+  if (!key) return;
+  if (!altered) {
+    altered.emplace(table.columns, lexer_.rules());
+    altered->expect_statements(coming);
+  }
+  const auto find = [&altered](std::string_view column) -> const Column* {
+    const AlteredColumns::Slot found = altered->find(column);
+    return found == AlteredColumns::none ? nullptr : &(*altered)[found];
+  };
+  if (name_key_columns(*key, find)) add_key(table.keys, std::move(*key));
+}
+
 std::optional<Table> DumpReader::find_from_here(std::string_view listed) {
   const DialectRules& rules = lexer_.rules();
   std::optional<Table> found;
@@ -359,7 +390,9 @@ std::optional<Table> DumpReader::find_from_here(std::string_view listed) {
   std::optional<AlteredColumns> altered;
   while (lexer_.next_statement()) {
     const Token& first = lexer_.peek();
-    if (first.is("CREATE")) {
+    if (found && at_unique_index(lexer_)) {
+      add_unique_index(*found, found_name, altered);
+    } else if (first.is("CREATE")) {
       // A table of another name is passed over from its name on, its column list unread.
       if (!read_create_table_header(lexer_, header_) || !header_.has_columns ||
           is_internal(header_.name) || !is_listed_as(header_.name, rules, listed)) {
@@ -372,8 +405,10 @@ std::optional<Table> DumpReader::find_from_here(std::string_view listed) {
       found = std::move(table);
       found_name = header_.name;
     } else if (found && first.is("ALTER")) {
-      if (!altered) altered.emplace(found->columns, rules);
-      if (apply_if_altering(found_name, *altered)) lexer_.pass_statement();
+      if (read_alter_table_target(lexer_, target_) && same_table(target_, found_name, rules)) {
+        if (!altered) altered.emplace(found->columns, rules);
+        apply_alter_table(lexer_, *altered, found->keys);
+      }
     }
   }
   if (altered) altered->finish();

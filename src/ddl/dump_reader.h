@@ -17,14 +17,14 @@
 
 namespace tablewright::ddl {
 
-/// Reads a schema dump of one server, streamed from the CREATE TABLE file: what the servers'
-/// dump tools write and hand-written DDL. Only CREATE TABLE and ALTER TABLE statements are
-/// read; every other statement is passed over whole. CREATE TABLE ... AS SELECT, LIKE, OF and
-/// PARTITION OF have no column list of their own and are not listed; neither are the server's
-/// internal tables (in SQLite, names that begin with "sqlite_"). Memory stays the same however
-/// long the file is: one table is kept, the one searched for. A statement it cannot read ends
-/// the run with "FILE:LINE:COLUMN: expected ..." (columns count characters of UTF-8), status 1.
-/// A table whose listed name holds a line break is not listed, nor, once it has been read, one
+/// Reads a schema dump of one server, streamed from the CREATE TABLE file: what the servers' dump
+/// tools write and hand-written DDL. Only CREATE TABLE, ALTER TABLE and CREATE UNIQUE INDEX
+/// statements are read; every other statement is passed over whole. CREATE TABLE ... AS SELECT,
+/// LIKE, OF and PARTITION OF have no column list of their own and are not listed; neither are the
+/// server's internal tables (in SQLite, names that begin with "sqlite_"). Memory stays the same
+/// however long the file is: one table is kept, the one searched for. A statement it cannot read
+/// ends the run with "FILE:LINE:COLUMN: expected ..." (columns count characters of UTF-8), status
+/// 1. A table whose listed name holds a line break is not listed, nor, once it has been read, one
 /// with such a column: no answer can name the one, and the output file cannot hold the other.
 class DumpReader {
  public:
@@ -45,14 +45,14 @@ class DumpReader {
   /// many of them.
   void print_listing(const std::function<void(std::string_view)>& print);
 
-  /// The first table whose listed_name is `listed`, with every later ALTER TABLE applied to it
-  /// (up to a second CREATE TABLE of the same name); none when there is none. In PostgreSQL a
-  /// column of a type made by CREATE TYPE ... AS ENUM gets its members. The index, when it
-  /// describes the file, gives the places of the statements to read; otherwise, or when it
-  /// cannot be sure, the whole file is read (and read again for the types). A table with a
-  /// column whose name holds a line break is left out from then on: none. The table found is
-  /// kept by the index while that describes the file, and a later search of the same name
-  /// while it does takes it from there, unread and uncopied.
+  /// The first table whose listed_name is `listed`, with every later ALTER TABLE and CREATE UNIQUE
+  /// INDEX applied to it (up to a second CREATE TABLE of the same name); none when there is none.
+  /// In PostgreSQL a column of a type made by CREATE TYPE ... AS ENUM gets its members. The index,
+  /// when it describes the file, gives the places of the statements to read; otherwise, or when it
+  /// cannot be sure, the whole file is read (and read again for the types). A table with a column
+  /// whose name holds a line break is left out from then on: none. The table found is kept by the
+  /// index while that describes the file, and a later search of the same name while it does takes
+  /// it from there, unread and uncopied.
   std::shared_ptr<const Table> find_table(std::string_view listed);
 
  private:
@@ -96,9 +96,16 @@ class DumpReader {
   bool apply_indexed_alters(Table& table, const std::vector<std::string>& name,
                             std::uint64_t after, std::uint64_t before);
   bool resolve_indexed_enum_types(Table& table);
-  /// Applies the statement at the lexer to `altered` when it is an ALTER TABLE of `name`; true
-  /// when its text was read from the read buffer, its tokens left unread.
-  bool apply_if_altering(const std::vector<std::string>& name, AlteredColumns& altered);
+  /// Applies the statement that the index handed over, at the lexer, to `table`, named `name`,
+  /// whose columns `altered` changes (made here if need be, told that at most `coming` more
+  /// statements change them): an ALTER TABLE of the table, or a CREATE UNIQUE INDEX on it.
+  void apply_indexed_statement(Table& table, const std::vector<std::string>& name,
+                               std::optional<AlteredColumns>& altered, std::size_t coming);
+  /// Reads the CREATE UNIQUE INDEX at the lexer and, when it is on the table named `name` and
+  /// makes a key, adds that to `table`, whose columns `altered` changes (made here if need be,
+  /// told that at most `coming` more statements change them).
+  void add_unique_index(Table& table, const std::vector<std::string>& name,
+                        std::optional<AlteredColumns>& altered, std::size_t coming = 0);
 
   TextReader& file_;
   DumpIndex* index_;

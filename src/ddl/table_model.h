@@ -101,11 +101,23 @@ struct Column {
   bool operator==(const Column&) const = default;
 };
 
+/// A key of a table: columns that the server keeps from holding the same values in two rows.
+struct TableKey {
+  /// the name of its constraint or index, as the server stores it; empty when none is given
+  std::string name;
+  /// the names of its columns as the table's columns are named, in the key's order
+  std::vector<std::string> columns;
+  bool primary = false;  ///< the PRIMARY KEY; else a UNIQUE constraint or index
+};
+
 /// One table of the dump with its columns in declared order.
 struct Table {
   std::string schema;  ///< the schema or database it is qualified with, empty when it is not
   std::string name;    ///< the name as the server stores it
   std::vector<Column> columns;
+  /// its primary key, first, and its UNIQUE keys, each on columns alone (no expression, no
+  /// WHERE), in the order the dump makes them
+  std::vector<TableKey> keys;
 };
 
 /// How the listing shows a table and how the user names it: the bare name, or "schema.name"

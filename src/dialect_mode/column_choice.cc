@@ -5,6 +5,8 @@
 #include "platform/ascii_text.h"
 #include "platform/gathered_names.h"
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace tablewright {
@@ -49,6 +51,66 @@ const ddl::Column& ask_column(Console& console, const ddl::Table& table, const s
     }
     if (column != nullptr) return *column;
     console.print(wrong_column(table, name, fitting));
+  }
+}
+
+namespace {
+
+// The names of a list "a, b ,c" parted by commas, blanks around each dropped.
+std::vector<std::string> listed_names(std::string_view answer) {
+  std::vector<std::string> names;
+  for (;;) {
+    const std::size_t comma = answer.find(',');
+    std::string_view name = answer.substr(0, comma);
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+    names.emplace_back(name);
+    if (comma == std::string_view::npos) return names;
+    answer.remove_prefix(comma + 1);
+  }
+}
+
+// The columns that `names` name, or none when one is wrong or named twice, which is told.
+std::vector<const ddl::Column*> named_columns(Console& console, const ddl::Table& table,
+                                              const std::vector<std::string>& names,
+                                              GatheredNames& fitting) {
+  std::vector<const ddl::Column*> columns;
+  for (const std::string& name : names) {
+    const ddl::Column* column = find_column(table, name);
+    if (column == nullptr) {
+      console.print(wrong_column(table, name, fitting));
+      return {};
+    }
+    if (std::find(columns.begin(), columns.end(), column) != columns.end()) {
+      console.print("\nThe column \"" + name + "\" is named twice.\n");
+      return {};
+    }
+    columns.push_back(column);
+  }
+  return columns;
+}
+
+}  // namespace
+
+std::vector<const ddl::Column*> ask_condition_columns(Console& console, const ddl::Table& table,
+                                                      const std::string& prompt,
+                                                      const std::vector<std::string>& offered) {
+  GatheredNames fitting = fitting_names(table, ColumnUse::condition);
+  for (;;) {
+    const std::string answer = console.ask_line(prompt, &fitting);
+    // A name that holds a comma is still one name.
+    if (const ddl::Column* column = find_column(table, answer)) return {column};
+    std::vector<std::string> names;
+    if (answer.empty() && !offered.empty()) {
+      names = offered;
+    } else if (answer.find(',') != std::string::npos) {
+      names = listed_names(answer);
+    } else {
+      console.print(wrong_column(table, answer, fitting));
+      continue;
+    }
+    std::vector<const ddl::Column*> columns = named_columns(console, table, names, fitting);
+    if (!columns.empty()) return columns;
   }
 }
 

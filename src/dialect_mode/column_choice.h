@@ -4,6 +4,7 @@
 #include "platform/console.h"
 
 #include <string>
+#include <vector>
 
 namespace tablewright {
 
@@ -17,6 +18,14 @@ enum class ColumnUse {
 /// so, offers the names that come close and asks again. Tab completes the table's column names.
 const ddl::Column& ask_column(Console& console, const ddl::Table& table, const std::string& prompt,
                               ColumnUse use);
+
+/// Asks `prompt` until the answer names columns of `table` to pick rows by: one column, a list
+/// of them parted by commas (blanks around each name are dropped), or, when `offered` holds
+/// any, nothing for those. A wrong name, or one named twice, says so and asks again. Tab
+/// completes the table's column names.
+std::vector<const ddl::Column*> ask_condition_columns(Console& console, const ddl::Table& table,
+                                                      const std::string& prompt,
+                                                      const std::vector<std::string>& offered);
 
 /// Asks the letter question `prompt` until the answer is `first` or `second` (upper case) and
 /// returns it; any other answer says which letters count and asks again.

@@ -22,12 +22,11 @@ std::optional<std::string> dialect_delete_cycle(DialectSession& session) {
     session.warning = rows_warning(every_row_of(dialect, table));
     return target + ";\n";
   }
-  return target + "\n" +
-         ask_dialect_condition(
-             session.console, dialect, table,
-             "\nWhat column contains unique information about the row(s) that you want to "
-             "delete? ") +
-         ";\n";
+  const DialectCondition condition = ask_dialect_condition(
+      session.console, dialect, table,
+      "\nWhat column contains unique information about the row(s) that you want to delete? ");
+  if (condition.several_rows) session.warning = rows_warning(several_rows_of(dialect, table));
+  return target + "\n" + condition.where + ";\n";
 }
 
 }  // namespace

@@ -40,10 +40,11 @@ std::optional<std::string> dialect_update_cycle(DialectSession& session) {
   std::string statement = "UPDATE " + table_reference(dialect, table) + "\nSET " +
                           dialect.quote_identifier(column.name) + " = " + value_text(value);
   if (col_or_row == 'R') {
-    statement += "\n" + ask_dialect_condition(
-                            session.console, dialect, table,
-                            "\nWhat column contains the information unique to the row(s) you "
-                            "want to update? ");
+    const DialectCondition condition = ask_dialect_condition(
+        session.console, dialect, table,
+        "\nWhat column contains the information unique to the row(s) you want to update? ");
+    statement += "\n" + condition.where;
+    if (condition.several_rows) session.warning = rows_warning(several_rows_of(dialect, table));
   } else {
     session.warning = rows_warning(every_row_of(dialect, table));
   }

@@ -24,6 +24,10 @@ std::string every_row_of(const dialects::SqlDialect& dialect, const ddl::Table& 
   return "every row of \"" + ddl::listed_name(table, dialect.rules()) + "\"";
 }
 
+std::string several_rows_of(const dialects::SqlDialect& dialect, const ddl::Table& table) {
+  return "several rows of \"" + ddl::listed_name(table, dialect.rules()) + "\"";
+}
+
 std::string rows_warning(std::string_view rows) {
   return "\nThis statement may touch " + std::string(rows) + "; answer u to take it back.\n";
 }

@@ -18,6 +18,8 @@ std::string value_text(const dialects::Value& value);
 /// The rows of a statement without a row condition, in words: every row of "NAME", the table
 /// named as the listing shows it.
 std::string every_row_of(const dialects::SqlDialect& dialect, const ddl::Table& table);
+/// "several rows of \"t\"": the rows that a condition on no key of `table` may pick.
+std::string several_rows_of(const dialects::SqlDialect& dialect, const ddl::Table& table);
 
 /// The line shown right above the done question (through `DialectSession::warning`) for a
 /// statement that may touch many rows: `rows` says which, in words (`every_row_of`, or what a

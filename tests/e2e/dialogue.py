@@ -28,6 +28,13 @@ DIALECT_DONE_DELETING = "\nAre you done making delete queries?(N/y/u)"
 def every_row(table):
     """The line above the dialect mode's done question after a statement without a condition."""
     return f"\nThis statement may touch every row of \"{table}\"; answer u to take it back.\n"
+
+
+def several_rows(table):
+    """The line above the dialect mode's done question after a condition on no key."""
+    return f"\nThis statement may touch several rows of \"{table}\"; answer u to take it back.\n"
+
+
 HEADING = "\nHere is your query:\n\n\n"
 UNEXPECTED_END = "\nUnexpected end of input.\n"
 

@@ -18,6 +18,10 @@ PART is one of
            that the server refuses, or that ended before its COMMIT, changes nothing; a refused
            statement taken back with u leaves the rest to commit; with -a each run is a
            transaction of its own
+  keys     UPDATE and DELETE statements whose condition is the key that the server's dump
+           declares (a composite primary key, a one-column one, a unique index) change exactly
+           the row named; a condition on columns that are no key is told, and changes every row
+           it names
 
 The statements of insert and change run under the server's defaults, then again in sessions
 that set what changes how a string literal is read (MariaDB's NO_BACKSLASH_ESCAPES, PostgreSQL's
@@ -970,8 +974,105 @@ def check_transaction(binary, dialect, server):
     return problems
 
 
+# ------------------------------------------------------------------------ rows by their key
+
+# A composite primary key declared out of the table's order, a one-column primary key, and a
+# unique index of a NOT NULL column; the program reads them from the server's own dump.
+KEY_SCHEMAS = {
+    "mariadb": ("CREATE TABLE order_items (line_no int NOT NULL, order_id int NOT NULL, "
+                "note varchar(20), PRIMARY KEY (order_id, line_no));\n"
+                "CREATE TABLE customer (id int NOT NULL PRIMARY KEY, email varchar(40) NOT NULL);\n"
+                "CREATE UNIQUE INDEX customer_email ON customer (email);\n"),
+    "postgresql": ("CREATE TABLE order_items (line_no integer NOT NULL, order_id integer NOT NULL, "
+                   "note text, PRIMARY KEY (order_id, line_no));\n"
+                   "CREATE TABLE customer (id integer PRIMARY KEY, email text NOT NULL);\n"
+                   "CREATE UNIQUE INDEX customer_email ON customer (email);\n"),
+    "sqlite": ("CREATE TABLE order_items (line_no INTEGER NOT NULL, order_id INTEGER NOT NULL, "
+               "note TEXT, PRIMARY KEY (order_id, line_no));\n"
+               "CREATE TABLE customer (id INTEGER PRIMARY KEY, email TEXT NOT NULL);\n"
+               "CREATE UNIQUE INDEX customer_email ON customer (email);\n"),
+}
+KEY_ROWS = ("INSERT INTO order_items (order_id, line_no, note) VALUES "
+            "(1, 1, 'a'), (1, 2, NULL), (2, 1, 'b'), (2, 2, NULL), (7, 1, 'c');\n"
+            "INSERT INTO customer (id, email) VALUES (1, 'a@x'), (2, 'b@x'), (3, 'c@x');\n")
+KEY_COLUMNS = {"order_items": ["order_id", "line_no", "note"], "customer": ["id", "email"]}
+SEVERAL_ROWS = b": the statement may change several rows.\n"
+
+
+def key_rows(database, table):
+    """The rows of `table` as tuples of text (None for NULL)."""
+    cells = database.select([database.quote(c) for c in KEY_COLUMNS[table]],
+                            database.quote(table))
+    return sorted(tuple(None if cell is None else cell.decode() for cell in row) for row in cells)
+
+
+def key_dialogue(binary, dialect, server, dump_path, work, label, mode, answers, offered,
+                 told, change):
+    """Runs one UPDATE or DELETE dialogue on the dump in a new database with the rows; the table
+    must then hold its rows as `change` makes them of the rows before, the condition question
+    must offer `offered`, and the line on several rows must be told exactly when `told`."""
+    database = loaded(server, dialect, path=dump_path)
+    database.execute(KEY_ROWS)
+    table = answers[0]
+    before = key_rows(database, table)
+    output = os.path.join(work, "keys.sql")
+    result = program.run(binary, dialect, mode, dump_path, output, answers + ["y"])
+    if result.status != 0 or result.stderr:
+        return [f"{label}: the dialogue did not end well: {result.describe()}"]
+    problems = []
+    question = UPDATE_WHERE if mode == "u" else DELETE_WHERE
+    if question + offered.encode() not in result.stdout:
+        problems.append(f"{label}: the condition question does not offer {offered!r}")
+    if (SEVERAL_ROWS in result.stdout) != told:
+        problems.append(f"{label}: the line on several rows is {'not ' if told else ''}told")
+    outcome = database.run_statements(output)
+    if outcome.status != 0 or outcome.stderr:
+        return problems + [f"{label}: the server refused the file: "
+                           f"{outcome.stderr.decode(errors='replace')}"]
+    expected = sorted(row for row in (change(row) for row in before) if row is not None)
+    after = key_rows(database, table)
+    if after != expected:
+        problems.append(f"{label}: rows after {after}, expected {expected}")
+    return problems
+
+
+def check_keys(binary, dialect, server):
+    """UPDATE and DELETE by the key that the server's dump declares: an empty answer to the
+    condition question takes the key, and exactly the row named changes or goes; a column of
+    the key alone, and a list of columns with \\N for one, are told and change every row they
+    name."""
+    problems = []
+    with tempfile.TemporaryDirectory(prefix="tablewright-keys-") as work:
+        schema_path = os.path.join(work, "schema.sql")
+        with open(schema_path, "w", encoding="utf-8") as handle:
+            handle.write(KEY_SCHEMAS[dialect])
+        dump_path = os.path.join(work, "dump.sql")
+        with open(dump_path, "wb") as handle:
+            handle.write(loaded(server, dialect, path=schema_path).dump())
+        composite = "[order_id, line_no] "
+        runs = [
+            ("delete by the composite key", "d", ["order_items", "R", "", "2", "1"], composite,
+             False, lambda row: None if row[:2] == ("2", "1") else row),
+            ("update by the composite key", "u", ["order_items", "note", "R", "z", "", "1", "2"],
+             composite, False, lambda row: row[:2] + ("z",) if row[:2] == ("1", "2") else row),
+            ("update by a column of the key alone", "u",
+             ["order_items", "note", "R", "y", "line_no", "1"], composite, True,
+             lambda row: row[:2] + ("y",) if row[1] == "1" else row),
+            ("delete by a list with \\N", "d", ["order_items", "R", "note, order_id", "\\N", "2"],
+             composite, True, lambda row: None if row[0] == "2" and row[2] is None else row),
+            ("delete by the one-column key", "d", ["customer", "R", "", "2"], "[id] ", False,
+             lambda row: None if row[0] == "2" else row),
+            ("update by the unique index", "u", ["customer", "email", "R", "d@x", "email", "c@x"],
+             "[id] ", False, lambda row: (row[0], "d@x") if row[1] == "c@x" else row),
+        ]
+        for label, mode, answers, offered, told, change in runs:
+            problems += key_dialogue(binary, dialect, server, dump_path, work, label, mode,
+                                     answers, offered, told, change)
+    return problems
+
+
 PARTS = {"catalog": check_catalog, "insert": check_insert, "change": check_change,
-         "transaction": check_transaction}
+         "transaction": check_transaction, "keys": check_keys}
 
 
 def main(argv):

@@ -2,7 +2,8 @@
 written as each server's literals, wrong answers asked again."""
 
 from dialogue import (COLUMN_OR_ROW, DELETE_CONDITION, FAREWELL, HEADER, HEADING, TABLE_OR_ROW,
-                      UNEXPECTED_END, UPDATE_COLUMN, UPDATE_CONDITION, every_row, listing)
+                      UNEXPECTED_END, UPDATE_COLUMN, UPDATE_CONDITION, every_row, listing,
+                      several_rows)
 from dialogue import DIALECT_DONE_DELETING as DONE_DELETING
 from dialogue import DIALECT_DONE_ENTERING as DONE_ENTERING
 from harness import Case, crlf
@@ -243,6 +244,10 @@ def condition_value(column):
             f"(datatype {ITEMS_TYPES[column]}): ")
 
 
+def not_a_key(column):
+    return f"\n\"{column}\" is not a key of \"items\": the statement may change several rows.\n"
+
+
 def change_cases():
     wrong_column = ("\nThere is no column \"{}\" to choose in the table \"items\". "
                     "Its columns: sku, label, qty.\n")
@@ -261,14 +266,15 @@ def change_cases():
                    UPDATE_COLUMN + COLUMN_OR_ROW + "\nPlease answer C or R.\n" + COLUMN_OR_ROW +
                    update_value("label", "NULL") + UPDATE_CONDITION + condition_value("sku") +
                    "\n\"7.5\" is not a whole number: type digits with an optional sign\n" +
-                   condition_value("sku") + DONE_ENTERING + FAREWELL, rows),
+                   condition_value("sku") + not_a_key("sku") + several_rows("items") + DONE_ENTERING + FAREWELL, rows),
         change_run("delete: the whole table, then the rows that hold NULL",
                    ["--dialect=postgresql", "-d", "s.sql", "o.sql"],
                    "items\nT\nn\n\nr\nlabel\n\\N\ny\n",
                    listing(["items"]) + TABLE_OR_ROW + every_row("items") + DONE_DELETING +
                    listing(["items"], "items") +
-                   TABLE_OR_ROW + DELETE_CONDITION + condition_value("label") + DONE_DELETING +
-                   FAREWELL, "DELETE FROM \"items\";\n" + null_rows),
+                   TABLE_OR_ROW + DELETE_CONDITION + condition_value("label") +
+                   not_a_key("label") + several_rows("items") + DONE_DELETING + FAREWELL,
+                   "DELETE FROM \"items\";\n" + null_rows),
         change_run("update and delete with -p and an output file: on screen and in the file",
                    ["--dialect=mariadb", "-p", "-u", "s.sql", "o.sql"], "items\nqty\nc\n-1\ny\n",
                    listing(["items"]) + UPDATE_COLUMN + COLUMN_OR_ROW +

@@ -212,7 +212,7 @@ TEST(QuickCreateTableHeader, TellsWhatTheTokensTellOrNothing) {
 }
 
 // The columns of a table of one column "id" after the ALTER TABLE of `text` as the tokens read
-// it, and the name it targets.
+// it (which makes no key where the text alone reads it), and the name it targets.
 std::vector<ddl::Column> added_by_tokens(const ddl::DialectRules& dialect, const std::string& text,
                                          std::vector<std::string>& target) {
   std::vector<ddl::Column> columns(1);
@@ -222,8 +222,10 @@ std::vector<ddl::Column> added_by_tokens(const ddl::DialectRules& dialect, const
   EXPECT_TRUE(lexer.next_statement());
   EXPECT_TRUE(ddl::read_alter_table_target(lexer, target));
   ddl::AlteredColumns altered(columns, dialect);
-  ddl::apply_alter_table(lexer, altered);
+  std::vector<ddl::TableKey> keys;
+  ddl::apply_alter_table(lexer, altered, keys);
   altered.finish();
+  if (!keys.empty()) columns.clear();
   return columns;
 }
 

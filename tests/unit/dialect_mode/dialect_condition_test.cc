@@ -81,7 +81,7 @@ TEST(ConditionQuestion, GivesTheWhereTextOfTheServerForAValueOrForBackslashN) {
     const ddl::Table table = people(row.server);
     ScriptedConsole console(row.typed);
     EXPECT_EQ(ask_dialect_condition(*console, *testing::server_dialect(row.server), table,
-                                    column_prompt),
+                                    column_prompt).where,
               row.where);
     EXPECT_EQ(console.reported(), "");
   }
@@ -91,10 +91,10 @@ TEST(ConditionQuestion, AnEmptyOrWrongValueIsRefusedWithItsReasonAndAskedAgain) 
   const ddl::Table table = people("mariadb");
   ScriptedConsole console("id\n\n-1\n7\n");
   EXPECT_EQ(ask_dialect_condition(*console, *testing::server_dialect("mariadb"), table,
-                                  column_prompt),
+                                  column_prompt).where,
             "WHERE `id` = 7");
   const std::string asked = value_prompt("int(10) unsigned");
-  EXPECT_EQ(console.printed(), column_prompt + asked +
+  EXPECT_EQ(console.printed(), column_prompt + "[id] " + asked +
                                    "\ntype the value of id to look for, or \\N for NULL\n" +
                                    asked +
                                    "\n-1 is out of range for int(10) unsigned: 0 to 4294967295\n" +
@@ -106,13 +106,92 @@ TEST(ConditionQuestion, TheEndOfTheInputAtTheValueIsFatal) {
   ScriptedConsole console("name\n\n");
   EXPECT_EQ(testing::fatal_failure([&] {
               ask_dialect_condition(*console, *testing::server_dialect("sqlite"), table,
-                                    column_prompt);
+                                    column_prompt).where;
             }),
             "status 1 on standard error: \nUnexpected end of input.\n");
   EXPECT_EQ(console.printed(),
-            column_prompt + value_prompt("VARCHAR(10)") +
+            column_prompt + "[id] " + value_prompt("VARCHAR(10)") +
                 "\ntype the value of name to look for, or \\N for NULL\n" +
                 value_prompt("VARCHAR(10)"));
+}
+
+// A composite primary key declared out of the table's order, a nullable UNIQUE column, and a
+// column of no key.
+ddl::Table order_items() {
+  return testing::table_of(
+      testing::server_dialect("postgresql")->rules(),
+      "CREATE TABLE order_items (line_no int NOT NULL, order_id int NOT NULL, note text,\n"
+      "  tag text UNIQUE, PRIMARY KEY (order_id, line_no));",
+      "order_items");
+}
+
+std::string named_value(const std::string& column) {
+  return "\nNow type in the information in \"" + column + "\" (datatype " +
+         (column == "note" || column == "tag" ? "text" : "int") + "): ";
+}
+
+struct KeyRow {
+  const char* what;
+  std::string typed;
+  std::string where;
+  std::string line;  // told before the statement; empty when none
+};
+
+TEST(ConditionQuestion, OffersTheKeyAndTellsWhenTheColumnsNamedAreNone) {
+  const std::string several = ": the statement may change several rows.\n";
+  const std::vector<KeyRow> rows = {
+      {"an empty answer: the key, in its order", "\n7\n1\n",
+       "WHERE \"order_id\" = 7 AND \"line_no\" = 1", ""},
+      {"a list in any order, blanks around the names", " line_no ,order_id\n1\n7\n",
+       "WHERE \"line_no\" = 1 AND \"order_id\" = 7", ""},
+      {"one column of the key", "line_no\n1\n", "WHERE \"line_no\" = 1",
+       "\n\"line_no\" is not a key of \"order_items\"" + several},
+      {"columns of no key, one of them NULL", "note, order_id\n\\N\n3\n",
+       "WHERE \"note\" IS NULL AND \"order_id\" = 3",
+       "\n\"note\" and \"order_id\" are not a key of \"order_items\"" + several},
+      {"a UNIQUE column with a value", "tag\nx\n", "WHERE \"tag\" = 'x'", ""},
+      {"a UNIQUE column IS NULL", "tag\n\\N\n", "WHERE \"tag\" IS NULL",
+       "\n\"tag\" IS NULL in rows that the key does not keep apart" + several},
+  };
+  const ddl::Table table = order_items();
+  for (const KeyRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    ScriptedConsole console(row.typed);
+    const DialectCondition condition = ask_dialect_condition(
+        *console, *testing::server_dialect("postgresql"), table, column_prompt);
+    EXPECT_EQ(condition.where, row.where);
+    EXPECT_EQ(condition.several_rows, !row.line.empty());
+    const std::string& printed = console.printed();
+    EXPECT_TRUE(printed.starts_with(column_prompt + "[order_id, line_no] ")) << printed;
+    EXPECT_TRUE(printed.ends_with("): " + row.line)) << printed;
+  }
+}
+
+TEST(ConditionQuestion, AWrongOrRepeatedColumnOfAListIsToldAndAskedAgain) {
+  const ddl::Table table = order_items();
+  ScriptedConsole console(
+      "line_no, nope\nline_no,line_no\norder_id,\norder_id,line_no\n7\n1\n");
+  EXPECT_EQ(ask_dialect_condition(*console, *testing::server_dialect("postgresql"), table,
+                                  column_prompt).where,
+            "WHERE \"order_id\" = 7 AND \"line_no\" = 1");
+  const std::string asked = column_prompt + "[order_id, line_no] ";
+  const std::string columns = " Its columns: line_no, order_id, note, tag.\n";
+  EXPECT_EQ(console.printed(),
+            asked + "\nThere is no column \"nope\" to choose in the table \"order_items\"." +
+                " Did you mean: note?\n" + asked + "\nThe column \"line_no\" is named twice.\n" + asked +
+                "\nThere is no column \"\" to choose in the table \"order_items\"." + columns +
+                asked + named_value("order_id") + named_value("line_no"));
+}
+
+TEST(ConditionQuestion, ATableWithoutAKeyOffersNoneAndAnEmptyAnswerIsAskedAgain) {
+  const ddl::Table table = people("postgresql");
+  ScriptedConsole console("\nname\nx\n");
+  EXPECT_EQ(ask_dialect_condition(*console, *testing::server_dialect("postgresql"), table,
+                                  column_prompt).where,
+            "WHERE \"name\" = 'x'");
+  EXPECT_TRUE(console.printed().starts_with(
+      column_prompt + "\nThere is no column \"\" to choose in the table \"people\"."))
+      << console.printed();
 }
 
 }  // namespace
