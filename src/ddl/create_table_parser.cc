@@ -2,6 +2,7 @@
 
 #include "ddl/column_definition.h"
 #include "ddl/parse_support.h"
+#include "ddl/virtual_tables.h"
 
 namespace tablewright::ddl {
 namespace {
@@ -42,12 +43,30 @@ Column* find_column(Table& table, std::string_view name, const DialectRules& rul
   return nullptr;
 }
 
-// Reads the table options after the column list; true when they hold WITHOUT ROWID.
-bool read_table_options(StatementLexer& in) {
+// Reads INHERITS (p, ...) into `table`'s sources, at the "(".
+void read_inherits(StatementLexer& in, Table& table) {
+  in.advance();
+  while (!in.peek().is(')')) {
+    ColumnSource source;
+    read_qualified_name(in, "a table name after INHERITS", source.name);
+    table.sources.push_back(std::move(source));
+    if (!in.peek().is(',')) break;
+    in.advance();
+  }
+  if (!in.peek().is(')')) in.fail(in.peek(), ") to end the tables after INHERITS");
+  in.advance();
+}
+
+// Reads the table options after the column list, and INHERITS among them; true when they hold
+// WITHOUT ROWID.
+bool read_table_options(StatementLexer& in, Table& table) {
   bool without_rowid = false;
   while (!in.peek().at_end()) {
     if (in.peek().is("WITHOUT") && in.peek(1).is("ROWID")) without_rowid = true;
-    if (in.peek().is('(')) {
+    if (in.peek().is("INHERITS") && in.peek(1).is('(')) {
+      in.advance();
+      read_inherits(in, table);
+    } else if (in.peek().is('(')) {
       skip_group(in);
     } else {
       in.advance();
@@ -74,6 +93,77 @@ void apply_rowid_keys(Table& table, bool without_rowid, bool descending_column_k
   }
 }
 
+// Reads what follows LIKE: the table's name and INCLUDING or EXCLUDING options; without
+// them the server copies what its rules say. `position`: how many columns come before it.
+ColumnSource read_like_source(StatementLexer& in, std::size_t position) {
+  ColumnSource source;
+  source.kind = ColumnSource::Kind::like;
+  source.position = position;
+  read_qualified_name(in, "a table name after LIKE", source.name);
+  const bool all = !in.rules().like_including;
+  source.defaults = source.identity = source.generated = all;
+  while (in.peek().is("INCLUDING") || in.peek().is("EXCLUDING")) {
+    const bool including = in.peek().is("INCLUDING");
+    in.advance();
+    const Token& what = in.peek();
+    if (what.is("ALL") || what.is("DEFAULTS")) source.defaults = including;
+    if (what.is("ALL") || what.is("IDENTITY")) source.identity = including;
+    if (what.is("ALL") || what.is("GENERATED")) source.generated = including;
+    in.advance();
+  }
+  return source;
+}
+
+// Reads OF type or PARTITION OF table, and the table's name or the type's; the lexer then
+// stands at the "(" of the list of column options, or after the name.
+ColumnSource read_column_source_head(StatementLexer& in) {
+  ColumnSource source;
+  source.kind = ColumnSource::Kind::of_type;
+  if (in.peek().is("PARTITION")) {
+    in.advance();
+    if (!in.peek().is("OF")) in.fail(in.peek(), "OF after PARTITION");
+    source.kind = ColumnSource::Kind::partition_of;
+  }
+  in.advance();
+  read_qualified_name(in, "a name after OF", source.name);
+  return source;
+}
+
+// Reads the column list at its "(", and the table options after it.
+void read_column_list(StatementLexer& in, Table& table) {
+  const DialectRules& rules = in.rules();
+  in.advance();  // the "("
+  std::vector<std::string> primary;
+  bool descending_column_key = false;
+  while (!in.peek().is(')')) {
+    if (in.peek().is("LIKE")) {
+      in.advance();
+      table.sources.push_back(read_like_source(in, table.columns.size()));
+    } else if (at_table_constraint(in)) {
+      for (std::string& name : read_table_constraint(in)) primary.push_back(std::move(name));
+    } else {
+      ColumnDefinition definition = read_column_definition(in);
+      if (definition.column.primary_key) descending_column_key = definition.descending_key;
+      table.columns.push_back(std::move(definition.column));
+    }
+    if (in.peek().is(',')) {
+      in.advance();
+      if (in.peek().is(')')) in.fail(in.peek(), "a column name or a table constraint");
+    } else if (!in.peek().is(')')) {
+      in.fail(in.peek(), ") to end the column list");
+    }
+  }
+  in.advance();
+  for (const std::string& name : primary) {
+    if (Column* column = find_column(table, name, rules)) {
+      column->primary_key = true;
+      if (rules.primary_key_not_null) column->nullable = false;
+    }
+  }
+  const bool without_rowid = read_table_options(in, table);
+  if (rules.rowid_keys) apply_rowid_keys(table, without_rowid, descending_column_key);
+}
+
 }  // namespace
 
 std::optional<CreateTableHeader> read_create_table_header(StatementLexer& in) {
@@ -93,6 +183,8 @@ bool read_create_table_header(StatementLexer& in, CreateTableHeader& header) {
          in.peek().is("TEMP") || in.peek().is("UNLOGGED")) {
     in.advance();
   }
+  const bool virtual_table = in.rules().virtual_tables && in.peek().is("VIRTUAL");
+  if (virtual_table) in.advance();
   if (!in.peek().is("TABLE")) return false;
   in.advance();
   if (in.peek().is("IF")) {
@@ -104,11 +196,25 @@ bool read_create_table_header(StatementLexer& in, CreateTableHeader& header) {
   }
   read_qualified_name(in, "a table name", header.name);
   const Token& next = in.peek();
-  header.has_columns = next.is('(');
-  if (!header.has_columns && !next.is("AS") && !next.is("LIKE") && !next.is("OF") &&
-      !next.is("PARTITION") && !next.is("SELECT")) {
+  header.module.clear();
+  if (virtual_table) {
+    if (!next.is("USING")) in.fail(next, "USING and a module after the table name");
+    if (in.peek(1).kind != Token::Kind::word) in.fail(in.peek(1), "a module after USING");
+    header.source = CreateTableHeader::Source::virtual_table;
+    header.module = ascii_lower(in.peek(1).text);
+    header.has_columns = known_module(header.module);
+    return true;
+  }
+  if (next.is('(')) {
+    header.source = CreateTableHeader::Source::column_list;
+  } else if (next.is("LIKE") || next.is("OF") || next.is("PARTITION")) {
+    header.source = CreateTableHeader::Source::elsewhere;
+  } else if (next.is("AS") || next.is("SELECT")) {
+    header.source = CreateTableHeader::Source::query;
+  } else {
     in.fail(next, "( and the column list after the table name");
   }
+  header.has_columns = header.source != CreateTableHeader::Source::query;
   return true;
 }
 
@@ -137,6 +243,7 @@ bool quick_create_table_header(std::string_view text, const DialectRules& rules,
   if (token.kind != QuickToken::Kind::open) return false;
   header.name.resize(count);
   header.has_columns = true;
+  header.source = CreateTableHeader::Source::column_list;
   return true;
 }
 
@@ -148,34 +255,25 @@ Table table_named(const std::vector<std::string>& name) {
 }
 
 void read_table_body(StatementLexer& in, Table& table) {
-  const DialectRules& rules = in.rules();
-  in.advance();  // the "("
-  std::vector<std::string> primary;
-  bool descending_column_key = false;
-  while (!in.peek().is(')')) {
-    if (at_table_constraint(in)) {
-      for (std::string& name : read_table_constraint(in)) primary.push_back(std::move(name));
-    } else {
-      ColumnDefinition definition = read_column_definition(in);
-      if (definition.column.primary_key) descending_column_key = definition.descending_key;
-      table.columns.push_back(std::move(definition.column));
-    }
-    if (in.peek().is(',')) {
-      in.advance();
-      if (in.peek().is(')')) in.fail(in.peek(), "a column name or a table constraint");
-    } else if (!in.peek().is(')')) {
-      in.fail(in.peek(), ") to end the column list");
+  if (in.peek().is("USING")) {
+    read_virtual_columns(in, ascii_lower(in.peek(1).text), table);
+    read_table_options(in, table);
+    return;
+  }
+  if (in.peek().is("LIKE")) {
+    in.advance();
+    table.sources.push_back(read_like_source(in, table.columns.size()));
+    read_table_options(in, table);
+    return;
+  }
+  if (in.peek().is("OF") || in.peek().is("PARTITION")) {
+    table.sources.push_back(read_column_source_head(in));
+    if (!in.peek().is('(')) {
+      read_table_options(in, table);
+      return;
     }
   }
-  in.advance();
-  for (const std::string& name : primary) {
-    if (Column* column = find_column(table, name, rules)) {
-      column->primary_key = true;
-      if (rules.primary_key_not_null) column->nullable = false;
-    }
-  }
-  const bool without_rowid = read_table_options(in);
-  if (rules.rowid_keys) apply_rowid_keys(table, without_rowid, descending_column_key);
+  read_column_list(in, table);
 }
 
 }  // namespace tablewright::ddl

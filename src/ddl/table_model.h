@@ -70,6 +70,8 @@ struct Column {
   /// GENERATED ALWAYS AS IDENTITY: the server refuses a typed value
   bool identity_always : 1 = false;
   bool generated : 1 = false;  ///< computed from other columns: never asked for, never set
+  /// PostgreSQL: an array of values of the class above, typed in the server's array text
+  bool array : 1 = false;
 
   /// enumeration: the allowed values, in declared order.
   [[nodiscard]] const std::vector<std::string>& members() const { return notes.get().members; }
@@ -77,11 +79,30 @@ struct Column {
   [[nodiscard]] const std::string& user_type() const { return notes.get().user_type; }
 };
 
+/// Another table or a type that gives a table columns of its own.
+struct ColumnSource {
+  enum class Kind : std::uint8_t {
+    inherits,      ///< INHERITS (p): p's columns first, merged by name with the table's own
+    partition_of,  ///< PARTITION OF p: every column of p
+    of_type,       ///< OF type: the attributes of a composite type
+    like,          ///< LIKE s: s's columns where the LIKE stands in the list
+  };
+  Kind kind = Kind::inherits;
+  std::vector<std::string> name;  ///< the table's or the type's name, qualifiers first
+  std::size_t position = 0;       ///< like: how many of the table's own columns come before
+  bool defaults = true;           ///< like: the defaults are copied (INCLUDING DEFAULTS)
+  bool identity = true;           ///< like: identity is copied (INCLUDING IDENTITY)
+  bool generated = true;          ///< like: generation is copied (INCLUDING GENERATED)
+};
+
 /// One table of the dump with its columns in declared order.
 struct Table {
   std::string schema;  ///< the schema or database it is qualified with, empty when it is not
   std::string name;    ///< the name as the server stores it
   std::vector<Column> columns;
+  /// where more columns come from, in the order the statement names them, until the reader
+  /// has put them in `columns`
+  std::vector<ColumnSource> sources;
 };
 
 /// How the listing shows a table and how the user names it: the bare name, or "schema.name"

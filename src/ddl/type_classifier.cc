@@ -111,11 +111,8 @@ void classify_type(const TypeSpelling& type, const DialectRules& rules, Column& 
   column.with_time_zone = false;
   column.notes.reset();
   column.member_set = false;
-  if (type.array) {
-    column.type_class = TypeClass::other;
-    return;
-  }
   rules.classify_type(type, column);
+  column.array = type.array;
 }
 
 }  // namespace tablewright::ddl

@@ -50,7 +50,7 @@ const Lines pg_order = {
     "bits | bit(4) | bit 4 fixed | null",
     "v | bit varying(8) | bit 8 | null",
     "j | jsonb | other | null",
-    "arr | integer[] | other | null",
+    "arr | integer[] | int32[] | null",
 };
 
 const Lines pg_customer = {
@@ -333,14 +333,14 @@ TEST(DumpReader, FindsNoTableThatIsNotListed) {
   }
 }
 
-TEST(DumpReader, GivesAnEnumTypeItsMembersWhereverItWasCreated) {
+TEST(DumpReader, GivesAColumnOfAnEnumTypeOrADomainWhatItsTypeMakesOfIt) {
   const std::string dump =
       "CREATE TYPE public.\"Mood\" AS ENUM ('a', 'b''c');\nCREATE TYPE s.m AS ENUM ('x');\n"
       "CREATE TYPE pair AS (x int, y int);\nCREATE DOMAIN d AS int;\n"
       "CREATE TABLE t (a \"Mood\", b s.m, c public.\"Mood\"[], d d, e pair, f \"mood\");\n";
   EXPECT_EQ(columns_of(servers::postgresql_rules(), dump, "t"),
             (Lines{"a | \"Mood\" | enum(a,b'c) | null type=Mood", "b | s.m | enum(x) | null type=s.m",
-                   "c | public.\"Mood\"[] | other | null", "d | d | string | null type=d",
+                   "c | public.\"Mood\"[] | enum(a,b'c)[] | null type=Mood", "d | d | int32 | null",
                    "e | pair | string | null type=pair", "f | \"mood\" | string | null type=mood"}));
 }
 
