@@ -250,8 +250,11 @@ bool DumpReader::quick_statement(const std::function<void(const std::string&)>& 
 
 std::shared_ptr<const Table> DumpReader::find_table(std::string_view listed) {
   if (left_out_before(std::string(listed))) return nullptr;
-  // A table kept has been through what follows here already, and was not left out.
-  if (index_ready()) {
+  // A table kept has been through what follows here already, and was not left out. A search
+  // for the sources of another table neither takes nor keeps one: what it finds depends on
+  // the tables searched for around it.
+  const bool nested = !sources_searched_.empty();
+  if (index_ready() && !nested) {
     if (std::shared_ptr<const Table> kept = index_->found(listed)) return kept;
   }
   std::optional<Table> table = find_listed(listed);
@@ -265,7 +268,7 @@ std::shared_ptr<const Table> DumpReader::find_table(std::string_view listed) {
     }
   }
   auto found = std::make_shared<const Table>(std::move(*table));
-  if (index_ready()) index_->keep_found(listed, found);
+  if (index_ready() && !nested) index_->keep_found(listed, found);
   return found;
 }
 
@@ -310,7 +313,7 @@ DumpReader::Search DumpReader::find_by_index(std::string_view listed, std::optio
       break;
     }
   }
-  if (!found.sources.empty()) take_sources(found);
+  if (!found.sources.empty()) take_sources(found, listed);
   if (!apply_indexed_alters(found, found_name, after, second) ||
       !resolve_indexed_user_types(found)) {
     return Search::unsure;
@@ -409,7 +412,7 @@ std::optional<Table> DumpReader::find_from_here(std::string_view listed) {
       // The columns from elsewhere come before the ALTER TABLE statements that follow, which
       // can change them; the search goes on from the statement after this one.
       if (!table.sources.empty() && plain) {
-        take_sources(table);
+        take_sources(table, listed);
         lexer_.seek_statement(place);
       }
       found = std::move(table);
@@ -421,7 +424,7 @@ std::optional<Table> DumpReader::find_from_here(std::string_view listed) {
     }
   }
   if (altered) altered->finish();
-  if (found && !found->sources.empty()) take_sources(*found);
+  if (found && !found->sources.empty()) take_sources(*found, listed);
   if (found) resolve_user_types(*found);
   return found;
 }
@@ -477,19 +480,19 @@ std::vector<Column> DumpReader::source_columns(const ColumnSource& source) {
   if (std::find(sources_searched_.begin(), sources_searched_.end(), listed) ==
           sources_searched_.end() &&
       sources_searched_.size() < most_sources_deep) {
-    sources_searched_.push_back(listed);
     table = find_table(listed);
-    sources_searched_.pop_back();
   }
   sources_found_.emplace_back(listed, table);
   return table != nullptr ? table->columns : std::vector<Column>{};
 }
 
-void DumpReader::take_sources(Table& table) {
+void DumpReader::take_sources(Table& table, std::string_view listed) {
   const std::uint64_t offset = found_offset_;
+  sources_searched_.emplace_back(listed);
   std::vector<std::vector<Column>> found;
   found.reserve(table.sources.size());
   for (const ColumnSource& source : table.sources) found.push_back(source_columns(source));
+  sources_searched_.pop_back();
   merge_sources(table, found, lexer_.rules());
   found_offset_ = offset;
   if (sources_searched_.empty()) sources_found_.clear();

@@ -111,8 +111,9 @@ class DumpReader {
   bool find_type_in_file(const std::string& name, bool composite, UserType& type);
   /// As `find_type_in_file`, by the index; `sure` false when the index cannot tell.
   bool find_indexed_type(const std::string& name, bool composite, UserType& type, bool& sure);
-  /// Puts the columns of `table`'s sources into it, each table found as `find_table` finds it.
-  void take_sources(Table& table);
+  /// Puts the columns of `table`, listed as `listed`, from its sources into it, each table
+  /// found as `find_table` finds it.
+  void take_sources(Table& table, std::string_view listed);
   /// The columns of one source, as they are at the end of the file; none when it is not there
   /// or is being searched for already.
   std::vector<Column> source_columns(const ColumnSource& source);

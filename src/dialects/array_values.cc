@@ -124,7 +124,9 @@ class ArrayText {
       std::size_t kept = 0;  // the length without blanks at the end that no backslash keeps
       while (at_ < text_.size() && text_[at_] != ',' && text_[at_] != '}') {
         const char ch = text_[at_];
-        if (ch == '{' || ch == '"') return fail_element("a \" around an element that holds { or \"");
+        if (ch == '{' || ch == '"') {
+          return fail_element("a \" around an element that holds { or \"");
+        }
         if (ch == '\\') {
           escaped = true;
           if (++at_ == text_.size()) break;
