@@ -101,7 +101,7 @@ ColumnSource read_like_source(StatementLexer& in, std::size_t position) {
   source.position = position;
   read_qualified_name(in, "a table name after LIKE", source.name);
   const bool all = !in.rules().like_including;
-  source.defaults = source.identity = source.generated = all;
+  source.defaults = source.identity = source.generated = source.indexes = all;
   while (in.peek().is("INCLUDING") || in.peek().is("EXCLUDING")) {
     const bool including = in.peek().is("INCLUDING");
     in.advance();
@@ -109,6 +109,7 @@ ColumnSource read_like_source(StatementLexer& in, std::size_t position) {
     if (what.is("ALL") || what.is("DEFAULTS")) source.defaults = including;
     if (what.is("ALL") || what.is("IDENTITY")) source.identity = including;
     if (what.is("ALL") || what.is("GENERATED")) source.generated = including;
+    if (what.is("ALL") || what.is("INDEXES")) source.indexes = including;
     in.advance();
   }
   return source;

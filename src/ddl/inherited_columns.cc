@@ -31,11 +31,11 @@ void pass_on(Column& column, const ColumnSource& source) {
     column.server_filled = column.identity;
   }
   if (!source.generated) column.generated = false;
-  column.primary_key = false;
+  if (!source.indexes) column.primary_key = false;
 }
 
 // Merges `own`, a column the table declares, into `inherited`, one of the same name.
-void merge_own(Column& inherited, Column own) {
+void merge_own(Column& inherited, const Column& own) {
   inherited.nullable = inherited.nullable && own.nullable;
   if (own.has_default) {
     inherited.has_default = true;
@@ -88,7 +88,7 @@ void merge_sources(Table& table, const std::vector<std::vector<Column>>& found,
     Column& own = table.columns[at];
     Column* same = find_column(columns, own.name, rules);
     if (same != nullptr && same < columns.data() + inherited) {
-      merge_own(*same, std::move(own));
+      merge_own(*same, own);
     } else {
       columns.push_back(std::move(own));
     }

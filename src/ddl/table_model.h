@@ -93,6 +93,7 @@ struct ColumnSource {
   bool defaults = true;           ///< like: the defaults are copied (INCLUDING DEFAULTS)
   bool identity = true;           ///< like: identity is copied (INCLUDING IDENTITY)
   bool generated = true;          ///< like: generation is copied (INCLUDING GENERATED)
+  bool indexes = true;            ///< like: the primary key is copied (INCLUDING INDEXES)
 };
 
 /// One table of the dump with its columns in declared order.

@@ -141,14 +141,14 @@ class ArrayText {
       value.resize(kept);
       if (value.empty() && !escaped) return fail_element("an element between the commas");
     }
-    ++elements_;
     if (!quoted && !escaped && equals_ignoring_case(value, "NULL")) {
       out += "NULL";
-      return true;
+    } else {
+      const Checked checked = element_(dialect_, column_, value);
+      if (!checked.value) return fail_element(checked.reason);
+      out += checked.value->kind == Value::Kind::null ? "NULL" : checked.value->sql;
     }
-    const Checked checked = element_(dialect_, column_, value);
-    if (!checked.value) return fail_element(checked.reason);
-    out += checked.value->kind == Value::Kind::null ? "NULL" : checked.value->sql;
+    ++elements_;
     return true;
   }
 
@@ -168,6 +168,26 @@ class ArrayText {
   std::string reason_;
 };
 
+// The element type as `declared` names it: without the array marks at its end ("[]", "[3]",
+// ARRAY, ARRAY[3]); a domain's name stays as it is.
+std::string element_type(std::string_view declared) {
+  for (;;) {
+    declared = without_blanks(declared);
+    if (declared.ends_with(']')) {
+      const std::size_t open = declared.rfind('[');
+      if (open == std::string_view::npos) break;
+      declared.remove_suffix(declared.size() - open);
+    } else if (declared.size() > 5 &&
+               equals_ignoring_case(declared.substr(declared.size() - 5), "ARRAY") &&
+               is_blank(declared[declared.size() - 6])) {
+      declared.remove_suffix(5);
+    } else {
+      break;
+    }
+  }
+  return std::string(declared);
+}
+
 }  // namespace
 
 Checked check_array(const SqlDialect& dialect, const ddl::Column& column, std::string_view text,
@@ -175,6 +195,7 @@ Checked check_array(const SqlDialect& dialect, const ddl::Column& column, std::s
   ddl::Column element_column = column;
   element_column.array = false;
   element_column.nullable = true;
+  element_column.declared_type = element_type(column.declared_type);
   ArrayText array(dialect, element_column, text, element);
   std::optional<std::string> constructor = array.read();
   if (!constructor) return refused(array.reason());
