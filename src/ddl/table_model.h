@@ -54,6 +54,9 @@ struct Column {
   std::uint8_t integer_bits = 0;  ///< integer: 8, 16, 24, 32 or 64
   bool is_unsigned : 1 = false;  ///< integer, decimal, approximate: no negative values
   bool single_precision : 1 = false;  ///< approximate: 4-byte float rather than double
+  /// approximate: a 4-byte float that the server rounds outward, not to the nearest (the
+  /// bounds of an rtree), so that it takes only the numbers a float holds exactly
+  bool rounded_outward : 1 = false;
   /// string: the limit counts bytes of UTF-8, not characters (MariaDB TEXT family)
   bool limit_in_bytes : 1 = false;
   /// string: CHAR(n), padded by the server; bit: BIT(n) takes exactly n bits; binary: BINARY(n)

@@ -105,6 +105,7 @@ void classify_type(const TypeSpelling& type, const DialectRules& rules, Column& 
   column.is_unsigned = false;
   column.precision = column.scale = 0;
   column.single_precision = false;
+  column.rounded_outward = false;
   column.length_limit = 0;
   column.limit_in_bytes = false;
   column.fixed_length = false;

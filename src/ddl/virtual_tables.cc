@@ -57,6 +57,7 @@ void type_rtree_column(Column& column, std::string_view module, bool key) {
     set_integer(column, 32, false);
   } else {
     set_approximate(column, true, false);
+    column.rounded_outward = true;
   }
   column.nullable = false;
 }

@@ -127,8 +127,8 @@ TYPED = {
         ("CREATE VIRTUAL TABLE boxes USING rtree(id, minx, maxx, +label TEXT, +n);\n"
          "CREATE VIRTUAL TABLE int_boxes USING rtree_i32(id, a, b);\n"),
         "boxes",
-        [([""], None), (["\\N", "x", "1.5"], "1.5"), (["2.5"], "2.5"), (["it's"], "it's"),
-         (["5"], "5")],
+        [([""], None), (["\\N", "x", "1.1", "1.5"], "1.5"), (["3e38", "2.5"], "2.5"),
+         (["it's"], "it's"), (["5"], "5")],
     ],
 }
 
