@@ -15,7 +15,7 @@
 
 namespace tablewright::ddl {
 
-/// The statements whose beginnings a dump index keeps.
+/// The statements whose beginnings a dump index keeps (create_type: CREATE TYPE and DOMAIN).
 enum class IndexedStatement : std::uint8_t { create_table, alter_table, create_type };
 
 /// One statement as a dump index gives it back.

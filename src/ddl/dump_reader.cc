@@ -120,10 +120,15 @@ bool DumpReader::listed_header() {
 }
 
 void DumpReader::tell_broken_names() {
-  for (const BrokenName& broken : broken_) {
-    if (unlisted_ == nullptr) break;
-    unlisted_->leave_out(lexer_.path(), lexer_.line_of(broken.offset), broken.listed,
-                         broken.reason);
+  if (unlisted_ != nullptr && !broken_.empty()) {
+    // Noted in file order: the lines of all are counted in one reading of the file.
+    std::vector<std::uint64_t> offsets;
+    offsets.reserve(broken_.size());
+    for (const BrokenName& broken : broken_) offsets.push_back(broken.offset);
+    const std::vector<int> lines = lexer_.lines_of(offsets);
+    for (std::size_t i = 0; i < broken_.size(); ++i) {
+      unlisted_->leave_out(lexer_.path(), lines[i], broken_[i].listed, broken_[i].reason);
+    }
   }
   broken_.clear();
 }
