@@ -8,7 +8,10 @@ listing must be the catalog's tables in file order, but for the server's bookkee
 "-- not listed: REASON" on the line before their CREATE, each of which the program names once
 on standard error as "FILE:LINE: table NAME is not listed: REASON". Then INSERT statements of
 random and hostile answers for every listed table, whose value prompts must be the catalog's
-columns, run in the server's client and give back every value as typed.
+columns, run in the server's client and give back every value as typed. The same again for the
+server's own dump of what the file made (pg_dump's INHERITS, OF and ATTACH PARTITION, the
+shell's .schema with the bookkeeping tables of each virtual table), in which every table is
+listed.
 
 Besides, answers typed for PostgreSQL arrays and domains and for SQLite's rtree tables are
 checked one by one: each value stored as the server's text of it, each wrong one asked again,
@@ -62,18 +65,19 @@ def in_file_order(path, tables):
         text = handle.read()
 
     def place(name):
-        found = re.search(r"(?i)TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?[`\"']?" + re.escape(name) +
-                          r"[`\"']?[\s(;]", text)
+        found = re.search(r"(?i)TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?(?:\w+\.)?[`\"']?" +
+                          re.escape(name) + r"[`\"']?[\s(;]", text)
         if not found:
             raise AssertionError(f"{os.path.basename(path)}: no CREATE of {name}")
         return found.start()
     return sorted(tables, key=place)
 
 
-def check_file(binary, dialect, server, path, rng, work):
+def check_file(binary, dialect, server, path, rng, work, marked=None):
+    """The listing, the messages and an INSERT round trip of every listed table of `path`."""
     label = os.path.basename(path)
     database = check.loaded(server, dialect, path)
-    marked = unlisted(path)
+    marked = unlisted(path) if marked is None else marked
     tables = [t for t in database.tables() if t not in shadow_tables(database, dialect)]
     expected = in_file_order(path, [t for t in tables if t not in marked])
     result = program.run(binary, dialect, "i", path, os.path.join(work, "l.sql"), [])
@@ -98,6 +102,17 @@ def check_file(binary, dialect, server, path, rng, work):
         problems += check.insert_round_trip(binary, dialect, database, path, plan, work,
                                             f"{label} {name}", listing=expected)
     return problems
+
+
+def check_dump(binary, dialect, server, path, rng, work):
+    """As `check_file`, for the server's own dump of what `path` made, which writes every table
+    the server made, those of a query too, and the bookkeeping tables of a virtual table."""
+    dump = os.path.join(work, "dump-" + os.path.basename(path))
+    with open(dump, "wb") as handle:
+        # The shell shows its own sequence table, which no file may create.
+        handle.write(re.sub(rb"CREATE TABLE sqlite_sequence\(name,seq\);\n", b"",
+                            check.loaded(server, dialect, path).dump()))
+    return check_file(binary, dialect, server, dump, rng, work, marked={})
 
 
 # Typed answers for one table, each column's answers in turn (the refused ones first), and the
@@ -204,6 +219,7 @@ def main(argv):
                 tempfile.TemporaryDirectory(prefix="tablewright-sources-") as work:
             for path in schema_files(dialect):
                 problems += check_file(binary, dialect, server, path, rng, work)
+                problems += check_dump(binary, dialect, server, path, rng, work)
             problems += typed_round_trip(binary, dialect, server, work)
     except servers.Unavailable as missing:
         if os.environ.get("CI") == "true":
