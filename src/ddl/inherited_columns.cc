@@ -18,9 +18,9 @@ Column* find_column(std::vector<Column>& columns, std::string_view name,
 
 // Takes away what `source` does not pass on to a column it gives.
 void pass_on(Column& column, const ColumnSource& source) {
-  const bool keeps_identity =
-      source.kind == ColumnSource::Kind::like ? source.identity
-                                              : source.kind != ColumnSource::Kind::inherits;
+  // A child or a partition of its own gets no identity: a row put into it directly must be
+  // given the value.
+  const bool keeps_identity = source.kind == ColumnSource::Kind::like && source.identity;
   if (column.identity && !keeps_identity) {
     column.identity = column.identity_always = false;
     column.server_filled = column.has_default && column.server_filled;

@@ -13,8 +13,8 @@ namespace tablewright::ddl {
 /// again merged with the first (NOT NULL if either is), then the table's own columns and
 /// those of each LIKE where it stands. An own column of an inherited name is merged into it:
 /// it keeps the inherited type and place, takes NOT NULL from either and the own default.
-/// INHERITS does not pass on identity; LIKE passes on defaults, identity and generation only
-/// as the source says. The sources are then gone from `table`.
+/// INHERITS and PARTITION OF do not pass on identity; LIKE passes on defaults, identity and
+/// generation only as the source says. The sources are then gone from `table`.
 void merge_sources(Table& table, const std::vector<std::vector<Column>>& found,
                    const DialectRules& rules);
 

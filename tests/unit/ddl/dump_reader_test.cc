@@ -381,6 +381,11 @@ TEST(DumpReader, GivesATableTheColumnsOfTheTablesAndTypesItIsMadeFrom) {
                  "PRIMARY KEY (note)) FOR VALUES IN ('a');",
        {"note | varchar(5) | string 5 | not-null", "w | numeric(5,2) | decimal(5,2) | not-null "
                                                    "default"}},
+      {"partition of a table with identity", servers::postgresql_rules(),
+       parents + "CREATE TABLE t PARTITION OF p DEFAULT;",
+       {"id | serial | int32 | not-null default filled", "n | text | string | not-null default",
+        "k | int | int32 | not-null", "g | int | int32 | null generated",
+        "note | varchar(5) | string 5 | null"}},
       {"like", servers::postgresql_rules(),
        parents + "CREATE TABLE t (a int, LIKE p INCLUDING ALL EXCLUDING IDENTITY, LIKE q, z int);",
        {"a | int | int32 | null", "id | serial | int32 | not-null default filled",
