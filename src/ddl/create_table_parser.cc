@@ -57,12 +57,13 @@ void read_inherits(StatementLexer& in, Table& table) {
   in.advance();
 }
 
-// Reads the table options after the column list, and INHERITS among them; true when they hold
-// WITHOUT ROWID.
+// Reads the table options after the column list, INHERITS among them, and the query that may
+// follow them; true when they hold WITHOUT ROWID.
 bool read_table_options(StatementLexer& in, Table& table) {
   bool without_rowid = false;
   while (!in.peek().at_end()) {
     if (in.peek().is("WITHOUT") && in.peek(1).is("ROWID")) without_rowid = true;
+    if (in.peek().is("AS") || in.peek().is("SELECT")) table.from_query = true;
     if (in.peek().is("INHERITS") && in.peek(1).is('(')) {
       in.advance();
       read_inherits(in, table);
@@ -165,6 +166,22 @@ void read_column_list(StatementLexer& in, Table& table) {
   if (rules.rowid_keys) apply_rowid_keys(table, without_rowid, descending_column_key);
 }
 
+// Whether table options (WITH (...), TABLESPACE x, ENGINE=x ...) and then a query follow the
+// name of a table, at the lexer: AS or SELECT outside parentheses. Fails where none follows,
+// at the word after the name; the statement is taken up to its query or its end.
+bool query_after_options(StatementLexer& in) {
+  const Token after_name = in.peek();
+  while (!in.peek().at_end()) {
+    if (in.peek().is("AS") || in.peek().is("SELECT")) return true;
+    if (in.peek().is('(')) {
+      skip_group(in);
+    } else {
+      in.advance();
+    }
+  }
+  in.fail(after_name, "( and the column list after the table name");
+}
+
 }  // namespace
 
 std::optional<CreateTableHeader> read_create_table_header(StatementLexer& in) {
@@ -208,15 +225,33 @@ bool read_create_table_header(StatementLexer& in, CreateTableHeader& header) {
   }
   if (next.is('(')) {
     header.source = CreateTableHeader::Source::column_list;
-  } else if (next.is("LIKE") || next.is("OF") || next.is("PARTITION")) {
+  } else if (next.is("LIKE") || next.is("OF") || (next.is("PARTITION") && in.peek(1).is("OF"))) {
     header.source = CreateTableHeader::Source::elsewhere;
-  } else if (next.is("AS") || next.is("SELECT")) {
+  } else if (next.is("AS") || next.is("SELECT") || query_after_options(in)) {
     header.source = CreateTableHeader::Source::query;
-  } else {
-    in.fail(next, "( and the column list after the table name");
   }
   header.has_columns = header.source != CreateTableHeader::Source::query;
   return true;
+}
+
+bool read_select_into(StatementLexer& in, std::vector<std::string>& name) {
+  if (!in.rules().select_into_tables || (!in.peek().is("SELECT") && !in.peek().is("WITH"))) {
+    return false;
+  }
+  while (!in.peek().at_end() && !in.peek().is("INTO")) {
+    if (in.peek().is('(')) {
+      skip_group(in);
+    } else {
+      in.advance();
+    }
+  }
+  if (in.peek().at_end()) return false;
+  in.advance();
+  while (in.peek().is("TEMPORARY") || in.peek().is("TEMP") || in.peek().is("UNLOGGED") ||
+         in.peek().is("TABLE")) {
+    in.advance();
+  }
+  return try_read_qualified_name(in, name);
 }
 
 bool quick_create_table_header(std::string_view text, const DialectRules& rules,

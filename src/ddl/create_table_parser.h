@@ -32,13 +32,19 @@ struct CreateTableHeader {
 /// name, at the start of a statement, and where the dialect has them CREATE VIRTUAL TABLE
 /// [IF NOT EXISTS] name USING module; nullopt, with only CREATE and its modifiers taken, when
 /// the statement creates something else. The lexer then stands at the "(" of the column list,
-/// or at LIKE, OF, PARTITION or USING. Anything but "(", AS, LIKE, OF, PARTITION or SELECT
-/// after the name of a table, or USING and a module after that of a virtual table, fails.
+/// or at LIKE, OF, PARTITION or USING. Anything but "(", AS, LIKE, OF, PARTITION OF, SELECT or
+/// table options and then AS or SELECT after the name of a table, or USING and a module after
+/// that of a virtual table, fails.
 std::optional<CreateTableHeader> read_create_table_header(StatementLexer& in);
 
 /// As above, into `header`, whose room is used again; false when the statement creates
 /// something else.
 bool read_create_table_header(StatementLexer& in, CreateTableHeader& header);
+
+/// Reads SELECT ... INTO [TEMPORARY|TEMP|UNLOGGED] [TABLE] name (WITH ... first too) at the
+/// start of a statement, where the dialect makes a table so, into `name`; false when the
+/// statement makes none. The statement is then taken in part.
+bool read_select_into(StatementLexer& in, std::vector<std::string>& name);
 
 /// Reads the header of a CREATE TABLE that ends at ";" from its text as the read buffer holds
 /// it (perhaps cut short), for the common shape only: CREATE TABLE [IF NOT EXISTS] and a name

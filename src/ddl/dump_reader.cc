@@ -72,12 +72,14 @@ bool is_type(const UserType& type, std::string_view name, bool composite) {
   return type.name == name && (type.kind == UserType::Kind::composite) == composite;
 }
 
+// Why a table made of a query's columns is not listed.
+constexpr std::string_view query_reason =
+    "its columns are those of a query, which the reader does not run";
+
 // Why the server's table of `header` is not listed, or "" when it is listed or the statement
 // makes none.
 std::string unlisted_reason(const CreateTableHeader& header) {
-  if (header.source == CreateTableHeader::Source::query) {
-    return "its columns are those of a query, which the reader does not run";
-  }
+  if (header.source == CreateTableHeader::Source::query) return std::string(query_reason);
   if (header.source == CreateTableHeader::Source::virtual_table && !header.has_columns) {
     return "it is a virtual table of the module " + one_line_form(header.module) +
            ", whose columns the reader does not know";
@@ -117,6 +119,13 @@ bool DumpReader::listed_header() {
     broken_.push_back({listed_, lexer_.statement_place().offset, std::move(reason)});
   }
   return false;
+}
+
+bool DumpReader::select_into() {
+  if (!read_select_into(lexer_, target_) || is_internal(target_)) return false;
+  put_listed_name(target_, lexer_.rules(), listed_);
+  broken_.push_back({listed_, lexer_.statement_place().offset, std::string(query_reason)});
+  return true;
 }
 
 void DumpReader::tell_broken_names() {
@@ -181,6 +190,7 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
   rewind();
   if (index_ == nullptr) {
     while (lexer_.next_statement()) {
+      if (select_into()) continue;
       if (!read_create_table_header(lexer_, header_) || !listed_header()) continue;
       put_listed_name(header_.name, lexer_.rules(), listed_);
       if (!left_out()) visit(listed_);
@@ -210,6 +220,8 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
         if (left_out()) continue;
         index_->add_table(listed_, {0, lexer_.statement_place(), lexer_.plain_delimiter()});
         visit(listed_);
+      } else if (select_into()) {
+        continue;
       } else if (first.is("ALTER")) {
         const AlterTarget target = try_read_alter_table_target(lexer_, target_);
         if (target == AlterTarget::unreadable) index_->note_unsure();
@@ -264,6 +276,12 @@ std::shared_ptr<const Table> DumpReader::find_table(std::string_view listed) {
   }
   std::optional<Table> table = find_listed(listed);
   if (!table) return nullptr;
+  if (unlisted_ != nullptr && table->from_query) {
+    unlisted_->leave_out(lexer_.path(), lexer_.line_of(found_offset_), std::string(listed),
+                         "its columns are in part those of a query, which the reader does not "
+                         "run");
+    return nullptr;
+  }
   if (unlisted_ != nullptr) {
     for (const Column& column : table->columns) {
       if (!holds_line_break(column.name)) continue;

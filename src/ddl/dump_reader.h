@@ -81,6 +81,9 @@ class DumpReader {
   /// As `listable_header`, and a table the server makes but the listing leaves out is noted
   /// for `tell_broken_names` with the reason.
   bool listed_header();
+  /// Whether the statement at the lexer is a SELECT ... INTO that makes a table, noted for
+  /// `tell_broken_names` as not listed.
+  bool select_into();
   /// Goes back to the start of the file, no virtual table met.
   void rewind();
   /// Leaves out the tables noted, once the listing is done.

@@ -107,6 +107,9 @@ struct Table {
   /// where more columns come from, in the order the statement names them, until the reader
   /// has put them in `columns`
   std::vector<ColumnSource> sources;
+  /// a query follows the column list (CREATE TABLE t (a int) SELECT ...), which gives the
+  /// table more columns, or their types
+  bool from_query = false;
 };
 
 /// How the listing shows a table and how the user names it: the bare name, or "schema.name"

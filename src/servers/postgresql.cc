@@ -99,6 +99,7 @@ constexpr ddl::DialectRules rules{
     .filled_through_default = true,    // serial is a DEFAULT nextval(...) once dumped
     .constraint_words = constraint_words,  // EXCLUDE USING gist (...)
     .like_including = true,            // LIKE s copies defaults only with INCLUDING DEFAULTS
+    .select_into_tables = true,        // SELECT * INTO t FROM s makes t
     .classify_type = classify_postgresql,  // int is 32 bits; a type of its own is a user type
 };
 

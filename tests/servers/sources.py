@@ -33,7 +33,8 @@ import servers  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 NOT_LISTED = re.compile(r"^-- not listed: (.*)$")
-CREATE_NAME = re.compile(r"(?i)CREATE\s+(?:VIRTUAL\s+)?TABLE\s+[`\"']?([^`\"'\s(]+)")
+CREATE_NAME = re.compile(r"(?i)(?:CREATE\s+(?:VIRTUAL\s+)?TABLE|INTO(?:\s+UNLOGGED)?(?:\s+TABLE)?)"
+                         r"\s+[`\"']?([^`\"'\s(]+)")
 
 
 def schema_files(dialect):
@@ -48,7 +49,7 @@ def unlisted(path):
     for number, line in enumerate(lines[:-1], start=1):
         marked = NOT_LISTED.match(line)
         if marked:
-            name = CREATE_NAME.match(lines[number])[1]
+            name = CREATE_NAME.search(lines[number])[1]
             found[name] = f"{path}:{number + 1}: table {name} is not listed: {marked[1]}\n"
     return found
 

@@ -164,6 +164,31 @@ def unlisted_cases():
     return cases
 
 
+def in_part_cases():
+    """A table whose column list a query follows, which gives it more columns or their types, is
+    listed, but left out once chosen: told of once, and gone from the later listings."""
+    dumps = {"mariadb": ("CREATE TABLE u (PRIMARY KEY (a)) SELECT 1 AS a;\n", "`k` (`x`)"),
+             "postgresql": ("CREATE TABLE u (a, b) AS\n  SELECT 1, 2;\n", '"k" ("x")')}
+    cases = []
+    for dialect, (made, into) in dumps.items():
+        row = f"INSERT INTO {into}\nVALUES (5);\n"
+        prompt = value_prompt("x", "int", "NULL")
+        cases.append(Case(
+            f"a {dialect} table of a column list and a query is left out once chosen",
+            args=[f"--dialect={dialect}", "-i", "s.sql", "o.sql"],
+            files={"s.sql": made + "CREATE TABLE k (x int);\n"}, setup=settled("s.sql"),
+            stdin="u\nk\n5\nn\nu\nk\n5\ny\n",
+            stdout=(listing(["u", "k"]) + "\nType in the name of the table you want to make a "
+                    "query for [] " + prompt + DONE_ENTERING + listing(["k"], "k") +
+                    '\nThere is no table "u" in the file.\n' +
+                    "\nType in the name of the table you want to make a query for [k] " +
+                    prompt + DONE_ENTERING + FAREWELL),
+            stderr=f"s.sql:1: table u is not listed: its columns are in part those of a query, "
+                   f"which the reader does not run\n",
+            files_after={"o.sql": crlf(HEADER + row + row)}))
+    return cases
+
+
 # The peak memory of a run on a dump of $HEAD and 1 MB of "a" after it, and of one with 40 MB;
 # the second run's messages.
 UNKEPT = """export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0:thread_local_quarantine_size_kb=0
@@ -203,7 +228,8 @@ def unkept_cases():
 # A dump that one read brings in whole gets no index: those of the cycles that may go by the
 # index go past one read (with white space at their end) for it to be made and used.
 PAST_ONE_READ = "\n" * 140000
-OVER_CYCLES = meta_command_cases() + line_break_cases() + unlisted_cases()
+OVER_CYCLES = (meta_command_cases() + line_break_cases() + unlisted_cases() +
+               in_part_cases())
 for case in OVER_CYCLES:
     case.files = {name: text + PAST_ONE_READ for name, text in case.files.items()}
 

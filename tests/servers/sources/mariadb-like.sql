@@ -10,3 +10,5 @@ CREATE TABLE `copy in parens` (LIKE original);
 CREATE TABLE made AS SELECT 1 AS one;
 -- not listed: its columns are those of a query, which the reader does not run
 CREATE TABLE picked SELECT name FROM original;
+-- not listed: its columns are those of a query, which the reader does not run
+CREATE TABLE picked_too ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 IGNORE SELECT amount FROM original;

@@ -21,3 +21,9 @@ CREATE TABLE copied (first integer, LIKE parent INCLUDING DEFAULTS INCLUDING GEN
 CREATE TABLE copied_bare (LIKE other_parent);
 -- not listed: its columns are those of a query, which the reader does not run
 CREATE TABLE made AS SELECT 1 AS one;
+-- not listed: its columns are those of a query, which the reader does not run
+CREATE TABLE made_with WITH (fillfactor = 70) AS SELECT 2 AS two;
+-- not listed: its columns are those of a query, which the reader does not run
+SELECT name, extra INTO TABLE selected FROM child;
+-- not listed: its columns are those of a query, which the reader does not run
+WITH counted AS (SELECT count(*) AS n FROM parent) SELECT n INTO UNLOGGED selected_too FROM counted;

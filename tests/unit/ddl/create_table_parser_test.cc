@@ -47,6 +47,12 @@ TEST(CreateTableParser, ListsEveryTableByTheNameTheServerStores) {
            " FOR VALUES IN (1); CREATE TABLE d OF some_type;",
        {"b", "c", "d"}},
       {my, "CREATE TABLE a LIKE b; CREATE TABLE c SELECT 1;", {"a"}},
+      // a query after table options; SELECT INTO where it makes a table
+      {pg, "CREATE TABLE w WITH (fillfactor = 70) AS SELECT 1; SELECT 1 INTO x;"
+           " WITH y AS (SELECT 1) SELECT * INTO TEMP z FROM y; CREATE TABLE v (a int);",
+       {"v"}},
+      {my, "CREATE TABLE t ENGINE=InnoDB SELECT 1; SELECT 1 INTO @x; CREATE TABLE v (a int);",
+       {"v"}},
       // a virtual table of a module that is known, its bookkeeping left out; CREATE of
       // something else, whatever follows
       {lite, "CREATE VIRTUAL TABLE f USING fts5(x); CREATE TABLE IF NOT EXISTS 'f_data'(id);"
