@@ -4,6 +4,7 @@
 #include "ddl/foreign_key.h"
 #include "ddl/parse_support.h"
 #include "ddl/table_keys.h"
+#include "ddl/virtual_tables.h"
 
 #include <utility>
 
@@ -58,12 +59,31 @@ void add_table_keys(Table& table, std::vector<TableKey> keys, const DialectRules
   }
 }
 
-// Reads the table options after the column list; true when they hold WITHOUT ROWID.
-bool read_table_options(StatementLexer& in) {
+// Reads INHERITS (p, ...) into `table`'s sources, at the "(".
+void read_inherits(StatementLexer& in, Table& table) {
+  in.advance();
+  while (!in.peek().is(')')) {
+    ColumnSource source;
+    read_qualified_name(in, "a table name after INHERITS", source.name);
+    table.sources.push_back(std::move(source));
+    if (!in.peek().is(',')) break;
+    in.advance();
+  }
+  if (!in.peek().is(')')) in.fail(in.peek(), ") to end the tables after INHERITS");
+  in.advance();
+}
+
+// Reads the table options after the column list, INHERITS among them, and the query that may
+// follow them; true when they hold WITHOUT ROWID.
+bool read_table_options(StatementLexer& in, Table& table) {
   bool without_rowid = false;
   while (!in.peek().at_end()) {
     if (in.peek().is("WITHOUT") && in.peek(1).is("ROWID")) without_rowid = true;
-    if (in.peek().is('(')) {
+    if (in.peek().is("AS") || in.peek().is("SELECT")) table.from_query = true;
+    if (in.peek().is("INHERITS") && in.peek(1).is('(')) {
+      in.advance();
+      read_inherits(in, table);
+    } else if (in.peek().is('(')) {
       skip_group(in);
     } else {
       in.advance();
@@ -90,87 +110,55 @@ void apply_rowid_keys(Table& table, bool without_rowid, bool descending_column_k
   }
 }
 
-}  // namespace
-
-std::optional<CreateTableHeader> read_create_table_header(StatementLexer& in) {
-  CreateTableHeader header;
-  if (!read_create_table_header(in, header)) return std::nullopt;
-  return header;
+// Reads what follows LIKE: the table's name and INCLUDING or EXCLUDING options; without
+// them the server copies what its rules say. `position`: how many columns come before it.
+ColumnSource read_like_source(StatementLexer& in, std::size_t position) {
+  ColumnSource source;
+  source.kind = ColumnSource::Kind::like;
+  source.position = position;
+  read_qualified_name(in, "a table name after LIKE", source.name);
+  const bool all = !in.rules().like_including;
+  source.defaults = source.identity = source.generated = source.indexes = all;
+  while (in.peek().is("INCLUDING") || in.peek().is("EXCLUDING")) {
+    const bool including = in.peek().is("INCLUDING");
+    in.advance();
+    const Token& what = in.peek();
+    if (what.is("ALL") || what.is("DEFAULTS")) source.defaults = including;
+    if (what.is("ALL") || what.is("IDENTITY")) source.identity = including;
+    if (what.is("ALL") || what.is("GENERATED")) source.generated = including;
+    if (what.is("ALL") || what.is("INDEXES")) source.indexes = including;
+    in.advance();
+  }
+  return source;
 }
 
-bool read_create_table_header(StatementLexer& in, CreateTableHeader& header) {
-  if (!in.peek().is("CREATE")) return false;
+// Reads OF type or PARTITION OF table, and the table's name or the type's; the lexer then
+// stands at the "(" of the list of column options, or after the name.
+ColumnSource read_column_source_head(StatementLexer& in) {
+  ColumnSource source;
+  source.kind = ColumnSource::Kind::of_type;
+  if (in.peek().is("PARTITION")) {
+    in.advance();
+    if (!in.peek().is("OF")) in.fail(in.peek(), "OF after PARTITION");
+    source.kind = ColumnSource::Kind::partition_of;
+  }
   in.advance();
-  if (in.peek().is("OR") && in.peek(1).is("REPLACE")) {
-    in.advance();
-    in.advance();
-  }
-  while (in.peek().is("GLOBAL") || in.peek().is("LOCAL") || in.peek().is("TEMPORARY") ||
-         in.peek().is("TEMP") || in.peek().is("UNLOGGED")) {
-    in.advance();
-  }
-  if (!in.peek().is("TABLE")) return false;
-  in.advance();
-  if (in.peek().is("IF")) {
-    in.advance();
-    if (!in.peek().is("NOT")) in.fail(in.peek(), "NOT EXISTS after IF");
-    in.advance();
-    if (!in.peek().is("EXISTS")) in.fail(in.peek(), "EXISTS after IF NOT");
-    in.advance();
-  }
-  read_qualified_name(in, "a table name", header.name);
-  const Token& next = in.peek();
-  header.has_columns = next.is('(');
-  if (!header.has_columns && !next.is("AS") && !next.is("LIKE") && !next.is("OF") &&
-      !next.is("PARTITION") && !next.is("SELECT")) {
-    in.fail(next, "( and the column list after the table name");
-  }
-  return true;
+  read_qualified_name(in, "a name after OF", source.name);
+  return source;
 }
 
-bool quick_create_table_header(std::string_view text, const DialectRules& rules,
-                               CreateTableHeader& header) {
-  QuickTokens in(text, rules);
-  if (!in.next().is("CREATE") || !in.next().is("TABLE")) return false;
-  QuickToken token = in.next();
-  if (token.is("IF")) {
-    if (!in.next().is("NOT") || !in.next().is("EXISTS")) return false;
-    token = in.next();
-  }
-  std::size_t count = 0;
-  for (;;) {
-    if (!token.names()) return false;
-    if (header.name.size() <= count) header.name.resize(count + 1);
-    std::string& part = header.name[count++];
-    part.assign(token.text);
-    if (token.kind == QuickToken::Kind::word && rules.folds_to_lower) {
-      for (char& c : part) c = ascii_lower(c);
-    }
-    token = in.next();
-    if (token.kind != QuickToken::Kind::dot) break;
-    token = in.next();
-  }
-  if (token.kind != QuickToken::Kind::open) return false;
-  header.name.resize(count);
-  header.has_columns = true;
-  return true;
-}
-
-Table table_named(const std::vector<std::string>& name) {
-  Table table;
-  table.name = name.back();
-  if (name.size() >= 2) table.schema = name[name.size() - 2];
-  return table;
-}
-
-void read_table_body(StatementLexer& in, Table& table) {
+// Reads the column list at its "(", and the table options after it.
+void read_column_list(StatementLexer& in, Table& table) {
   const DialectRules& rules = in.rules();
   in.advance();  // the "("
   std::vector<TableKey> keys;
   std::vector<ForeignKey> foreign;
   bool descending_column_key = false;
   while (!in.peek().is(')')) {
-    if (at_table_constraint(in)) {
+    if (in.peek().is("LIKE")) {
+      in.advance();
+      table.sources.push_back(read_like_source(in, table.columns.size()));
+    } else if (at_table_constraint(in)) {
       if (std::optional<TableKey> key = read_table_constraint(in, foreign)) {
         keys.push_back(std::move(*key));
       }
@@ -200,8 +188,154 @@ void read_table_body(StatementLexer& in, Table& table) {
       }
     }
   }
-  const bool without_rowid = read_table_options(in);
+  const bool without_rowid = read_table_options(in, table);
   if (rules.rowid_keys) apply_rowid_keys(table, without_rowid, descending_column_key);
+}
+
+// Whether table options (WITH (...), TABLESPACE x, ENGINE=x ...) and then a query follow the
+// name of a table, at the lexer: AS or SELECT outside parentheses. Fails where none follows,
+// at the word after the name; the statement is taken up to its query or its end.
+bool query_after_options(StatementLexer& in) {
+  const Token after_name = in.peek();
+  while (!in.peek().at_end()) {
+    if (in.peek().is("AS") || in.peek().is("SELECT")) return true;
+    if (in.peek().is('(')) {
+      skip_group(in);
+    } else {
+      in.advance();
+    }
+  }
+  in.fail(after_name, "( and the column list after the table name");
+}
+
+}  // namespace
+
+std::optional<CreateTableHeader> read_create_table_header(StatementLexer& in) {
+  CreateTableHeader header;
+  if (!read_create_table_header(in, header)) return std::nullopt;
+  return header;
+}
+
+bool read_create_table_header(StatementLexer& in, CreateTableHeader& header) {
+  if (!in.peek().is("CREATE")) return false;
+  in.advance();
+  if (in.peek().is("OR") && in.peek(1).is("REPLACE")) {
+    in.advance();
+    in.advance();
+  }
+  while (in.peek().is("GLOBAL") || in.peek().is("LOCAL") || in.peek().is("TEMPORARY") ||
+         in.peek().is("TEMP") || in.peek().is("UNLOGGED")) {
+    in.advance();
+  }
+  const bool virtual_table = in.rules().virtual_tables && in.peek().is("VIRTUAL");
+  if (virtual_table) in.advance();
+  if (!in.peek().is("TABLE")) return false;
+  in.advance();
+  if (in.peek().is("IF")) {
+    in.advance();
+    if (!in.peek().is("NOT")) in.fail(in.peek(), "NOT EXISTS after IF");
+    in.advance();
+    if (!in.peek().is("EXISTS")) in.fail(in.peek(), "EXISTS after IF NOT");
+    in.advance();
+  }
+  read_qualified_name(in, "a table name", header.name);
+  const Token& next = in.peek();
+  header.module.clear();
+  if (virtual_table) {
+    if (!next.is("USING")) in.fail(next, "USING and a module after the table name");
+    if (in.peek(1).kind != Token::Kind::word) in.fail(in.peek(1), "a module after USING");
+    header.source = CreateTableHeader::Source::virtual_table;
+    header.module = ascii_lower(in.peek(1).text);
+    header.has_columns = known_module(header.module);
+    return true;
+  }
+  if (next.is('(')) {
+    header.source = CreateTableHeader::Source::column_list;
+  } else if (next.is("LIKE") || next.is("OF") || (next.is("PARTITION") && in.peek(1).is("OF"))) {
+    header.source = CreateTableHeader::Source::elsewhere;
+  } else if (next.is("AS") || next.is("SELECT") || query_after_options(in)) {
+    header.source = CreateTableHeader::Source::query;
+  }
+  header.has_columns = header.source != CreateTableHeader::Source::query;
+  return true;
+}
+
+bool read_select_into(StatementLexer& in, std::vector<std::string>& name) {
+  if (!in.rules().select_into_tables || (!in.peek().is("SELECT") && !in.peek().is("WITH"))) {
+    return false;
+  }
+  while (!in.peek().at_end() && !in.peek().is("INTO")) {
+    if (in.peek().is('(')) {
+      skip_group(in);
+    } else {
+      in.advance();
+    }
+  }
+  if (in.peek().at_end()) return false;
+  in.advance();
+  while (in.peek().is("TEMPORARY") || in.peek().is("TEMP") || in.peek().is("UNLOGGED") ||
+         in.peek().is("TABLE")) {
+    in.advance();
+  }
+  return try_read_qualified_name(in, name);
+}
+
+bool quick_create_table_header(std::string_view text, const DialectRules& rules,
+                               CreateTableHeader& header) {
+  QuickTokens in(text, rules);
+  if (!in.next().is("CREATE") || !in.next().is("TABLE")) return false;
+  QuickToken token = in.next();
+  if (token.is("IF")) {
+    if (!in.next().is("NOT") || !in.next().is("EXISTS")) return false;
+    token = in.next();
+  }
+  std::size_t count = 0;
+  for (;;) {
+    if (!token.names()) return false;
+    if (header.name.size() <= count) header.name.resize(count + 1);
+    std::string& part = header.name[count++];
+    part.assign(token.text);
+    if (token.kind == QuickToken::Kind::word && rules.folds_to_lower) {
+      for (char& c : part) c = ascii_lower(c);
+    }
+    token = in.next();
+    if (token.kind != QuickToken::Kind::dot) break;
+    token = in.next();
+  }
+  if (token.kind != QuickToken::Kind::open) return false;
+  header.name.resize(count);
+  header.has_columns = true;
+  header.source = CreateTableHeader::Source::column_list;
+  return true;
+}
+
+Table table_named(const std::vector<std::string>& name) {
+  Table table;
+  table.name = name.back();
+  if (name.size() >= 2) table.schema = name[name.size() - 2];
+  return table;
+}
+
+void read_table_body(StatementLexer& in, Table& table) {
+  if (in.peek().is("USING")) {
+    read_virtual_columns(in, ascii_lower(in.peek(1).text), table);
+    read_table_options(in, table);
+    return;
+  }
+  if (in.peek().is("LIKE")) {
+    in.advance();
+    table.sources.push_back(read_like_source(in, table.columns.size()));
+    read_table_options(in, table);
+    return;
+  }
+  if (in.peek().is("OF") || in.peek().is("PARTITION")) {
+    table.sources.push_back(read_column_source_head(in));
+    if (!in.peek().is('(')) {
+      read_table_options(in, table);
+      return;
+    }
+  }
+  read_column_list(in, table);
 }
 
 }  // namespace tablewright::ddl

@@ -55,6 +55,13 @@ struct DialectRules {
   /// A lone INTEGER PRIMARY KEY column is the rowid, filled when no value is given, unless its
   /// key is DESC or the table is WITHOUT ROWID (whose key columns never take NULL).
   bool rowid_keys = false;
+  /// CREATE VIRTUAL TABLE name USING module (...) makes a table whose columns the module gives.
+  bool virtual_tables = false;
+  /// LIKE s copies the defaults, the identity and the generation of s's columns only with
+  /// INCLUDING (else LIKE copies every column as it is, default and auto-increment too).
+  bool like_including = false;
+  /// SELECT ... INTO name makes a table of the query's columns.
+  bool select_into_tables = false;
   /// Tables whose names begin so, in any letter case, are the server's own and never listed.
   std::string_view internal_table_prefix{};
   /// Sets the class of `type` in `column`, made a string with no details before; never null.

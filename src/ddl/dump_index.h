@@ -15,8 +15,9 @@
 
 namespace tablewright::ddl {
 
-/// The statements whose beginnings a dump index keeps. A CREATE UNIQUE INDEX is kept as an
-/// alter_table under its table's key, as it changes the table where it stands among them.
+/// The statements whose beginnings a dump index keeps (create_type: CREATE TYPE and DOMAIN). A
+/// CREATE UNIQUE INDEX is kept as an alter_table under its table's key, as it changes the table
+/// where it stands among them.
 enum class IndexedStatement : std::uint8_t { create_table, alter_table, create_type };
 
 /// One statement as a dump index gives it back.

@@ -2,34 +2,20 @@
 
 #include "ddl/alter_table_applier.h"
 #include "ddl/create_table_parser.h"
+#include "ddl/inherited_columns.h"
 #include "ddl/parse_support.h"
 #include "ddl/table_keys.h"
+#include "ddl/user_types.h"
+#include "ddl/virtual_tables.h"
 #include "platform/fatal_error.h"
 #include "platform/screen_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
 namespace tablewright::ddl {
 namespace {
-
-// Reads CREATE TYPE name AS ENUM ('a', ...) at the start of a statement; true with its name
-// and members, false when the statement is something else.
-bool read_enum_type(StatementLexer& in, std::string& name, std::vector<std::string>& members) {
-  if (!in.peek().is("CREATE") || !in.peek(1).is("TYPE")) return false;
-  in.advance();
-  in.advance();
-  name = joined_name(read_qualified_name(in, "a type name"), in.rules());
-  if (!in.peek().is("AS") || !in.peek(1).is("ENUM") || !in.peek(2).is('(')) return false;
-  for (int i = 0; i < 3; ++i) in.advance();
-  members.clear();
-  while (in.peek().kind == Token::Kind::string) {
-    members.push_back(in.take().text);
-    if (!in.peek().is(',')) break;
-    in.advance();
-  }
-  return true;
-}
 
 // The schema that the listed name of a table named `parts` shows, or "" when it shows none.
 std::string_view shown_schema(const std::vector<std::string>& parts, const DialectRules& rules) {
@@ -73,6 +59,35 @@ constexpr std::size_t most_indexed = std::size_t{1} << 16;
 // number of them is read by the index, in the same memory.
 constexpr std::size_t alter_batch = 4096;
 
+// How deep the tables whose columns come from other tables are searched: deeper than any
+// server's chain of inheritance in a dump, and a bound for a file that makes a loop.
+constexpr std::size_t most_sources_deep = 64;
+
+// How many times the types of a table's columns are looked for again, when a domain names
+// another domain or an enumeration.
+constexpr int most_type_rounds = 8;
+
+// Whether `type` is the type named `name` of the kind looked for: a composite type for OF, else
+// one a column is declared of (the first of these that a search meets is the one).
+bool is_type(const UserType& type, std::string_view name, bool composite) {
+  return type.name == name && (type.kind == UserType::Kind::composite) == composite;
+}
+
+// Why a table made of a query's columns is not listed.
+constexpr std::string_view query_reason =
+    "its columns are those of a query, which the reader does not run";
+
+// Why the server's table of `header` is not listed, or "" when it is listed or the statement
+// makes none.
+std::string unlisted_reason(const CreateTableHeader& header) {
+  if (header.source == CreateTableHeader::Source::query) return std::string(query_reason);
+  if (header.source == CreateTableHeader::Source::virtual_table && !header.has_columns) {
+    return "it is a virtual table of the module " + one_line_form(header.module) +
+           ", whose columns the reader does not know";
+  }
+  return {};
+}
+
 }  // namespace
 
 DumpReader::DumpReader(TextReader& file, const DialectRules& rules, std::string path,
@@ -81,17 +96,49 @@ DumpReader::DumpReader(TextReader& file, const DialectRules& rules, std::string 
 
 bool DumpReader::left_out() {
   if (holds_line_break(listed_)) {
-    broken_.push_back({listed_, lexer_.statement_place().offset});
+    broken_.push_back({listed_, lexer_.statement_place().offset, "its name holds a line break"});
     return true;
   }
   return left_out_before(listed_);
 }
 
+bool DumpReader::listable_header() {
+  const std::vector<std::string>& name = header_.name;
+  if (header_.source == CreateTableHeader::Source::virtual_table) {
+    shadows_.note(name.back(), header_.module);
+  } else if (shadows_.has(name.back())) {
+    return false;
+  }
+  return header_.has_columns && !is_internal(name);
+}
+
+bool DumpReader::listed_header() {
+  if (listable_header()) return true;
+  std::string reason = unlisted_reason(header_);
+  if (!reason.empty() && !is_internal(header_.name)) {
+    put_listed_name(header_.name, lexer_.rules(), listed_);
+    broken_.push_back({listed_, lexer_.statement_place().offset, std::move(reason)});
+  }
+  return false;
+}
+
+bool DumpReader::select_into() {
+  if (!read_select_into(lexer_, target_) || is_internal(target_)) return false;
+  put_listed_name(target_, lexer_.rules(), listed_);
+  broken_.push_back({listed_, lexer_.statement_place().offset, std::string(query_reason)});
+  return true;
+}
+
 void DumpReader::tell_broken_names() {
-  for (const BrokenName& broken : broken_) {
-    if (unlisted_ == nullptr) break;
-    unlisted_->leave_out(lexer_.path(), lexer_.line_of(broken.offset), broken.listed,
-                         "its name holds a line break");
+  if (unlisted_ != nullptr && !broken_.empty()) {
+    // Noted in file order: the lines of all are counted in one reading of the file.
+    std::vector<std::uint64_t> offsets;
+    offsets.reserve(broken_.size());
+    for (const BrokenName& broken : broken_) offsets.push_back(broken.offset);
+    const std::vector<int> lines = lexer_.lines_of(offsets);
+    for (std::size_t i = 0; i < broken_.size(); ++i) {
+      unlisted_->leave_out(lexer_.path(), lines[i], broken_[i].listed, broken_[i].reason);
+    }
   }
   broken_.clear();
 }
@@ -135,14 +182,17 @@ void DumpReader::note_statement(IndexedStatement kind, std::string_view key) {
   index_->add_statement(kind, key, {0, lexer_.statement_place(), lexer_.plain_delimiter()});
 }
 
-void DumpReader::list_from_file(const std::function<void(const std::string&)>& visit) {
+void DumpReader::rewind() {
   lexer_.rewind();
+  shadows_.clear();
+}
+
+void DumpReader::list_from_file(const std::function<void(const std::string&)>& visit) {
+  rewind();
   if (index_ == nullptr) {
     while (lexer_.next_statement()) {
-      if (!read_create_table_header(lexer_, header_) || !header_.has_columns ||
-          is_internal(header_.name)) {
-        continue;
-      }
+      if (select_into()) continue;
+      if (!read_create_table_header(lexer_, header_) || !listed_header()) continue;
       put_listed_name(header_.name, lexer_.rules(), listed_);
       if (!left_out()) visit(listed_);
     }
@@ -157,7 +207,7 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
     while (lexer_.next_statement()) {
       if (quick_statement(visit)) continue;
       const Token& first = lexer_.peek();
-      if (first.is("CREATE") && lexer_.peek(1).is("TYPE")) {
+      if (at_user_type(lexer_)) {
         lexer_.advance();
         lexer_.advance();
         if (!try_read_qualified_name(lexer_, target_)) {
@@ -174,14 +224,13 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
           note_statement(IndexedStatement::alter_table, key_);
         }
       } else if (first.is("CREATE")) {
-        if (!read_create_table_header(lexer_, header_) || !header_.has_columns ||
-            is_internal(header_.name)) {
-          continue;
-        }
+        if (!read_create_table_header(lexer_, header_) || !listed_header()) continue;
         put_listed_name(header_.name, lexer_.rules(), listed_);
         if (left_out()) continue;
         index_->add_table(listed_, {0, lexer_.statement_place(), lexer_.plain_delimiter()});
         visit(listed_);
+      } else if (select_into()) {
+        continue;
       } else if (first.is("ALTER")) {
         const AlterTarget target = try_read_alter_table_target(lexer_, target_);
         if (target == AlterTarget::unreadable) index_->note_unsure();
@@ -207,7 +256,7 @@ bool DumpReader::quick_statement(const std::function<void(const std::string&)>& 
   if (text[0] == 'C' || text[0] == 'c') {
     if (!quick_create_table_header(text, lexer_.rules(), header_)) return false;
     lexer_.pass_statement();
-    if (is_internal(header_.name)) return true;
+    if (!listable_header()) return true;
     put_listed_name(header_.name, lexer_.rules(), listed_);
     if (left_out()) return true;
     index_->add_table(listed_, {0, lexer_.statement_place(), lexer_.plain_delimiter()});
@@ -227,12 +276,21 @@ bool DumpReader::quick_statement(const std::function<void(const std::string&)>& 
 
 std::shared_ptr<const Table> DumpReader::find_table(std::string_view listed) {
   if (left_out_before(std::string(listed))) return nullptr;
-  // A table kept has been through what follows here already, and was not left out.
-  if (index_ready()) {
+  // A table kept has been through what follows here already, and was not left out. A search
+  // for the sources of another table neither takes nor keeps one: what it finds depends on
+  // the tables searched for around it.
+  const bool nested = !sources_searched_.empty();
+  if (index_ready() && !nested) {
     if (std::shared_ptr<const Table> kept = index_->found(listed)) return kept;
   }
   std::optional<Table> table = find_listed(listed);
   if (!table) return nullptr;
+  if (unlisted_ != nullptr && table->from_query) {
+    unlisted_->leave_out(lexer_.path(), lexer_.line_of(found_offset_), std::string(listed),
+                         "its columns are in part those of a query, which the reader does not "
+                         "run");
+    return nullptr;
+  }
   if (unlisted_ != nullptr) {
     for (const Column& column : table->columns) {
       if (!holds_line_break(column.name)) continue;
@@ -242,7 +300,7 @@ std::shared_ptr<const Table> DumpReader::find_table(std::string_view listed) {
     }
   }
   auto found = std::make_shared<const Table>(std::move(*table));
-  if (index_ready()) index_->keep_found(listed, found);
+  if (index_ready() && !nested) index_->keep_found(listed, found);
   return found;
 }
 
@@ -251,14 +309,14 @@ std::optional<Table> DumpReader::find_listed(std::string_view listed) {
     std::optional<Table> table;
     if (find_by_index(listed, table) != Search::unsure) return table;
   }
-  lexer_.rewind();
+  rewind();
   return find_from_here(listed);
 }
 
 bool DumpReader::header_listed_as(const IndexedPlace& at, std::string_view listed) {
   lexer_.seek_statement(at.place);
-  return read_create_table_header(lexer_, header_) && header_.has_columns &&
-         !is_internal(header_.name) && is_listed_as(header_.name, lexer_.rules(), listed);
+  return read_create_table_header(lexer_, header_) && listable_header() &&
+         is_listed_as(header_.name, lexer_.rules(), listed);
 }
 
 DumpReader::Search DumpReader::find_by_index(std::string_view listed, std::optional<Table>& table) {
@@ -274,6 +332,7 @@ DumpReader::Search DumpReader::find_by_index(std::string_view listed, std::optio
   }
   if (first == places_.size()) return Search::none;
   found_offset_ = places_[first].place.offset;
+  const std::uint64_t after = places_[first].number;
   Table found = table_named(header_.name);
   const std::vector<std::string> found_name = header_.name;
   read_table_body(lexer_, found);
@@ -286,8 +345,9 @@ DumpReader::Search DumpReader::find_by_index(std::string_view listed, std::optio
       break;
     }
   }
-  if (!apply_indexed_alters(found, found_name, places_[first].number, second) ||
-      !resolve_indexed_enum_types(found)) {
+  if (!found.sources.empty()) take_sources(found, listed);
+  if (!apply_indexed_alters(found, found_name, after, second) ||
+      !resolve_indexed_user_types(found)) {
     return Search::unsure;
   }
   table = std::move(found);
@@ -335,30 +395,41 @@ void DumpReader::apply_indexed_statement(Table& table, const std::vector<std::st
   }
 }
 
-bool DumpReader::resolve_indexed_enum_types(Table& table) {
-  std::string name;
-  std::vector<std::string> members;
-  for (const Column& column : table.columns) {
-    if (column.user_type().empty() || column.type_class == TypeClass::enumeration) continue;
-    // A copy: the columns of the type change below.
-    const std::string type = column.user_type();
-    if (!index_->statements(IndexedStatement::create_type, type, most_indexed, more_places_)) {
+bool DumpReader::find_indexed_type(const std::string& name, bool composite, UserType& type,
+                                   bool& sure) {
+  sure = index_->statements(IndexedStatement::create_type, name, most_indexed, more_places_);
+  if (!sure) return false;
+  for (const IndexedPlace& at : more_places_) {
+    if (!at.plain) {
+      sure = false;
       return false;
     }
-    for (const IndexedPlace& at : more_places_) {
-      if (!at.plain) return false;
-    }
-    // The first CREATE TYPE of that name AS ENUM gives every column of the type its members.
-    for (const IndexedPlace& at : more_places_) {
-      lexer_.seek_statement(at.place);
-      if (!read_enum_type(lexer_, name, members) || name != type) continue;
+  }
+  for (const IndexedPlace& at : more_places_) {
+    lexer_.seek_statement(at.place);
+    if (read_user_type(lexer_, type) && is_type(type, name, composite)) return true;
+  }
+  return false;
+}
+
+bool DumpReader::resolve_indexed_user_types(Table& table) {
+  UserType type;
+  for (int round = 0; round < most_type_rounds; ++round) {
+    bool domain = false;
+    for (const Column& column : table.columns) {
+      if (!wants_user_type(column)) continue;
+      // A copy: the columns of the type change below.
+      const std::string name = column.user_type();
+      bool sure = true;
+      const bool found = find_indexed_type(name, false, type, sure);
+      if (!sure) return false;
+      if (!found) continue;
+      domain = domain || type.kind == UserType::Kind::domain;
       for (Column& typed : table.columns) {
-        if (typed.user_type() != name || typed.type_class == TypeClass::enumeration) continue;
-        typed.type_class = TypeClass::enumeration;
-        typed.notes.change().members = members;
+        if (wants_user_type(typed) && typed.user_type() == name) apply_user_type(typed, type);
       }
-      break;
     }
+    if (!domain) break;
   }
   return true;
 }
@@ -394,16 +465,24 @@ std::optional<Table> DumpReader::find_from_here(std::string_view listed) {
       add_unique_index(*found, found_name, altered);
     } else if (first.is("CREATE")) {
       // A table of another name is passed over from its name on, its column list unread.
-      if (!read_create_table_header(lexer_, header_) || !header_.has_columns ||
-          is_internal(header_.name) || !is_listed_as(header_.name, rules, listed)) {
+      if (!read_create_table_header(lexer_, header_) || !listable_header() ||
+          !is_listed_as(header_.name, rules, listed)) {
         continue;
       }
       if (found) break;  // a second table of that name: what follows belongs to it
-      found_offset_ = lexer_.statement_place().offset;
+      const SourcePlace place = lexer_.statement_place();
+      const bool plain = lexer_.plain_delimiter();
+      found_offset_ = place.offset;
       Table table = table_named(header_.name);
       read_table_body(lexer_, table);
-      found = std::move(table);
       found_name = header_.name;
+      // The columns from elsewhere come before the ALTER TABLE statements that follow, which
+      // can change them; the search goes on from the statement after this one.
+      if (!table.sources.empty() && plain) {
+        take_sources(table, listed);
+        lexer_.seek_statement(place);
+      }
+      found = std::move(table);
     } else if (found && first.is("ALTER")) {
       if (read_alter_table_target(lexer_, target_) && same_table(target_, found_name, rules)) {
         if (!altered) altered.emplace(found->columns, rules);
@@ -412,26 +491,78 @@ std::optional<Table> DumpReader::find_from_here(std::string_view listed) {
     }
   }
   if (altered) altered->finish();
-  if (found) resolve_enum_types(*found);
+  if (found && !found->sources.empty()) take_sources(*found, listed);
+  if (found) resolve_user_types(*found);
   return found;
 }
 
-void DumpReader::resolve_enum_types(Table& table) {
-  std::size_t unresolved = 0;
-  for (const Column& column : table.columns) unresolved += column.user_type().empty() ? 0 : 1;
-  if (unresolved == 0) return;
-  lexer_.rewind();
-  std::string name;
-  std::vector<std::string> members;
-  while (unresolved > 0 && lexer_.next_statement()) {
-    if (!read_enum_type(lexer_, name, members)) continue;
-    for (Column& column : table.columns) {
-      if (column.user_type() != name || column.type_class == TypeClass::enumeration) continue;
-      column.type_class = TypeClass::enumeration;
-      column.notes.change().members = members;
-      --unresolved;
+void DumpReader::resolve_user_types(Table& table) {
+  UserType type;
+  for (int round = 0; round < most_type_rounds; ++round) {
+    std::size_t unresolved = 0;
+    for (const Column& column : table.columns) unresolved += wants_user_type(column) ? 1 : 0;
+    if (unresolved == 0) return;
+    rewind();
+    bool domain = false;
+    while (unresolved > 0 && lexer_.next_statement()) {
+      if (!read_user_type(lexer_, type) || type.kind == UserType::Kind::composite) continue;
+      for (Column& column : table.columns) {
+        if (!wants_user_type(column) || column.user_type() != type.name) continue;
+        apply_user_type(column, type);
+        domain = domain || type.kind == UserType::Kind::domain;
+        --unresolved;
+      }
     }
+    if (!domain) return;
   }
+}
+
+bool DumpReader::find_type_in_file(const std::string& name, bool composite, UserType& type) {
+  rewind();
+  while (lexer_.next_statement()) {
+    if (read_user_type(lexer_, type) && is_type(type, name, composite)) return true;
+  }
+  return false;
+}
+
+std::vector<Column> DumpReader::source_columns(const ColumnSource& source) {
+  if (source.kind == ColumnSource::Kind::of_type) {
+    UserType type;
+    const std::string name = joined_name(source.name, lexer_.rules());
+    bool sure = false;
+    bool found = false;
+    if (index_ready() && index_->searches_sure()) {
+      found = find_indexed_type(name, true, type, sure);
+    }
+    if (!sure) found = find_type_in_file(name, true, type);
+    if (!found) return {};
+    return std::move(type.columns);
+  }
+  std::string listed;
+  put_listed_name(source.name, lexer_.rules(), listed);
+  for (const auto& [name, table] : sources_found_) {
+    if (name == listed) return table != nullptr ? table->columns : std::vector<Column>{};
+  }
+  std::shared_ptr<const Table> table;
+  if (std::find(sources_searched_.begin(), sources_searched_.end(), listed) ==
+          sources_searched_.end() &&
+      sources_searched_.size() < most_sources_deep) {
+    table = find_table(listed);
+  }
+  sources_found_.emplace_back(listed, table);
+  return table != nullptr ? table->columns : std::vector<Column>{};
+}
+
+void DumpReader::take_sources(Table& table, std::string_view listed) {
+  const std::uint64_t offset = found_offset_;
+  sources_searched_.emplace_back(listed);
+  std::vector<std::vector<Column>> found;
+  found.reserve(table.sources.size());
+  for (const ColumnSource& source : table.sources) found.push_back(source_columns(source));
+  sources_searched_.pop_back();
+  merge_sources(table, found, lexer_.rules());
+  found_offset_ = offset;
+  if (sources_searched_.empty()) sources_found_.clear();
 }
 
 }  // namespace tablewright::ddl

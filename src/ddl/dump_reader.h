@@ -7,6 +7,8 @@
 #include "ddl/statement_lexer.h"
 #include "ddl/table_model.h"
 #include "ddl/unlisted_tables.h"
+#include "ddl/user_types.h"
+#include "ddl/virtual_tables.h"
 #include "platform/text_file.h"
 
 #include <functional>
@@ -14,17 +16,23 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tablewright::ddl {
 
-/// Reads a schema dump of one server, streamed from the CREATE TABLE file: what the servers' dump
-/// tools write and hand-written DDL. Only CREATE TABLE, ALTER TABLE and CREATE UNIQUE INDEX
-/// statements are read; every other statement is passed over whole. CREATE TABLE ... AS SELECT,
-/// LIKE, OF and PARTITION OF have no column list of their own and are not listed; neither are the
-/// server's internal tables (in SQLite, names that begin with "sqlite_"). Memory stays the same
-/// however long the file is: one table is kept, the one searched for. A statement it cannot read
-/// ends the run with "FILE:LINE:COLUMN: expected ..." (columns count characters of UTF-8), status
-/// 1. A table whose listed name holds a line break is not listed, nor, once it has been read, one
+/// Reads a schema dump of one server, streamed from the CREATE TABLE file: what the servers'
+/// dump tools write and hand-written DDL. Only CREATE TABLE, ALTER TABLE and CREATE UNIQUE INDEX
+/// statements are read; every other statement is passed over whole. A table whose columns come
+/// from another table or a type (LIKE, OF, PARTITION OF, INHERITS) is given them when it is
+/// searched for, and a SQLite virtual table of a module it knows the module's columns. CREATE
+/// TABLE ... AS SELECT and a virtual table of another module are not listed, and are told of
+/// once in the run; neither are the server's internal tables (in SQLite, names that begin with
+/// "sqlite_", and the bookkeeping tables of a virtual table), which are not told of. Memory
+/// stays the same however long the file is: one table is kept, the one searched for. A
+/// statement it cannot read ends the run with "FILE:LINE:COLUMN: expected ..." (columns count
+/// characters of UTF-8), status 1.
+/// A table whose listed name holds a line break is not listed, nor, once it has been read, one
 /// with such a column: no answer can name the one, and the output file cannot hold the other.
 class DumpReader {
  public:
@@ -45,29 +53,43 @@ class DumpReader {
   /// many of them.
   void print_listing(const std::function<void(std::string_view)>& print);
 
-  /// The first table whose listed_name is `listed`, with every later ALTER TABLE and CREATE UNIQUE
-  /// INDEX applied to it (up to a second CREATE TABLE of the same name); none when there is none.
-  /// In PostgreSQL a column of a type made by CREATE TYPE ... AS ENUM gets its members. The index,
-  /// when it describes the file, gives the places of the statements to read; otherwise, or when it
-  /// cannot be sure, the whole file is read (and read again for the types). A table with a column
-  /// whose name holds a line break is left out from then on: none. The table found is kept by the
-  /// index while that describes the file, and a later search of the same name while it does takes
-  /// it from there, unread and uncopied.
+  /// The first table whose listed_name is `listed`, with the columns of its sources and every
+  /// later ALTER TABLE and CREATE UNIQUE INDEX applied to it (up to a second CREATE TABLE of the
+  /// same name); none when there is none. In PostgreSQL a column of a type made by CREATE TYPE
+  /// ... AS ENUM gets its members, and one of a domain the domain's type, NOT NULL and DEFAULT.
+  /// The index, when it describes the file, gives the places of the statements to read;
+  /// otherwise, or when it cannot be sure, the whole file is read (and read again for the
+  /// types). A table with a column whose name holds a line break is left out from then on:
+  /// none. The table found is kept by the index while that describes the file, and a later
+  /// search of the same name while it does takes it from there, unread and uncopied.
   std::shared_ptr<const Table> find_table(std::string_view listed);
 
  private:
   enum class Search { found, none, unsure };
 
-  /// A table left out for its name, and where its statement begins.
+  /// A table left out, where its statement begins, and why.
   struct BrokenName {
     std::string listed;
     std::uint64_t offset;
+    std::string reason;
   };
 
   /// Whether the table just read, listed as `listed_`, is left out: its name holds a line break
   /// (noted for `tell_broken_names`), or it has been left out before.
   bool left_out();
-  /// Leaves out the tables noted for their names, once the listing is done.
+  /// Whether the CREATE TABLE header just read makes a table that is listed: one whose columns
+  /// can be read, neither the server's own nor a virtual table's bookkeeping (a virtual table
+  /// is noted for telling the latter).
+  bool listable_header();
+  /// As `listable_header`, and a table the server makes but the listing leaves out is noted
+  /// for `tell_broken_names` with the reason.
+  bool listed_header();
+  /// Whether the statement at the lexer is a SELECT ... INTO that makes a table, noted for
+  /// `tell_broken_names` as not listed.
+  bool select_into();
+  /// Goes back to the start of the file, no virtual table met.
+  void rewind();
+  /// Leaves out the tables noted, once the listing is done.
   void tell_broken_names();
   /// Whether `listed` has been left out before.
   [[nodiscard]] bool left_out_before(const std::string& listed) const {
@@ -88,14 +110,26 @@ class DumpReader {
   /// `find_table` from where the lexer stands: the reading of a table can start at its CREATE
   /// TABLE once the place of that statement is known.
   std::optional<Table> find_from_here(std::string_view listed);
-  void resolve_enum_types(Table& table);
+  /// Gives the columns of `table` declared of a type of the dump what the type makes of them.
+  void resolve_user_types(Table& table);
+  /// The first CREATE TYPE or CREATE DOMAIN named `name`, a composite type or else one that
+  /// is not, by reading the whole file.
+  bool find_type_in_file(const std::string& name, bool composite, UserType& type);
+  /// As `find_type_in_file`, by the index; `sure` false when the index cannot tell.
+  bool find_indexed_type(const std::string& name, bool composite, UserType& type, bool& sure);
+  /// Puts the columns of `table`, listed as `listed`, from its sources into it, each table
+  /// found as `find_table` finds it.
+  void take_sources(Table& table, std::string_view listed);
+  /// The columns of one source, as they are at the end of the file; none when it is not there
+  /// or is being searched for already.
+  std::vector<Column> source_columns(const ColumnSource& source);
   /// `find_table` by the index, into `table`; unsure when the index cannot tell.
   Search find_by_index(std::string_view listed, std::optional<Table>& table);
   /// Reads the CREATE TABLE header at `at` into `header_`; whether it is listed as `listed`.
   bool header_listed_as(const IndexedPlace& at, std::string_view listed);
   bool apply_indexed_alters(Table& table, const std::vector<std::string>& name,
                             std::uint64_t after, std::uint64_t before);
-  bool resolve_indexed_enum_types(Table& table);
+  bool resolve_indexed_user_types(Table& table);
   /// Applies the statement that the index handed over, at the lexer, to `table`, named `name`,
   /// whose columns `altered` changes (made here if need be, told that at most `coming` more
   /// statements change them): an ALTER TABLE of the table, or a CREATE UNIQUE INDEX on it.
@@ -121,6 +155,11 @@ class DumpReader {
   std::string key_;
   std::vector<IndexedPlace> places_;
   std::vector<IndexedPlace> more_places_;
+  ShadowTables shadows_;
+  // The tables whose sources are being searched for, the outermost first, and the sources
+  // found while they are, so that each is searched once.
+  std::vector<std::string> sources_searched_;
+  std::vector<std::pair<std::string, std::shared_ptr<const Table>>> sources_found_;
 };
 
 }  // namespace tablewright::ddl

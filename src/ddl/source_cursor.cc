@@ -209,6 +209,23 @@ bool SourceCursor::pass_to(char close) {
 Place SourceCursor::place_of(std::uint64_t offset) {
   rewind();
   Place place;
+  count_to(offset, place);
+  return place;
+}
+
+std::vector<int> SourceCursor::lines_of(std::span<const std::uint64_t> offsets) {
+  rewind();
+  Place place;
+  std::vector<int> lines;
+  lines.reserve(offsets.size());
+  for (const std::uint64_t offset : offsets) {
+    count_to(offset, place);
+    lines.push_back(place.line);
+  }
+  return lines;
+}
+
+void SourceCursor::count_to(std::uint64_t offset, Place& place) {
   while (offset_ < offset) {
     std::string_view ahead = file_.ahead();
     if (ahead.empty()) {
@@ -228,7 +245,6 @@ Place SourceCursor::place_of(std::uint64_t offset) {
     offset_ += ahead.size();
     file_.take(ahead.size());
   }
-  return place;
 }
 
 void SourceCursor::fail_at(std::uint64_t offset, std::string_view message) {

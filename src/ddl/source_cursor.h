@@ -5,8 +5,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tablewright::ddl {
 
@@ -113,6 +115,9 @@ class SourceCursor {
   /// The line and column of `offset`, read anew from the start of the file; the cursor then
   /// stands at `offset` (or at the end, when the file is shorter).
   Place place_of(std::uint64_t offset);
+  /// The lines of `offsets`, which go up, read anew from the start of the file in one pass;
+  /// the cursor then stands at the last.
+  std::vector<int> lines_of(std::span<const std::uint64_t> offsets);
   /// The name of the file in messages.
   [[nodiscard]] const std::string& path() const { return path_; }
   /// Ends the run: "FILE:LINE:COLUMN: MESSAGE" at the character of `offset`.
@@ -126,6 +131,8 @@ class SourceCursor {
 
  private:
   int peek_slow(std::size_t ahead);
+  /// Takes the characters up to `offset`, counting their lines and columns on from `place`.
+  void count_to(std::uint64_t offset, Place& place);
   // `scan_until`, made once for a scan that keeps nothing and once for one that keeps.
   template <bool keeping>
   int scan(const ByteSet& stop, std::string* kept, std::size_t keep_at_most);

@@ -9,8 +9,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tablewright::ddl {
 
@@ -75,6 +77,10 @@ class StatementLexer {
   /// The line of the character of `offset` (the file is read again up to it: the lexer then
   /// stands there).
   int line_of(std::uint64_t offset) { return cursor_.place_of(offset).line; }
+  /// The lines of `offsets`, which go up, in one reading of the file up to the last.
+  std::vector<int> lines_of(std::span<const std::uint64_t> offsets) {
+    return cursor_.lines_of(offsets);
+  }
   /// The name of the file in messages.
   [[nodiscard]] const std::string& path() const { return cursor_.path(); }
 

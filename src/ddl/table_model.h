@@ -69,6 +69,9 @@ struct Column {
   std::uint8_t integer_bits = 0;  ///< integer: 8, 16, 24, 32 or 64
   bool is_unsigned : 1 = false;  ///< integer, decimal, approximate: no negative values
   bool single_precision : 1 = false;  ///< approximate: 4-byte float rather than double
+  /// approximate: a 4-byte float that the server rounds outward, not to the nearest (the
+  /// bounds of an rtree), so that it takes only the numbers a float holds exactly
+  bool rounded_outward : 1 = false;
   /// string: the limit counts bytes of UTF-8, not characters (MariaDB TEXT family)
   bool limit_in_bytes : 1 = false;
   /// string: CHAR(n), padded by the server; bit: BIT(n) takes exactly n bits; binary: BINARY(n)
@@ -86,6 +89,8 @@ struct Column {
   /// GENERATED ALWAYS AS IDENTITY: the server refuses a typed value
   bool identity_always : 1 = false;
   bool generated : 1 = false;  ///< computed from other columns: never asked for, never set
+  /// PostgreSQL: an array of values of the class above, typed in the server's array text
+  bool array : 1 = false;
 
   /// enumeration: the allowed values, in declared order.
   [[nodiscard]] const std::vector<std::string>& members() const { return notes.get().members; }
@@ -110,6 +115,23 @@ struct TableKey {
   bool primary = false;  ///< the PRIMARY KEY; else a UNIQUE constraint or index
 };
 
+/// Another table or a type that gives a table columns of its own.
+struct ColumnSource {
+  enum class Kind : std::uint8_t {
+    inherits,      ///< INHERITS (p): p's columns first, merged by name with the table's own
+    partition_of,  ///< PARTITION OF p: every column of p
+    of_type,       ///< OF type: the attributes of a composite type
+    like,          ///< LIKE s: s's columns where the LIKE stands in the list
+  };
+  Kind kind = Kind::inherits;
+  std::vector<std::string> name;  ///< the table's or the type's name, qualifiers first
+  std::size_t position = 0;       ///< like: how many of the table's own columns come before
+  bool defaults = true;           ///< like: the defaults are copied (INCLUDING DEFAULTS)
+  bool identity = true;           ///< like: identity is copied (INCLUDING IDENTITY)
+  bool generated = true;          ///< like: generation is copied (INCLUDING GENERATED)
+  bool indexes = true;            ///< like: the primary key is copied (INCLUDING INDEXES)
+};
+
 /// One table of the dump with its columns in declared order.
 struct Table {
   std::string schema;  ///< the schema or database it is qualified with, empty when it is not
@@ -118,6 +140,12 @@ struct Table {
   /// its primary key, first, and its UNIQUE keys, each on columns alone (no expression, no
   /// WHERE), in the order the dump makes them
   std::vector<TableKey> keys;
+  /// where more columns come from, in the order the statement names them, until the reader
+  /// has put them in `columns`
+  std::vector<ColumnSource> sources;
+  /// a query follows the column list (CREATE TABLE t (a int) SELECT ...), which gives the
+  /// table more columns, or their types
+  bool from_query = false;
 };
 
 /// How the listing shows a table and how the user names it: the bare name, or "schema.name"

@@ -105,17 +105,15 @@ void classify_type(const TypeSpelling& type, const DialectRules& rules, Column& 
   column.is_unsigned = false;
   column.precision = column.scale = 0;
   column.single_precision = false;
+  column.rounded_outward = false;
   column.length_limit = 0;
   column.limit_in_bytes = false;
   column.fixed_length = false;
   column.with_time_zone = false;
   column.notes.reset();
   column.member_set = false;
-  if (type.array) {
-    column.type_class = TypeClass::other;
-    return;
-  }
   rules.classify_type(type, column);
+  column.array = type.array;
 }
 
 }  // namespace tablewright::ddl

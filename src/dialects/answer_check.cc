@@ -1,3 +1,4 @@
+#include "dialects/array_values.h"
 #include "dialects/checked_value.h"
 #include "dialects/clock_values.h"
 #include "dialects/number_values.h"
@@ -47,6 +48,7 @@ Checked check_by_class(const SqlDialect& dialect, const ddl::Column& column,
 // A typed value, "\N" or "''": what both a value and a condition take.
 Checked check_typed(const SqlDialect& dialect, const ddl::Column& column, std::string_view answer) {
   if (answer == null_answer) return given(Value::Kind::null);
+  if (column.array) return check_array(dialect, column, without_blanks(answer), check_by_class);
   if (answer == empty_string_answer) {
     if (column.type_class == ddl::TypeClass::enumeration)
       return check_enumeration(dialect, column, "");

@@ -190,6 +190,28 @@ Checked approximate_value(const NumberText& number, std::string_view text,
   }
 }
 
+// The refusal of a number that no 4-byte float holds exactly, naming the two nearest that do;
+// none for one that a float holds (a number beyond the range is refused later).
+std::optional<Checked> refused_as_inexact_single(const NumberText& number, std::string_view text,
+                                                 const std::string& type) {
+  std::variant<double, Checked> found = nearest_float<double>(number, text, type);
+  const double* value = std::get_if<double>(&found);
+  if (value == nullptr || std::fabs(*value) > std::numeric_limits<float>::max()) {
+    return std::nullopt;
+  }
+  const auto single = static_cast<float>(*value);
+  if (static_cast<double>(single) == *value) return std::nullopt;
+  const float infinity = std::numeric_limits<float>::infinity();
+  const float below = static_cast<double>(single) < *value ? single
+                                                           : std::nextafter(single, -infinity);
+  const float above = static_cast<double>(single) > *value ? single
+                                                           : std::nextafter(single, infinity);
+  return refused(shown(text) + " is not held exactly by " + type +
+                 ", whose 4-byte floats the server rounds outward: the nearest it holds are " +
+                 shortest_text(static_cast<double>(below)) + " and " +
+                 shortest_text(static_cast<double>(above)));
+}
+
 // `text`, a number that to_chars wrote, read and trimmed.
 NumberText trimmed_number(std::string_view text) {
   NumberText number = read_number(text).value_or(NumberText{});
@@ -298,6 +320,10 @@ Checked check_approximate(const SqlDialect& dialect, const ddl::Column& column,
   if (number->digits.empty()) return taken("0");
   if (number->negative && column.is_unsigned) {
     return refused(shown(text) + " is out of range for " + type + ": no negative values");
+  }
+  if (column.single_precision && column.rounded_outward) {
+    if (auto inexact = refused_as_inexact_single(*number, text, type)) return *inexact;
+    return approximate_value<float>(*number, text, type);
   }
   if (column.single_precision && dialect.keeps_single_precision()) {
     return approximate_value<float>(*number, text, type);

@@ -18,6 +18,11 @@ std::string SqlDialect::compared_value(const ddl::Column& column,
 
 std::string_view SqlDialect::single_precision_type() const { return {}; }
 
+std::string SqlDialect::array_literal(const ddl::Column& /*column*/,
+                                      std::string_view constructor) const {
+  return std::string(constructor);
+}
+
 std::string_view SqlDialect::insert_without_columns() const { return " DEFAULT VALUES"; }
 
 }  // namespace tablewright::dialects

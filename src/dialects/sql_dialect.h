@@ -70,6 +70,10 @@ class SqlDialect {
                                                    const std::string& literal) const;
   /// The type a single-precision value is cast to for comparing; "" when none is needed.
   [[nodiscard]] virtual std::string_view single_precision_type() const;
+  /// The literal of an array of `column`'s type from `constructor`, "ARRAY[...]" of the
+  /// elements' literals (nested for more dimensions).
+  [[nodiscard]] virtual std::string array_literal(const ddl::Column& column,
+                                                  std::string_view constructor) const;
   /// What an INSERT of no columns ends in, after the table: " DEFAULT VALUES" in standard SQL.
   [[nodiscard]] virtual std::string_view insert_without_columns() const;
 

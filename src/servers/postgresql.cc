@@ -98,6 +98,8 @@ constexpr ddl::DialectRules rules{
     .array_word = true,                // integer ARRAY, as integer[]
     .filled_through_default = true,    // serial is a DEFAULT nextval(...) once dumped
     .constraint_words = constraint_words,  // EXCLUDE USING gist (...)
+    .like_including = true,            // LIKE s copies defaults only with INCLUDING DEFAULTS
+    .select_into_tables = true,        // SELECT * INTO t FROM s makes t
     .classify_type = classify_postgresql,  // int is 32 bits; a type of its own is a user type
 };
 
@@ -170,6 +172,13 @@ class PostgreSqlDialect final : public dialects::SqlDialect {
       return quoted + "::text";
     }
     return quoted;
+  }
+
+  // Cast to the column's type, the elements are read as its element type, whatever their
+  // literals, and an empty array has a type.
+  [[nodiscard]] std::string array_literal(const ddl::Column& column,
+                                          std::string_view constructor) const override {
+    return "CAST(" + std::string(constructor) + " AS " + column.declared_type + ")";
   }
 
   // A real column would otherwise be compared with the value as a double.

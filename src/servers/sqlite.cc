@@ -50,6 +50,7 @@ constexpr ddl::DialectRules rules{
     .trigger_bodies = true,            // BEGIN ... END; of a trigger holds ";"
     .default_schema = "main",          // main.t is listed as t
     .rowid_keys = true,                // INTEGER PRIMARY KEY is the rowid
+    .virtual_tables = true,            // CREATE VIRTUAL TABLE t USING fts5(...)
     .internal_table_prefix = "sqlite_",  // sqlite_sequence, sqlite_stat1 and the like
     .classify_type = classify_sqlite,  // any name by its affinity
 };

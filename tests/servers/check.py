@@ -354,9 +354,10 @@ def setting_label(label, database):
     return f"{label} ({database.setting.strip().rstrip(';')})" if database.setting else label
 
 
-def insert_round_trip(binary, dialect, database, schema, plans, work, label):
+def insert_round_trip(binary, dialect, database, schema, plans, work, label, listing=None):
     """Runs one dialogue of INSERT statements, runs its file in the server under the database's
-    setting and reads back; the canary must live through it."""
+    setting and reads back; the canary must live through it. The listing must be `listing`, or
+    else the catalog's tables in the order the file creates them."""
     problems = []
     label = setting_label(label, database)
     database.make_canary()
@@ -373,7 +374,7 @@ def insert_round_trip(binary, dialect, database, schema, plans, work, label):
         answers.append("y" if number == len(statements) - 1 else "n")
     output = os.path.join(work, f"out-{label}.sql")
     result = program.run(binary, dialect, "i", schema, output, answers)
-    if result.status != 0 or result.stderr:
+    if result.status != 0 or (result.stderr and listing is None):
         problems.append(f"{label}: the dialogue did not end well: {result.describe()}")
     if program.prompts(result.stdout) != asked:
         problems.append(f"{label}: value prompts "
@@ -381,7 +382,8 @@ def insert_round_trip(binary, dialect, database, schema, plans, work, label):
     elif any(not said for said, was_refused in zip(program.reasons(result.stdout), refused)
              if was_refused):
         problems.append(f"{label}: an answer was asked again without a reason shown")
-    expected_listing = file_order(open(schema, encoding="utf-8").read(), dialect, tables)
+    expected_listing = listing or file_order(open(schema, encoding="utf-8").read(), dialect,
+                                             tables)
     for found in program.listings(result.stdout):
         if found != expected_listing:
             problems.append(f"{label}: listing {found}, expected {expected_listing}")

@@ -578,6 +578,8 @@ class SqliteDatabase(Database):
         key_count = sum(1 for row in rows if row[4] != "0")
         columns = []
         for name, datatype, notnull, default, key, hidden in rows:
+            if hidden == "1":
+                continue  # a hidden column of a virtual table, which its module keeps for itself
             # An INTEGER PRIMARY KEY of a rowid table is the rowid: a missing value is filled in.
             rowid = (rowid_table and key_count == 1 and key == "1"
                      and datatype.upper() == "INTEGER")

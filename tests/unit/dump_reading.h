@@ -61,6 +61,7 @@ inline std::string describe(const ddl::Column& column) {
   }
   if (column.fixed_length) kind += " fixed";
   if (column.with_time_zone) kind += " tz";
+  if (column.array) kind += "[]";
   std::string flags = column.nullable ? "null" : "not-null";
   if (column.has_default) flags += " default";
   if (column.server_filled) flags += " filled";

@@ -126,6 +126,72 @@ def line_break_cases():
     return cases
 
 
+# A dump per dialect whose first tables the server makes but the listing leaves out, and the
+# messages that say so; "k" is listed.
+UNLISTED = {
+    "mariadb": ("CREATE TABLE q AS SELECT 1 AS one;\nCREATE TABLE r SELECT 2;\n"
+                "CREATE TABLE k (x int);\n", "`k` (`x`)"),
+    "postgresql": ("CREATE TABLE q AS SELECT 1 AS one;\nCREATE TABLE public.r AS\n  SELECT 2;\n"
+                   "CREATE TABLE k (x int);\n", '"k" ("x")'),
+    # the bookkeeping of a module the reader does not know is left out without a word
+    "sqlite": ("CREATE TABLE q AS SELECT 1 AS one;\nCREATE VIRTUAL TABLE r USING geopoly(a);\n"
+               "CREATE TABLE r_shape (z);\nCREATE TABLE k (x int);\n", '"k" ("x")'),
+}
+QUERY = "its columns are those of a query, which the reader does not run"
+
+
+def unlisted_cases():
+    """A table the server makes of a query's columns, or of a virtual table's module that the
+    reader does not know, is not listed and cannot be chosen; each is told of once in the
+    run, whether later cycles list from the index or read the dump again."""
+    cases = []
+    for dialect, (dump, into) in UNLISTED.items():
+        second = QUERY if dialect != "sqlite" else (
+            "it is a virtual table of the module geopoly, whose columns the reader does not know")
+        told = (f"s.sql:1: table q is not listed: {QUERY}\n"
+                f"s.sql:2: table r is not listed: {second}\n")
+        row = f"INSERT INTO {into}\nVALUES (5);\n"
+        prompt = value_prompt("x", "int", "NULL")
+        again = "\nType in the name of the table you want to make a query for "
+        for dated, setup in [("a dump dated back", settled("s.sql")), ("a fresh dump", None)]:
+            cases.append(Case(
+                f"{dialect} tables of a query or of an unknown module are told of once, on "
+                f"{dated}",
+                args=[f"--dialect={dialect}", "-i", "s.sql", "o.sql"], files={"s.sql": dump},
+                setup=setup, stdin="q\nk\n5\nn\nr\nk\n5\ny\n",
+                stdout=(listing(["k"]) + '\nThere is no table "q" in the file.\n' + again +
+                        "[] " + prompt + DONE_ENTERING + listing(["k"], "k") +
+                        '\nThere is no table "r" in the file.\n' + again + "[k] " + prompt +
+                        DONE_ENTERING + FAREWELL),
+                stderr=told, files_after={"o.sql": crlf(HEADER + row + row)}))
+    return cases
+
+
+def in_part_cases():
+    """A table whose column list a query follows, which gives it more columns or their types, is
+    listed, but left out once chosen: told of once, and gone from the later listings."""
+    dumps = {"mariadb": ("CREATE TABLE u (PRIMARY KEY (a)) SELECT 1 AS a;\n", "`k` (`x`)"),
+             "postgresql": ("CREATE TABLE u (a, b) AS\n  SELECT 1, 2;\n", '"k" ("x")')}
+    cases = []
+    for dialect, (made, into) in dumps.items():
+        row = f"INSERT INTO {into}\nVALUES (5);\n"
+        prompt = value_prompt("x", "int", "NULL")
+        cases.append(Case(
+            f"a {dialect} table of a column list and a query is left out once chosen",
+            args=[f"--dialect={dialect}", "-i", "s.sql", "o.sql"],
+            files={"s.sql": made + "CREATE TABLE k (x int);\n"}, setup=settled("s.sql"),
+            stdin="u\nk\n5\nn\nu\nk\n5\ny\n",
+            stdout=(listing(["u", "k"]) + "\nType in the name of the table you want to make a "
+                    "query for [] " + prompt + DONE_ENTERING + listing(["k"], "k") +
+                    '\nThere is no table "u" in the file.\n' +
+                    "\nType in the name of the table you want to make a query for [k] " +
+                    prompt + DONE_ENTERING + FAREWELL),
+            stderr=f"s.sql:1: table u is not listed: its columns are in part those of a query, "
+                   f"which the reader does not run\n",
+            files_after={"o.sql": crlf(HEADER + row + row)}))
+    return cases
+
+
 # The peak memory of a run on a dump of $HEAD and 1 MB of "a" after it, and of one with 40 MB;
 # the second run's messages.
 UNKEPT = """export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0:thread_local_quarantine_size_kb=0
@@ -165,7 +231,8 @@ def unkept_cases():
 # A dump that one read brings in whole gets no index: those of the cycles that may go by the
 # index go past one read (with white space at their end) for it to be made and used.
 PAST_ONE_READ = "\n" * 140000
-OVER_CYCLES = meta_command_cases() + line_break_cases()
+OVER_CYCLES = (meta_command_cases() + line_break_cases() + unlisted_cases() +
+               in_part_cases())
 for case in OVER_CYCLES:
     case.files = {name: text + PAST_ONE_READ for name, text in case.files.items()}
 

@@ -44,13 +44,25 @@ TEST(CreateTableParser, ListsEveryTableByTheNameTheServerStores) {
       {lite, "CREATE TABLE [a b] (x); CREATE TEMP TABLE 'q' (x); CREATE TABLE main.`c` (x);"
              " CREATE TABLE temp.d (x); CREATE TABLE Sqlite_stat1 (x); CREATE TABLE sqlitex (x);",
        {"a b", "q", "c", "temp.d", "sqlitex"}},
-      // no column list of its own: not listed
+      // columns from elsewhere are listed; the columns of a query are not
       {pg, "CREATE TABLE a AS SELECT 1; CREATE TABLE b (LIKE a); CREATE TABLE c PARTITION OF b"
            " FOR VALUES IN (1); CREATE TABLE d OF some_type;",
-       {"b"}},
-      {my, "CREATE TABLE a LIKE b; CREATE TABLE c SELECT 1;", {}},
-      // CREATE of something else, whatever follows
-      {lite, "CREATE VIRTUAL TABLE f USING fts5(x); CREATE INDEX t ON x(y); CREATE TABLEX t (x);", {}},
+       {"b", "c", "d"}},
+      {my, "CREATE TABLE a LIKE b; CREATE TABLE c SELECT 1;", {"a"}},
+      // a query after table options; SELECT INTO where it makes a table
+      {pg, "CREATE TABLE w WITH (fillfactor = 70) AS SELECT 1; SELECT 1 INTO x;"
+           " WITH y AS (SELECT 1) SELECT * INTO TEMP z FROM y; CREATE TABLE v (a int);",
+       {"v"}},
+      {my, "CREATE TABLE t ENGINE=InnoDB SELECT 1; SELECT 1 INTO @x; CREATE TABLE v (a int);",
+       {"v"}},
+      // a virtual table of a module that is known, its bookkeeping left out; CREATE of
+      // something else, whatever follows
+      {lite, "CREATE VIRTUAL TABLE f USING fts5(x); CREATE TABLE IF NOT EXISTS 'f_data'(id);"
+             " CREATE VIRTUAL TABLE g USING mine(x); CREATE TABLE g_anything (a);"
+             " CREATE TABLE f_other (b); CREATE INDEX t ON x(y); CREATE TABLEX t (x);",
+       {"f", "f_other"}},
+      // VIRTUAL is no word of the others
+      {pg, "CREATE VIRTUAL TABLE f USING fts5(x);", {}},
   };
   for (const Named& test : cases) {
     SCOPED_TRACE(test.dump);

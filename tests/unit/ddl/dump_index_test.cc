@@ -87,6 +87,22 @@ std::vector<Input> inputs() {
       {"dump_lite.sql", servers::sqlite_rules(), fixture("dump_lite.sql"), {"CUSTOMER"}},
       {"corpus_lite.sql", servers::sqlite_rules(), fixture("corpus_lite.sql"), {}},
       {"generated_sqlite.sql", servers::sqlite_rules(), fixture("generated_sqlite.sql"), {}},
+      // columns from other tables and types, each found by the index as by the whole file:
+      // a parent altered after its child, a child altered, a loop of parents, domains
+      {"sources", servers::postgresql_rules(),
+       "CREATE DOMAIN d AS integer NOT NULL DEFAULT 1;\nCREATE DOMAIN e AS d;\n"
+       "CREATE TYPE p AS (x integer, y text);\nCREATE TYPE p AS ENUM ('no');\n"
+       "CREATE TABLE a (id serial, n d);\nCREATE TABLE b (w e) INHERITS (a);\n"
+       "ALTER TABLE a ADD COLUMN late text;\nALTER TABLE ONLY b ALTER COLUMN n DROP DEFAULT;\n"
+       "CREATE TABLE c PARTITION OF b FOR VALUES IN (1);\nCREATE TABLE f OF p;\n"
+       "CREATE TABLE g (LIKE c INCLUDING DEFAULTS, z integer);\n"
+       "CREATE TABLE h (u int) INHERITS (i);\nCREATE TABLE i (v int) INHERITS (h);\n",
+       {}},
+      {"virtual", servers::sqlite_rules(),
+       "CREATE VIRTUAL TABLE t USING fts5(body, title UNINDEXED, tokenize='porter');\n"
+       "CREATE TABLE IF NOT EXISTS 't_data'(id INTEGER PRIMARY KEY, block BLOB);\n"
+       "CREATE VIRTUAL TABLE r USING rtree_i32(id, a, b, +c TEXT);\nCREATE TABLE t_other (x);\n",
+       {"t_data"}},
       // a table made twice, ALTERs before, between and after, columns renamed, an enum type
       // made after the table and a composite type of the same name before it
       {"twice", servers::postgresql_rules(),

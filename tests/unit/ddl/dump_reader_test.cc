@@ -50,7 +50,7 @@ const Lines pg_order = {
     "bits | bit(4) | bit 4 fixed | null",
     "v | bit varying(8) | bit 8 | null",
     "j | jsonb | other | null",
-    "arr | integer[] | other | null",
+    "arr | integer[] | int32[] | null",
 };
 
 const Lines pg_customer = {
@@ -368,15 +368,103 @@ TEST(DumpReader, FindsNoTableThatIsNotListed) {
   }
 }
 
-TEST(DumpReader, GivesAnEnumTypeItsMembersWhereverItWasCreated) {
+TEST(DumpReader, GivesAColumnOfAnEnumTypeOrADomainWhatItsTypeMakesOfIt) {
   const std::string dump =
       "CREATE TYPE public.\"Mood\" AS ENUM ('a', 'b''c');\nCREATE TYPE s.m AS ENUM ('x');\n"
       "CREATE TYPE pair AS (x int, y int);\nCREATE DOMAIN d AS int;\n"
       "CREATE TABLE t (a \"Mood\", b s.m, c public.\"Mood\"[], d d, e pair, f \"mood\");\n";
   EXPECT_EQ(columns_of(servers::postgresql_rules(), dump, "t"),
             (Lines{"a | \"Mood\" | enum(a,b'c) | null type=Mood", "b | s.m | enum(x) | null type=s.m",
-                   "c | public.\"Mood\"[] | other | null", "d | d | string | null type=d",
+                   "c | public.\"Mood\"[] | enum(a,b'c)[] | null type=Mood", "d | d | int32 | null",
                    "e | pair | string | null type=pair", "f | \"mood\" | string | null type=mood"}));
+}
+
+TEST(DumpReader, GivesADomainsColumnTheBaseTypeAndTheDomainsNotNullAndDefault) {
+  const std::string dump =
+      "CREATE TYPE mood AS ENUM ('sad', 'ok');\nCREATE DOMAIN feeling mood DEFAULT 'ok';\n"
+      "CREATE DOMAIN public.posint AS integer CONSTRAINT c NOT NULL CHECK (VALUE > 0);\n"
+      "CREATE DOMAIN short varchar(3) COLLATE \"C\";\nCREATE DOMAIN ints AS integer[];\n"
+      "CREATE TABLE t (a posint DEFAULT 5, b feeling NOT NULL, c short, d ints, e posint[]);\n";
+  EXPECT_EQ(columns_of(servers::postgresql_rules(), dump, "t"),
+            (Lines{"a | posint | int32 | not-null default", "b | feeling | enum(sad,ok) | not-null "
+                   "default type=mood", "c | short | string 3 | null", "d | ints | int32[] | null",
+                   "e | posint[] | int32[] | not-null"}));
+}
+
+// What a table's columns are when they come from another table or a type, as the server makes
+// them: the parents' first, merged by name; identity not inherited; LIKE by its options.
+TEST(DumpReader, GivesATableTheColumnsOfTheTablesAndTypesItIsMadeFrom) {
+  const std::string parents =
+      "CREATE TABLE p (id serial, n text NOT NULL DEFAULT 'x', k int GENERATED ALWAYS AS "
+      "IDENTITY, g int GENERATED ALWAYS AS (id * 2) STORED, note varchar(5));\n"
+      "CREATE TABLE q (note varchar(5) NOT NULL, w numeric(5,2));\n";
+  struct Case {
+    const char* what;
+    const ddl::DialectRules& dialect;
+    std::string dump;
+    Lines columns;  // of the table "t"
+  };
+  const std::vector<Case> cases = {
+      {"inherits", servers::postgresql_rules(),
+       parents + "CREATE TABLE t (extra int, n text, w numeric(5,2) DEFAULT 1) INHERITS (p, q);",
+       {"id | serial | int32 | not-null default filled", "n | text | string | not-null default",
+        "k | int | int32 | not-null", "g | int | int32 | null generated",
+        "note | varchar(5) | string 5 | not-null", "w | numeric(5,2) | decimal(5,2) | null default",
+        "extra | int | int32 | null"}},
+      {"partition", servers::postgresql_rules(),
+       parents + "CREATE TABLE t PARTITION OF q (w WITH OPTIONS NOT NULL DEFAULT 2, "
+                 "PRIMARY KEY (note)) FOR VALUES IN ('a');",
+       {"note | varchar(5) | string 5 | not-null", "w | numeric(5,2) | decimal(5,2) | not-null "
+                                                   "default"}},
+      {"partition of a table with identity", servers::postgresql_rules(),
+       parents + "CREATE TABLE t PARTITION OF p DEFAULT;",
+       {"id | serial | int32 | not-null default filled", "n | text | string | not-null default",
+        "k | int | int32 | not-null", "g | int | int32 | null generated",
+        "note | varchar(5) | string 5 | null"}},
+      {"like", servers::postgresql_rules(),
+       parents + "CREATE TABLE t (a int, LIKE p INCLUDING ALL EXCLUDING IDENTITY, LIKE q, z int);",
+       {"a | int | int32 | null", "id | serial | int32 | not-null default filled",
+        "n | text | string | not-null default", "k | int | int32 | not-null",
+        "g | int | int32 | null generated", "note | varchar(5) | string 5 | not-null",
+        "w | numeric(5,2) | decimal(5,2) | null", "z | int | int32 | null"}},
+      {"like without options", servers::postgresql_rules(), parents + "CREATE TABLE t (LIKE p);",
+       {"id | serial | int32 | not-null", "n | text | string | not-null",
+        "k | int | int32 | not-null", "g | int | int32 | null", "note | varchar(5) | string 5 | null"}},
+      {"of a type", servers::postgresql_rules(),
+       "CREATE TYPE public.pair AS (l integer, r text COLLATE \"C\");\n"
+       "CREATE TABLE t OF pair (l WITH OPTIONS NOT NULL, CHECK (l > 0));",
+       {"l | integer | int32 | not-null", "r | text | string | null"}},
+      {"a parent altered later, a missing one", servers::postgresql_rules(),
+       parents + "CREATE TABLE t (x int) INHERITS (q, none);\nALTER TABLE q ADD COLUMN y int;\n"
+                 "ALTER TABLE t ALTER COLUMN w SET NOT NULL;",
+       {"note | varchar(5) | string 5 | not-null", "w | numeric(5,2) | decimal(5,2) | not-null",
+        "y | int | int32 | null", "x | int | int32 | null"}},
+      {"mariadb like", servers::mariadb_rules(),
+       "CREATE TABLE s (id int AUTO_INCREMENT PRIMARY KEY, n varchar(5) DEFAULT 'x');\n"
+       "CREATE TABLE t LIKE s;\nALTER TABLE t ADD z int;",
+       {"id | int | int32 | not-null filled key", "n | varchar(5) | string 5 | null default",
+        "z | int | int32 | null"}},
+      {"fts", servers::sqlite_rules(),
+       "CREATE VIRTUAL TABLE IF NOT EXISTS main.t USING FTS5(body, \"ti tle\" UNINDEXED, "
+       "tokenize = 'porter ascii', prefix='2 3');",
+       {"body |  | string | null", "ti tle |  | string | null"}},
+      {"fts4", servers::sqlite_rules(),
+       "CREATE VIRTUAL TABLE t USING fts4(a TEXT, b, tokenize=porter, notindexed=b);",
+       {"a |  | string | null", "b |  | string | null"}},
+      {"fts3", servers::sqlite_rules(), "CREATE VIRTUAL TABLE t USING fts3(x, tokenize simple);",
+       {"x |  | string | null"}},
+      {"rtree", servers::sqlite_rules(),
+       "CREATE VIRTUAL TABLE t USING rtree(id, x0, x1, +label TEXT);",
+       {"id | INT | int64 | not-null filled", "x0 | REAL | float | not-null",
+        "x1 | REAL | float | not-null", "label |  | string | null"}},
+      {"rtree_i32", servers::sqlite_rules(), "CREATE VIRTUAL TABLE t USING rtree_i32(k, a, b);",
+       {"k | INT | int64 | not-null filled", "a | INT | int32 | not-null",
+        "b | INT | int32 | not-null"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    EXPECT_EQ(columns_of(test.dialect, test.dump, "t"), test.columns);
+  }
 }
 
 // The dumps whose tables are written out by hand, read in memory and in chunks of any size:
