@@ -1,10 +1,13 @@
 #include "ddl/alter_table_applier.h"
 
+#include "ddl/column_checks.h"
 #include "ddl/column_definition.h"
 #include "ddl/parse_support.h"
 #include "ddl/type_classifier.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace tablewright::ddl {
 namespace {
@@ -113,6 +116,22 @@ void alter_column(StatementLexer& in, AlteredColumns& columns) {
   }
 }
 
+// ADD [CONSTRAINT name] CHECK (...): the columns it names get it.
+void add_check(const CheckText& check, AlteredColumns& columns) {
+  std::vector<Slot> slots;
+  for (const std::string& name : check.names) {
+    const Slot found = columns.find(name);
+    if (found != AlteredColumns::none &&
+        std::find(slots.begin(), slots.end(), found) == slots.end()) {
+      slots.push_back(found);
+    }
+  }
+  std::vector<Column*> named;
+  named.reserve(slots.size());
+  for (const Slot slot : slots) named.push_back(&columns[slot]);
+  give_check(check, named, nullptr);
+}
+
 void add(StatementLexer& in, AlteredColumns& columns) {
   const DialectRules& rules = in.rules();
   in.advance();
@@ -129,7 +148,12 @@ void add(StatementLexer& in, AlteredColumns& columns) {
   } else if (at_table_constraint(in)) {
     if (in.peek().is("CONSTRAINT")) {
       in.advance();
-      if (!in.peek().is("PRIMARY")) in.advance();
+      if (!in.peek().is("PRIMARY") && !in.peek().is("CHECK")) in.advance();
+    }
+    if (in.peek().is("CHECK") && in.peek(1).is('(')) {
+      in.advance();
+      add_check(read_check(in), columns);
+      return;
     }
     if (!in.peek().is("PRIMARY")) return;
     while (!at_element_end(in) && !in.peek().is('(')) in.advance();

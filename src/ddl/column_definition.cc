@@ -1,5 +1,6 @@
 #include "ddl/column_definition.h"
 
+#include "ddl/column_checks.h"
 #include "ddl/parse_support.h"
 
 #include <initializer_list>
@@ -185,11 +186,12 @@ void read_column_option(StatementLexer& in, ColumnDefinition& definition) {
   } else if (token.is("CHECK")) {
     in.advance();
     if (!in.peek().is('(')) in.fail(in.peek(), "( after CHECK");
-    skip_group(in);
+    give_column_check(read_check(in), column, in.rules());
   } else if (token.is("REFERENCES")) {
     read_references(in);
   } else if (token.is("COLLATE")) {
     in.advance();
+    column.own_collation = true;
     read_qualified_name(in, "a collation after COLLATE");
   } else if (token.is("CHARACTER") || token.is("CHARSET")) {
     if (token.is("CHARACTER")) in.advance();

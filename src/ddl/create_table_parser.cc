@@ -1,7 +1,10 @@
 #include "ddl/create_table_parser.h"
 
+#include "ddl/column_checks.h"
 #include "ddl/column_definition.h"
 #include "ddl/parse_support.h"
+
+#include <algorithm>
 
 namespace tablewright::ddl {
 namespace {
@@ -21,12 +24,17 @@ std::vector<std::string> read_key_columns(StatementLexer& in) {
 }
 
 // Takes one table constraint up to the "," or ")" that ends it; the names of its primary key.
-std::vector<std::string> read_table_constraint(StatementLexer& in) {
+// A CHECK goes to `checks`.
+std::vector<std::string> read_table_constraint(StatementLexer& in, std::vector<CheckText>& checks) {
   if (in.peek().is("CONSTRAINT")) {
     in.advance();
     if (!at_table_constraint(in) && is_name(in.peek(), in.rules())) in.advance();
   }
   std::vector<std::string> primary;
+  if (in.peek().is("CHECK") && in.peek(1).is('(')) {
+    in.advance();
+    checks.push_back(read_check(in));
+  }
   if (in.peek().is("PRIMARY")) {
     while (!at_element_end(in) && !in.peek().is('(')) in.advance();  // KEY, index name, USING x
     if (in.peek().is('(')) primary = read_key_columns(in);
@@ -40,6 +48,21 @@ Column* find_column(Table& table, std::string_view name, const DialectRules& rul
     if (same_column(column.name, name, rules)) return &column;
   }
   return nullptr;
+}
+
+// Gives each table CHECK to the columns it names.
+void give_table_checks(Table& table, const std::vector<CheckText>& checks,
+                       const DialectRules& rules) {
+  for (const CheckText& check : checks) {
+    std::vector<Column*> named;
+    for (const std::string& name : check.names) {
+      Column* column = find_column(table, name, rules);
+      if (column != nullptr && std::find(named.begin(), named.end(), column) == named.end()) {
+        named.push_back(column);
+      }
+    }
+    give_check(check, named, nullptr);
+  }
 }
 
 // Reads the table options after the column list; true when they hold WITHOUT ROWID.
@@ -151,10 +174,13 @@ void read_table_body(StatementLexer& in, Table& table) {
   const DialectRules& rules = in.rules();
   in.advance();  // the "("
   std::vector<std::string> primary;
+  std::vector<CheckText> checks;
   bool descending_column_key = false;
   while (!in.peek().is(')')) {
     if (at_table_constraint(in)) {
-      for (std::string& name : read_table_constraint(in)) primary.push_back(std::move(name));
+      for (std::string& name : read_table_constraint(in, checks)) {
+        primary.push_back(std::move(name));
+      }
     } else {
       ColumnDefinition definition = read_column_definition(in);
       if (definition.column.primary_key) descending_column_key = definition.descending_key;
@@ -168,6 +194,7 @@ void read_table_body(StatementLexer& in, Table& table) {
     }
   }
   in.advance();
+  give_table_checks(table, checks, rules);
   for (const std::string& name : primary) {
     if (Column* column = find_column(table, name, rules)) {
       column->primary_key = true;

@@ -34,6 +34,10 @@ struct ColumnNotes {
   std::vector<std::string> members;
   /// PostgreSQL: a type that is not built in, as stored ("public." left out)
   std::string user_type;
+  /// the CHECK expressions, as written, of the column and of the table that name only it
+  std::vector<std::string> checks;
+  /// the CHECK expressions, as written, that name this column and others
+  std::vector<std::string> wider_checks;
 };
 
 /// One column of a table, as the dump declares it and later ALTER TABLE statements change it.
@@ -59,6 +63,7 @@ struct Column {
   /// string: CHAR(n), padded by the server; bit: BIT(n) takes exactly n bits; binary: BINARY(n)
   bool fixed_length : 1 = false;
   bool with_time_zone : 1 = false;  ///< time, timestamp
+  bool own_collation : 1 = false;   ///< string: COLLATE names how its values compare
   /// enumeration: MariaDB SET, a comma-separated list of distinct members
   bool member_set : 1 = false;
   bool nullable : 1 = true;      ///< takes NULL
@@ -75,6 +80,8 @@ struct Column {
   [[nodiscard]] const std::vector<std::string>& members() const { return notes.get().members; }
   /// PostgreSQL: a type that is not built in, as stored; empty for the others.
   [[nodiscard]] const std::string& user_type() const { return notes.get().user_type; }
+  /// The CHECK expressions that name only this column, as written.
+  [[nodiscard]] const std::vector<std::string>& checks() const { return notes.get().checks; }
 };
 
 /// One table of the dump with its columns in declared order.

@@ -109,7 +109,13 @@ void classify_type(const TypeSpelling& type, const DialectRules& rules, Column& 
   column.limit_in_bytes = false;
   column.fixed_length = false;
   column.with_time_zone = false;
-  column.notes.reset();
+  // a new type keeps the column's CHECKs, which the server keeps too
+  if (column.checks().empty() && column.notes.get().wider_checks.empty()) {
+    column.notes.reset();
+  } else {
+    column.notes.change().members.clear();
+    column.notes.change().user_type.clear();
+  }
   column.member_set = false;
   if (type.array) {
     column.type_class = TypeClass::other;

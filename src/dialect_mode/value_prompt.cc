@@ -1,10 +1,13 @@
 #include "dialect_mode/value_prompt.h"
 
+#include "dialect_mode/check_note.h"
+
 namespace tablewright {
 
 std::string type_hint(const ddl::Column& column) {
   std::string hint = "(datatype ";
   hint += column.declared_type.empty() ? std::string("none") : column.declared_type;
+  hint += check_note(column);
   const std::string gives = dialects::empty_answer_gives(column);
   if (!gives.empty()) hint += ", empty for " + gives;
   return hint + ")";

@@ -4,6 +4,7 @@
 #include "dialects/utf8_text.h"
 #include "platform/ascii_text.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tablewright::dialects {
@@ -29,17 +30,31 @@ int days_in_month(int year, int month) {
 
 enum class Verdict { fits, bad_form, bad_value, too_precise };
 
-// YYYY-MM-DD, exactly ten characters.
-Verdict read_date(std::string_view text) {
+// YYYY-MM-DD, exactly ten characters; a zero year, month or day where `clock` takes one.
+Verdict read_date(std::string_view text, const ClockRules& clock) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return Verdict::bad_form;
   const int year = digits_value(text, 0, 4);
   const int month = digits_value(text, 5, 2);
   const int day = digits_value(text, 8, 2);
   if (year < 0 || month < 0 || day < 0) return Verdict::bad_form;
+  if (clock.zero_parts && (year == 0 || month == 0 || day == 0) && month <= 12 && day <= 31) {
+    return Verdict::fits;
+  }
   if (year < 1 || month < 1 || month > 12 || day < 1 || day > days_in_month(year, month)) {
     return Verdict::bad_value;
   }
   return Verdict::fits;
+}
+
+// Whether a timestamp "YYYY-MM-DD HH:MM:SS..." lies within 1970-01-01 00:00:01 and
+// 2038-01-19 03:14:07, to the second; the zero timestamp, all zeros, counts as within.
+bool within_epoch(std::string_view date, std::string_view time) {
+  const std::string seconds =
+      std::string(date) + " " + std::string(time.substr(0, std::min<std::size_t>(time.size(), 8)));
+  if (seconds.find_first_not_of("0-: ") == std::string::npos) return true;
+  std::string padded = seconds;
+  if (padded.size() == 16) padded += ":00";  // HH:MM
+  return padded >= "1970-01-01 00:00:01" && padded <= "2038-01-19 03:14:07";
 }
 
 // Z, +HH or +HH:MM (or with a minus), up to 15:59 either way.
@@ -58,6 +73,7 @@ struct TimeRules {
   int second_digits = 6;    // fractional digits the column keeps
   bool end_of_day = false;  // 24:00:00 is a time of day
   bool zone = false;        // a zone may follow
+  bool long_hours = false;  // a span: a sign, and hours up to 838
 };
 
 // Where the zone starts in a time: at Z, + or - after the clock; the size when there is none.
@@ -66,8 +82,28 @@ std::size_t zone_start(std::string_view text) {
   return at == std::string_view::npos ? text.size() : at;
 }
 
+Verdict read_time(std::string_view text, const TimeRules& rules);
+
+// [-]H..HHH:MM[:SS[.fraction]] of a span to 838:59:59 either way.
+Verdict read_long_time(std::string_view text, const TimeRules& rules) {
+  if (!text.empty() && text[0] == '-') text.remove_prefix(1);
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon < 1 || colon > 3) return Verdict::bad_form;
+  const int hours = digits_value(text, 0, colon);
+  if (hours < 0) return Verdict::bad_form;
+  TimeRules day = rules;
+  day.long_hours = false;
+  day.end_of_day = true;
+  // The hours are checked here; the rest as a time of day of hour 00.
+  const Verdict rest = read_time("00" + std::string(text.substr(colon)), day);
+  if (rest != Verdict::fits) return rest;
+  const bool beyond = hours > 838 || (hours == 838 && text.substr(colon, 6) > ":59:59");
+  return beyond ? Verdict::bad_value : Verdict::fits;
+}
+
 // HH:MM[:SS[.fraction]] and the zone, as `rules` allow.
 Verdict read_time(std::string_view text, const TimeRules& rules) {
+  if (rules.long_hours) return read_long_time(text, rules);
   const std::size_t zone_at = zone_start(text);
   const std::string_view zone = text.substr(zone_at);
   const std::string_view clock = text.substr(0, zone_at);
@@ -99,7 +135,7 @@ Verdict read_time(std::string_view text, const TimeRules& rules) {
 }
 
 std::string time_form(const TimeRules& rules) {
-  std::string form = "HH:MM, HH:MM:SS";
+  std::string form = rules.long_hours ? "[-]HHH:MM, [-]HHH:MM:SS" : "HH:MM, HH:MM:SS";
   if (rules.second_digits > 0)
     form += " or HH:MM:SS." + std::string(static_cast<std::size_t>(rules.second_digits), 'f');
   if (rules.zone) form += ", then optionally a zone Z, +HH or +HH:MM";
@@ -107,6 +143,7 @@ std::string time_form(const TimeRules& rules) {
 }
 
 std::string time_range(const TimeRules& rules) {
+  if (rules.long_hours) return "-838:59:59 to 838:59:59";
   std::string range = "00:00 to 23:59:59";
   if (rules.second_digits > 0)
     range += "." + std::string(static_cast<std::size_t>(rules.second_digits), '9');
@@ -115,7 +152,7 @@ std::string time_range(const TimeRules& rules) {
 }
 
 TimeRules time_rules(const SqlDialect& dialect, const ddl::Column& column, bool end_of_day) {
-  return TimeRules{dialect.second_digits(column), end_of_day, column.with_time_zone};
+  return TimeRules{dialect.second_digits(column), end_of_day, column.with_time_zone, false};
 }
 
 Checked refused_time(std::string_view text, const ddl::Column& column, const TimeRules& rules,
@@ -135,7 +172,7 @@ Checked refused_time(std::string_view text, const ddl::Column& column, const Tim
 }  // namespace
 
 Checked check_date(const SqlDialect& dialect, const ddl::Column& column, std::string_view text) {
-  switch (read_date(text)) {
+  switch (read_date(text, dialect.clock_rules(column))) {
     case Verdict::fits: return taken(dialect.string_literal(text));
     case Verdict::bad_form:
       return refused('"' + shown(text) + "\" is not a date: type YYYY-MM-DD, as 2024-02-29");
@@ -147,7 +184,8 @@ Checked check_date(const SqlDialect& dialect, const ddl::Column& column, std::st
 }
 
 Checked check_time(const SqlDialect& dialect, const ddl::Column& column, std::string_view text) {
-  const TimeRules rules = time_rules(dialect, column, dialect.takes_end_of_day());
+  TimeRules rules = time_rules(dialect, column, dialect.takes_end_of_day());
+  rules.long_hours = dialect.clock_rules(column).long_hours;
   const Verdict verdict = read_time(text, rules);
   if (verdict != Verdict::fits) return refused_time(text, column, rules, verdict);
   return taken(dialect.string_literal(text));
@@ -158,7 +196,8 @@ Checked check_timestamp(const SqlDialect& dialect, const ddl::Column& column,
   // A timestamp of 24:00 would be read back as the next day, not as typed.
   const TimeRules rules = time_rules(dialect, column, false);
   const bool separated = text.size() > 10 && (text[10] == ' ' || text[10] == 'T');
-  const Verdict date = read_date(text.substr(0, 10));
+  const ClockRules clock = dialect.clock_rules(column);
+  const Verdict date = read_date(text.substr(0, 10), clock);
   const Verdict time = separated ? read_time(text.substr(11), rules) : Verdict::bad_form;
   if (!separated || date == Verdict::bad_form || time == Verdict::bad_form) {
     return refused('"' + shown(text) +
@@ -167,6 +206,11 @@ Checked check_timestamp(const SqlDialect& dialect, const ddl::Column& column,
   }
   if (date == Verdict::bad_value) return check_date(dialect, column, text.substr(0, 10));
   if (time != Verdict::fits) return refused_time(text.substr(11), column, rules, time);
+  if (clock.epoch_range && !within_epoch(text.substr(0, 10), text.substr(11))) {
+    return refused(shown(text) + " is outside what " + type_name(column) +
+                   " keeps: 1970-01-01 00:00:01 to 2038-01-19 03:14:07 UTC (the session's time "
+                   "zone shifts both)");
+  }
   return taken(dialect.string_literal(text));
 }
 

@@ -2,7 +2,9 @@
 
 #include "ddl/type_classifier.h"
 #include "dialects/checked_value.h"
+#include "dialects/json_text.h"
 #include "dialects/literal_spelling.h"
+#include "platform/ascii_text.h"
 
 #include <algorithm>
 #include <array>
@@ -87,6 +89,15 @@ constexpr ddl::DialectRules rules{
     .classify_type = classify_mariadb,  // INT is 32 bits, SERIAL an unsigned BIGINT
 };
 
+// json_valid() takes "1." and any escaped character, and refuses a lone surrogate.
+dialects::JsonRules json_rules() {
+  dialects::JsonRules rules;
+  rules.empty_fraction = true;
+  rules.any_escape = true;
+  rules.paired_surrogates = true;
+  return rules;
+}
+
 class MariaDbDialect final : public dialects::SqlDialect {
  public:
   [[nodiscard]] const ddl::DialectRules& rules() const override { return mariadb_rules(); }
@@ -136,6 +147,34 @@ class MariaDbDialect final : public dialects::SqlDialect {
 
   // FLOAT columns compare as double: the value is made a float first, as the column stores it.
   [[nodiscard]] std::string_view single_precision_type() const override { return "FLOAT"; }
+
+  // Dates of zero parts are taken unless sql_mode holds NO_ZERO_DATE; TIMESTAMP counts seconds
+  // from 1970 in 32 bits; TIME is a span.
+  [[nodiscard]] dialects::ClockRules clock_rules(const ddl::Column& column) const override {
+    dialects::ClockRules clock;
+    clock.zero_parts = column.type_class != ddl::TypeClass::time;
+    clock.epoch_range = column.type_class == ddl::TypeClass::timestamp &&
+                        dialects::contains_ignoring_case(column.declared_type, "timestamp");
+    clock.long_hours = column.type_class == ddl::TypeClass::time;
+    return clock;
+  }
+
+  // The default collations ignore letter case and trailing spaces; LENGTH() counts bytes.
+  [[nodiscard]] dialects::CheckRules check_rules() const override {
+    dialects::CheckRules rules;
+    rules.text_ignores_case = true;
+    rules.length_in_bytes = true;
+    rules.json_valid = json_rules();
+    return rules;
+  }
+
+  // JSON is a LONGTEXT that the server holds to json_valid().
+  [[nodiscard]] std::optional<std::string> other_fault(const ddl::Column& column,
+                                                       std::string_view text) const override {
+    if (!equals_ignoring_case(column.declared_type, "json")) return std::nullopt;
+    if (auto fault = dialects::json_fault(text, json_rules())) return "not JSON: " + *fault;
+    return std::nullopt;
+  }
 
   // DEFAULT VALUES is not MariaDB's: an empty column list takes every default.
   [[nodiscard]] std::string_view insert_without_columns() const override {

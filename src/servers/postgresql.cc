@@ -2,11 +2,15 @@
 
 #include "ddl/type_classifier.h"
 #include "dialects/checked_value.h"
+#include "dialects/json_text.h"
 #include "dialects/literal_spelling.h"
+#include "dialects/utf8_text.h"
 #include "platform/ascii_text.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -112,6 +116,36 @@ std::string escape_string(std::string_view text) {
   return out;
 }
 
+// The declared type in lower case, without "pg_catalog."; "" for an array or a type with
+// arguments, which the caller does not check.
+std::string built_in_type(std::string_view declared) {
+  if (declared.size() > 11 && equals_ignoring_case(declared.substr(0, 11), "pg_catalog.")) {
+    declared.remove_prefix(11);
+  }
+  if (declared.find_first_of("([") != std::string_view::npos) return "";
+  return ascii_lower(declared);
+}
+
+// What uuid_in takes: 32 hex digits in pairs, a hyphen allowed after any group of four, the
+// whole perhaps in braces; nothing else, not even a blank.
+bool is_uuid(std::string_view text) {
+  const bool braced = !text.empty() && text.front() == '{';
+  if (braced) {
+    if (text.back() != '}' || text.size() < 2) return false;
+    text = text.substr(1, text.size() - 2);
+  }
+  std::size_t digits = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char ch = text[at];
+    if (std::isxdigit(static_cast<unsigned char>(ch)) != 0) {
+      ++digits;
+    } else if (ch != '-' || digits % 4 != 0 || digits == 0 || digits == 32 || text[at - 1] == '-') {
+      return false;
+    }
+  }
+  return digits == 32 && text.back() != '-';
+}
+
 class PostgreSqlDialect final : public dialects::SqlDialect {
  public:
   [[nodiscard]] const ddl::DialectRules& rules() const override { return postgresql_rules(); }
@@ -174,6 +208,27 @@ class PostgreSqlDialect final : public dialects::SqlDialect {
 
   // A real column would otherwise be compared with the value as a double.
   [[nodiscard]] std::string_view single_precision_type() const override { return "real"; }
+
+  // An enum's labels compare exactly: another letter case is another label.
+  [[nodiscard]] bool members_ignore_case() const override { return false; }
+
+  // Text compares byte for byte, but orders by the database's locale, unknown here.
+  [[nodiscard]] dialects::CheckRules check_rules() const override { return {}; }
+
+  [[nodiscard]] std::optional<std::string> other_fault(const ddl::Column& column,
+                                                       std::string_view text) const override {
+    const std::string type = built_in_type(column.declared_type);
+    if (type == "json" || type == "jsonb") {
+      dialects::JsonRules rules;
+      rules.nul_escape = type == "json";
+      rules.paired_surrogates = type == "jsonb";
+      if (auto fault = dialects::json_fault(text, rules)) return "not " + type + ": " + *fault;
+    } else if (type == "uuid" && !is_uuid(text)) {
+      return '"' + dialects::shown(text) +
+             "\" is not a uuid: type 32 hex digits, as a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11";
+    }
+    return std::nullopt;
+  }
 };
 
 }  // namespace
