@@ -3,15 +3,28 @@
 #include "ddl/parse_support.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <utility>
 
 namespace tablewright::ddl {
 namespace {
 
+// The words of an expression that are never a column's name.
+bool is_expression_word(const Token& token) {
+  static constexpr std::string_view words[] = {
+      "AND", "OR", "NOT", "IN", "IS", "NULL", "BETWEEN", "TRUE", "FALSE", "UNKNOWN", "ANY",
+      "SOME", "ALL", "ARRAY", "LIKE", "ILIKE", "ESCAPE", "SIMILAR", "TO", "CAST", "AS", "CASE",
+      "WHEN", "THEN", "ELSE", "END", "COLLATE", "DISTINCT", "FROM", "REGEXP", "RLIKE", "GLOB",
+      "MATCH", "DIV", "MOD", "XOR", "BINARY"};
+  return std::any_of(std::begin(words), std::end(words),
+                     [&token](std::string_view word) { return token.is(word); });
+}
+
 // A word that stands for a function, a type or a keyword rather than a column: before "(",
 // after "::" or AS.
 bool names_no_column(const Token& previous, const Token& before_previous, StatementLexer& in) {
-  if (in.peek(1).is('(')) return true;
+  if (in.peek(1).is('(') || is_expression_word(in.peek())) return true;
   if (previous.is(':') && before_previous.is(':')) return true;
   return previous.is("AS");
 }
@@ -26,7 +39,7 @@ CheckText read_check(StatementLexer& in) {
   Token before_previous;
   for (;;) {
     const Token& token = in.peek();
-    if (token.at_end()) in.fail(token, ") to end the CHECK expression");
+    if (token.at_end()) in.fail(token, ") to end the group that is open");
     if (token.is('(')) ++depth;
     if (token.is(')') && --depth == 0) break;
     const bool maybe_column = token.kind == Token::Kind::name ||

@@ -52,6 +52,7 @@ Checked check_typed(const SqlDialect& dialect, const ddl::Column& column, std::s
   if (answer == empty_string_answer) {
     if (column.type_class == ddl::TypeClass::enumeration)
       return check_enumeration(dialect, column, "");
+    if (column.type_class == ddl::TypeClass::other) return check_other(dialect, column, "");
     if (is_string_like(column.type_class)) return taken(dialect.string_literal(""));
     return refused("'' (the empty string) is not a value for " + type_name(column));
   }

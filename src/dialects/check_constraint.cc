@@ -356,7 +356,9 @@ class Evaluator {
       const std::optional<Decimal> parsed = decimal_of(operand.text);
       const bool whole = parsed && (parsed->point >= static_cast<long>(parsed->digits.size()));
       const bool exact = type == "numeric" || type == "decimal" || whole;
-      if (operand.kind == Operand::Kind::number && exact) return number;
+      const bool numeric = operand.kind == Operand::Kind::number ||
+                           (operand.kind == Operand::Kind::text && parsed);
+      if (numeric && exact) return number;
       return unsure();
     }
     return unsure();

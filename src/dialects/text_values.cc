@@ -111,7 +111,7 @@ Checked check_string(const SqlDialect& dialect, const ddl::Column& column, std::
     const std::string unit = column.limit_in_bytes ? " bytes" : " characters";
     if (count > column.length_limit) {
       return refused("the answer has " + std::to_string(count) + unit + "; " + type_name(column) +
-                     " takes at most " + std::to_string(column.length_limit) + unit);
+                     " takes at most " + std::to_string(column.length_limit));
     }
   }
   return taken(dialect.string_literal(text));

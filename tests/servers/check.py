@@ -13,6 +13,8 @@ PART is one of
            typed approximate numbers too, short decimals such as 0.1 on every approximate
            column), change exactly the rows they name; wrong table and
            column names, letters and values are asked again
+  verdicts single answers at the edges of what the server takes (ranges, JSON, uuid, CHECKs,
+           enum labels): the program takes each exactly when the server does
 
 The statements of insert and change run under the server's defaults, then again in sessions
 that set what changes how a string literal is read (MariaDB's NO_BACKSLASH_ESCAPES, PostgreSQL's
@@ -36,6 +38,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import program  # noqa: E402
 import servers  # noqa: E402
 import values  # noqa: E402
+import verdicts  # noqa: E402
 from values import ANY, NULL  # noqa: E402
 
 SKIP = 77
@@ -881,7 +884,13 @@ def check_change_under(binary, dialect, server, setting):
         problems += coverage.problems(shapes)
     return problems
 
-PARTS = {"catalog": check_catalog, "insert": check_insert, "change": check_change}
+def check_verdicts(binary, dialect, server):
+    with tempfile.TemporaryDirectory(prefix="tablewright-verdicts-") as work:
+        return verdicts.check_verdicts(binary, dialect, server, work)
+
+
+PARTS = {"catalog": check_catalog, "insert": check_insert, "change": check_change,
+         "verdicts": check_verdicts}
 
 
 def main(argv):

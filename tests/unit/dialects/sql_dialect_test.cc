@@ -167,7 +167,8 @@ TEST(CheckAnswer, EmptyAnswerGivesTheDefaultThenNullElseAsksForAValue) {
       {all, integer(32, false, "int"), "\\N", null_value},
       {all, with_default, "\\N", no("c is NOT NULL")},
       {all, required_text, "''", lit("''")},
-      {all, typed(TypeClass::other, "json"), "''", lit("''")},
+      {lite, typed(TypeClass::other, "json"), "''", lit("''")},
+      {pg, typed(TypeClass::other, "json"), "''", no("not json: no value at byte 1")},
       {all, integer(32, false, "int"), "''", no("'' (the empty string) is not a value for int")},
       {all, typed(TypeClass::date, "date"), "''", no("is not a value for date")},
       {all, serial, "7", lit("7")},
@@ -475,9 +476,13 @@ TEST(CheckAnswer, EnumerationsTakeOneMemberWrittenAsDeclared) {
   with_empty.notes.change().members = {"", "x"};
   run({
       {pg, colour, "Red", lit("'Red'")},
-      {pg, colour, "red", lit("'Red'")},
-      {pg, colour, "GREEN", lit("'green'")},
-      {all, colour, "IT'S", lit("'it''s'")},
+      // MariaDB matches a member in any letter case and stores it as declared; PostgreSQL
+      // compares labels exactly.
+      {my, colour, "red", lit("'Red'")},
+      {my, colour, "GREEN", lit("'green'")},
+      {my, colour, "IT'S", lit("'it''s'")},
+      {pg, colour, "red", no("\"red\" is not one of: 'Red', 'green', 'it's'")},
+      {pg, colour, "IT'S", no("is not one of")},
       {all, colour, "blue", no("\"blue\" is not one of: 'Red', 'green', 'it's'")},
       {all, colour, " Red", no("is not one of")},
       {all, colour, "''", no("'' (the empty string) is not one of")},
@@ -501,7 +506,7 @@ TEST(CheckAnswer, MemberSetsTakeDistinctMembersSeparatedByCommas) {
       {all, flags, "a, b", no("\" b\" is not one of")},
       {all, flags, "a,", no("\"\" is not one of")},
       {all, flags, ",a", no("\"\" is not one of")},
-      {all, flags, "a,b,A", no("'a' is named twice")},
+      {my, flags, "a,b,A", no("'a' is named twice")},
   });
 }
 
@@ -520,7 +525,11 @@ TEST(CheckAnswer, DatesAndTimesAreIsoAndRealAndQuotedAsTyped) {
       {pg, day, "2000-02-29", lit("'2000-02-29'")},
       {pg, day, "0001-01-01", lit("'0001-01-01'")},
       {pg, day, "9999-12-31", lit("'9999-12-31'")},
-      {all, day, "0000-01-01", no("years 0001 to 9999")},
+      {pg, day, "0000-01-01", no("years 0001 to 9999")},
+      {lite, day, "0000-01-01", no("years 0001 to 9999")},
+      // MariaDB takes dates of zero parts unless its sql_mode says otherwise.
+      {my, day, "0000-01-01", lit("'0000-01-01'")},
+      {my, day, "2024-00-00", lit("'2024-00-00'")},
       {all, day, "2024-04-31", no("not a date of the calendar")},
       {all, day, "2024-13-01", no("not a date of the calendar")},
       {all, day, "2024-2-1", no("\"2024-2-1\" is not a date: type YYYY-MM-DD")},
@@ -534,11 +543,17 @@ TEST(CheckAnswer, DatesAndTimesAreIsoAndRealAndQuotedAsTyped) {
       {pg, clock, "24:00:00", lit("'24:00:00'")},
       {pg, clock, "24:00", lit("'24:00'")},
       {pg, clock, "24:00:01", no("00:00 to 23:59:59.999999, or 24:00:00")},
-      {my, clock, "24:00:00", no("is not a time of day that time keeps: 00:00 to 23:59:59")},
+      // A MariaDB TIME is a span of up to 838 hours either way.
+      {my, clock, "24:00:00", lit("'24:00:00'")},
+      {my, clock, "838:59:59", lit("'838:59:59'")},
+      {my, clock, "-838:59:59", lit("'-838:59:59'")},
+      {my, clock, "839:00:00", no("is not a time of day that time keeps: -838:59:59 to 838:59:59")},
+      {my, clock, "838:59:60", no("is not a time of day that")},
       {lite, clock, "24:00:00", no("is not a time of day")},
       {all, clock, "12:60", no("is not a time of day that")},
       {all, clock, "12:00:60", no("is not a time of day that")},
-      {all, clock, "9:30", no("\"9:30\" is not a time of day: type HH:MM")},
+      {pg, clock, "9:30", no("\"9:30\" is not a time of day: type HH:MM")},
+      {my, clock, "9:30", lit("'9:30'")},
       {all, clock, "12:00:00.", no("is not a time of day: type")},
       {all, clock, "12:00:00.1234567", no("is not a time of day: type")},
       {all, clock, "12:00+02", no("is not a time of day: type")},

@@ -1,0 +1,137 @@
+"""Single answers at the edges of what each server takes, judged by the program and by the server.
+
+Every case names a column declaration, an answer and whether the server takes it. The program
+must take the answer exactly when the server does: a taken answer's INSERT runs in the server,
+and a refused answer, written as a plain string literal, is refused by the server too.
+"""
+
+import os
+
+import program
+
+T, F = True, False
+JSON = "longtext CHECK (json_valid(c))"
+
+CASES = {
+    "mariadb": [
+        # TEXT and BLOB hold bytes; CHAR and VARCHAR characters.
+        ("tinytext", "日" * 85, T), ("tinytext", "日" * 86, F), ("tinytext", "x" * 255, T),
+        ("varchar(3)", "日日日", T), ("varchar(3)", "日日日日", F),
+        ("timestamp NULL", "1970-01-01 00:00:01", T), ("timestamp NULL", "1970-01-01 00:00:00", F),
+        ("timestamp NULL", "2038-01-19 03:14:07", T), ("timestamp NULL", "2038-01-19 03:14:08", F),
+        ("timestamp NULL", "1969-12-31 23:59:59", F), ("timestamp NULL", "0000-00-00 00:00:00", T),
+        ("datetime", "0999-12-31 00:00:00", T), ("datetime", "9999-12-31 23:59:59", T),
+        ("date", "0000-00-00", T), ("date", "1000-01-01", T), ("date", "2021-02-29", F),
+        ("time", "838:59:59", T), ("time", "-838:59:59", T), ("time", "839:00:00", F),
+        ("time", "24:00:00", T), ("time", "100:60:00", F), ("time", "-00:00:01", T),
+        (JSON, "{bad", F), (JSON, '{"a": 1,}', F), (JSON, "[1,]", F), (JSON, "01", F),
+        (JSON, "1.", T), (JSON, '"\\x"', T), (JSON, '"\\ud800"', F), (JSON, "''", F),
+        (JSON, ' {"a": [1, 2.5e3, null, true]} ', T), (JSON, "nul", F), (JSON, "+1", F),
+        ("json", "{bad", F), ("json", '{"k": "v"}', T),
+        ("int CHECK (c > 0)", "0", F), ("int CHECK (c > 0)", "1", T),
+        ("int CHECK (c BETWEEN 1 AND 5)", "6", F), ("int CHECK (c BETWEEN 1 AND 5)", "5", T),
+        ("int CHECK (c NOT IN (1, 2))", "2", F), ("int CHECK (c NOT IN (1, 2))", "3", T),
+        ("varchar(9) CHECK (c IN ('new', 'paid'))", "gold", F),
+        ("varchar(9) CHECK (c IN ('new', 'paid'))", "PAID ", T),
+        ("varchar(9) CHECK (char_length(c) >= 2)", "é", F),
+        ("varchar(9) CHECK (length(c) >= 2)", "é", T),
+        ("varchar(9) CHECK (c <> 'x' OR c IS NULL)", "X", F),
+        ("varchar(9) CHECK (c < 'b')", "a", T),  # ordered by a collation: not evaluated
+        ("decimal(5,2) CHECK (c >= 1.5)", "1.49", F), ("decimal(5,2) CHECK (c >= 1.5)", "1.50", T),
+        ("int CHECK (NOT (c = 3) AND c IS NOT NULL)", "3", F),
+        ("enum('new','paid')", "Paid", T),
+    ],
+    "postgresql": [
+        ("json", '{"theme": "dark"', F), ("json", '{"theme": "dark"}', T), ("json", "1.", F),
+        ("json", '"\\x"', F), ("json", '"\\ud800"', T), ("jsonb", '"\\ud800"', F),
+        ("json", '"\\u0000"', T), ("jsonb", '"\\u0000"', F), ("jsonb", '"\\ud83d\\ude00"', T),
+        ("json", " 1 ", T), ("json", "-0", T), ("json", "01", F), ("json", "1e", F),
+        ("json", "''", F), ("json", "[[[[[]]]]]", T), ("json", "[1] 2", F),
+        ("uuid", "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", T),
+        ("uuid", "{a0eebc999c0b4ef8bb6d6bb9bd380a11}", T),
+        ("uuid", "a0ee-bc99-9c0b-4ef8-bb6d-6bb9-bd38-0a11", T),
+        ("uuid", " a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", F),
+        ("uuid", "a0eebc999c0b4ef8bb6d6bb9bd380a1", F), ("uuid", "a0e-ebc999c0b4ef8bb6d6bb9bd380a11", F),
+        ("integer CHECK (c > 0)", "0", F), ("integer CHECK (c > 0)", "1", T),
+        ("text CHECK (c IN ('new', 'paid'))", "gold", F),
+        ("text CHECK (c IN ('new', 'paid'))", "Paid", F),
+        ("text CHECK (c IN ('new', 'paid'))", "paid", T),
+        ("character varying(9) CHECK (c IN ('new', 'paid'))", "gold", F),
+        ("character varying(9) CHECK (c IN ('new', 'paid'))", "new", T),
+        ("text CHECK (length(c) BETWEEN 2 AND 3)", "éé", T),
+        ("text CHECK (length(c) BETWEEN 2 AND 3)", "éééé", F),
+        ("text CHECK (octet_length(c) <= 3)", "éé", F),
+        ("numeric(6,2) CHECK (c <> 0.5)", "0.50", F),
+        ("integer CHECK (c IS NULL OR c >= CAST('10' AS integer))", "9", F),
+        ("text CHECK (c < 'b')", "a", T),  # ordered by the locale: not evaluated
+        ("mood", "Happy", F), ("mood", "happy", T),
+        ("mood CHECK (c <> 'sad'::mood)", "sad", F),
+    ],
+    "sqlite": [
+        ("INTEGER CHECK (c > 0)", "0", F), ("INTEGER CHECK (c > 0)", "1", T),
+        ("TEXT CHECK (c IN ('new', 'paid'))", "gold", F),
+        ("TEXT CHECK (c IN ('new', 'paid'))", "Paid", F),
+        ("TEXT CHECK (c IN ('new', 'paid'))", "paid", T),
+        ("TEXT COLLATE NOCASE CHECK (c IN ('new', 'paid'))", "Paid", T),
+        ("TEXT CHECK (length(c) <= 2)", "ééé", F), ("TEXT CHECK (length(c) <= 2)", "éé", T),
+        ("TEXT CHECK (c < 'b')", "a", T), ("TEXT CHECK (c < 'b')", "c", F),
+        ("TEXT CHECK (c BETWEEN 'a' AND 'c')", "B", F),
+        ("INTEGER CHECK (c IS NOT NULL AND c <> 7)", "7", F),
+        ("INTEGER CHECK (NOT c = 2 OR c IS NULL)", "2", F),
+    ],
+}
+
+PREAMBLE = {"postgresql": "CREATE TYPE mood AS ENUM ('sad', 'happy');\n"}
+
+
+def string_literal(dialect, text):
+    text = "" if text == "''" else text
+    if dialect == "mariadb":
+        return "_utf8mb4 X'" + text.encode().hex() + "'"
+    return "'" + text.replace("'", "''") + "'"
+
+
+def schema_text(dialect):
+    declarations = list(dict.fromkeys(declaration for declaration, _, _ in CASES[dialect]))
+    tables = {declaration: f"v{index}" for index, declaration in enumerate(declarations)}
+    text = PREAMBLE.get(dialect, "") + "".join(
+        f"CREATE TABLE {name} (c {declaration});\n" for declaration, name in tables.items())
+    return text, tables
+
+
+def check_verdicts(binary, dialect, server, work):
+    problems = []
+    text, tables = schema_text(dialect)
+    schema = os.path.join(work, "verdicts.sql")
+    with open(schema, "w", encoding="utf-8") as handle:
+        handle.write(text)
+    database = server.database()
+    outcome = database.run_file(schema)
+    if outcome.status != 0:
+        return [f"the verdicts schema does not load: {outcome.stderr.decode(errors='replace')}"]
+    for declaration, answer, server_takes in CASES[dialect]:
+        table = tables[declaration]
+        label = f"{declaration} given {answer!r}"
+        output = os.path.join(work, "verdict.sql")
+        # A taken answer ends the run at the done question; a refused one is asked again and
+        # the run ends short of input.
+        result = program.run(binary, dialect, "i", schema, output, [table, answer, "y"])
+        reasons = program.reasons(result.stdout)
+        if not reasons:
+            problems.append(f"{label}: the dialogue did not run: {result.describe()}")
+            continue
+        tool_takes = reasons[0] == "" and result.status == 0
+        if tool_takes:
+            ran = database.run_file(output)
+        else:
+            ran = database.run_sql(f"INSERT INTO {table} (c) VALUES "
+                                   f"({string_literal(dialect, answer)});\n")
+        if (ran.status == 0) != server_takes:
+            said = ran.stderr.decode(errors="replace").strip()[-200:]
+            problems.append(f"{label}: the server {'refuses' if server_takes else 'takes'} it, "
+                            f"not as the case says ({said})")
+        if tool_takes != server_takes:
+            problems.append(f"{label}: the program {'takes' if tool_takes else 'refuses'} it, "
+                            f"the server {'takes' if server_takes else 'refuses'} it "
+                            f"({reasons[0] or 'taken'})")
+    return problems
