@@ -140,15 +140,26 @@ class JsonReader {
 
   // \u and its digits, at_ just after the u; a high surrogate takes its low half with it.
   bool unicode_escape() {
+    const std::size_t start = at_ - 2;  // where its backslash stands, for the fault
+    const auto failed_at_start = [this, start](const std::string& what) {
+      at_ = start;
+      return failed(what);
+    };
     const int unit = code_unit();
-    if (unit < 0) return failed("a \\u escape without four hex digits");
-    if (unit == 0 && !rules_.nul_escape) return failed("\\u0000, which this type cannot hold");
+    if (unit < 0) return failed_at_start("a \\u escape without four hex digits");
+    if (unit == 0 && !rules_.nul_escape) {
+      return failed_at_start("\\u0000, which this type cannot hold");
+    }
     if (!rules_.paired_surrogates || unit < 0xD800 || unit > 0xDFFF) return true;
-    if (unit >= 0xDC00) return failed("a \\u escape of a lone low surrogate");
-    if (text_.substr(at_, 2) != "\\u") return failed("a \\u escape of a lone high surrogate");
+    if (unit >= 0xDC00) return failed_at_start("a \\u escape of a lone low surrogate");
+    if (text_.substr(at_, 2) != "\\u") {
+      return failed_at_start("a \\u escape of a lone high surrogate");
+    }
     at_ += 2;
     const int low = code_unit();
-    if (low < 0xDC00 || low > 0xDFFF) return failed("a \\u escape of a lone high surrogate");
+    if (low < 0xDC00 || low > 0xDFFF) {
+      return failed_at_start("a \\u escape of a lone high surrogate");
+    }
     return true;
   }
 
