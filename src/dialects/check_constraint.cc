@@ -147,8 +147,7 @@ class Evaluator {
   static constexpr int most_depth = 64;
 
   const ddl::Token& peek(std::size_t ahead = 0) const {
-    static const ddl::Token end;
-    return at_ + ahead < tokens_.size() ? tokens_[at_ + ahead] : end;
+    return at_ + ahead < tokens_.size() ? tokens_[at_ + ahead] : end_;
   }
   ddl::Token take() { return at_ < tokens_.size() ? tokens_[at_++] : ddl::Token{}; }
   void expect(char symbol) {
@@ -213,8 +212,7 @@ class Evaluator {
     const bool glued = peek(1).kind == ddl::Token::Kind::symbol && !peek(1).space_before;
     const char b = glued ? peek(1).text[0] : '\0';
     std::string op;
-    if (a == '!' && b == '=') op = "<>";
-    else if (a == '<' && b == '>') op = "<>";
+    if ((a == '!' && b == '=') || (a == '<' && b == '>')) op = "<>";
     else if ((a == '<' || a == '>') && b == '=') op = std::string{a, '='};
     else if (a == '<' || a == '>' || a == '=') op = std::string(1, a);
     if (op.empty() || (a == '<' && b == '=' && peek(2).is('>'))) return "";
@@ -438,7 +436,7 @@ class Evaluator {
   Operand function() {
     const std::string name = ascii_lower(take().text);
     ++at_;  // the "("
-    const Operand argument = disjunction();
+    Operand argument = disjunction();
     expect(')');
     const bool characters = name == "char_length" || name == "character_length" ||
                             (name == "length" && !check_rules_.length_in_bytes);
@@ -500,6 +498,7 @@ class Evaluator {
   }
 
   std::vector<ddl::Token> tokens_;
+  ddl::Token end_;  // what `peek` gives past the last token
   const ddl::Column& column_;
   Operand value_;
   const ddl::DialectRules& rules_;

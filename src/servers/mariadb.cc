@@ -91,11 +91,11 @@ constexpr ddl::DialectRules rules{
 
 // json_valid() takes "1." and any escaped character, and refuses a lone surrogate.
 dialects::JsonRules json_rules() {
-  dialects::JsonRules rules;
-  rules.empty_fraction = true;
-  rules.any_escape = true;
-  rules.paired_surrogates = true;
-  return rules;
+  dialects::JsonRules json;
+  json.empty_fraction = true;
+  json.any_escape = true;
+  json.paired_surrogates = true;
+  return json;
 }
 
 class MariaDbDialect final : public dialects::SqlDialect {
@@ -161,11 +161,11 @@ class MariaDbDialect final : public dialects::SqlDialect {
 
   // The default collations ignore letter case and trailing spaces; LENGTH() counts bytes.
   [[nodiscard]] dialects::CheckRules check_rules() const override {
-    dialects::CheckRules rules;
-    rules.text_ignores_case = true;
-    rules.length_in_bytes = true;
-    rules.json_valid = json_rules();
-    return rules;
+    dialects::CheckRules evaluated;
+    evaluated.text_ignores_case = true;
+    evaluated.length_in_bytes = true;
+    evaluated.json_valid = json_rules();
+    return evaluated;
   }
 
   // JSON is a LONGTEXT that the server holds to json_valid().

@@ -219,10 +219,10 @@ class PostgreSqlDialect final : public dialects::SqlDialect {
                                                        std::string_view text) const override {
     const std::string type = built_in_type(column.declared_type);
     if (type == "json" || type == "jsonb") {
-      dialects::JsonRules rules;
-      rules.nul_escape = type == "json";
-      rules.paired_surrogates = type == "jsonb";
-      if (auto fault = dialects::json_fault(text, rules)) return "not " + type + ": " + *fault;
+      dialects::JsonRules json;
+      json.nul_escape = type == "json";
+      json.paired_surrogates = type == "jsonb";
+      if (auto fault = dialects::json_fault(text, json)) return "not " + type + ": " + *fault;
     } else if (type == "uuid" && !is_uuid(text)) {
       return '"' + dialects::shown(text) +
              "\" is not a uuid: type 32 hex digits, as a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11";

@@ -93,10 +93,10 @@ class SqliteDialect final : public dialects::SqlDialect {
 
   // Text is ordered byte for byte (BINARY); a decimal is kept as a double, not exactly.
   [[nodiscard]] dialects::CheckRules check_rules() const override {
-    dialects::CheckRules rules;
-    rules.orders_text_by_bytes = true;
-    rules.exact_decimals = false;
-    return rules;
+    dialects::CheckRules evaluated;
+    evaluated.orders_text_by_bytes = true;
+    evaluated.exact_decimals = false;
+    return evaluated;
   }
 
   // Times are kept as the text typed; the digits are held to microseconds like the others.
