@@ -14,6 +14,14 @@
 namespace tablewright::servers {
 namespace {
 
+// The bytes of the smallest of TINY, plain, MEDIUM and LONG TEXT or BLOB that holds `bytes`.
+std::size_t smallest_holding(std::size_t bytes) {
+  for (const std::size_t limit : {std::size_t{255}, std::size_t{65535}, std::size_t{16777215}}) {
+    if (bytes <= limit) return limit;
+  }
+  return 4294967295U;
+}
+
 void classify_mariadb(const ddl::TypeSpelling& type, ddl::Column& column) {
   const std::string& base = type.base;
   const bool is_unsigned = type.is_unsigned;
@@ -44,8 +52,9 @@ void classify_mariadb(const ddl::TypeSpelling& type, ddl::Column& column) {
   } else if (base == "tinytext") {
     ddl::set_string(column, 255, false, true);
   } else if (base == "text") {
-    if (type.arguments.empty()) ddl::set_string(column, 65535, false, true);
-    else ddl::set_string(column, ddl::argument(type, 0, 0), false);
+    // TEXT(M) is the smallest TEXT type that holds M characters of four bytes (utf8mb4).
+    const std::size_t wanted = type.arguments.empty() ? 65535 : ddl::argument(type, 0, 0) * 4;
+    ddl::set_string(column, smallest_holding(wanted), false, true);
   } else if (ddl::one_of(base, {"mediumtext", "long", "long varchar"})) {
     ddl::set_string(column, 16777215, false, true);
   } else if (base == "longtext") {
@@ -61,7 +70,8 @@ void classify_mariadb(const ddl::TypeSpelling& type, ddl::Column& column) {
   } else if (base == "tinyblob") {
     ddl::set_binary(column, 255, false);
   } else if (base == "blob") {
-    ddl::set_binary(column, ddl::argument(type, 0, 65535), false);
+    // BLOB(M) is the smallest BLOB type that holds M bytes.
+    ddl::set_binary(column, smallest_holding(ddl::argument(type, 0, 65535)), false);
   } else if (ddl::one_of(base, {"mediumblob", "long varbinary"})) {
     ddl::set_binary(column, 16777215, false);
   } else if (base == "longblob") {

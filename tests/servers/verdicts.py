@@ -2,7 +2,8 @@
 
 Every case names a column declaration, an answer and whether the server takes it. The program
 must take the answer exactly when the server does: a taken answer's INSERT runs in the server,
-and a refused answer, written as a plain string literal, is refused by the server too.
+and a refused answer, written as a plain string literal (bytes for 0x...), is refused by the
+server too.
 """
 
 import os
@@ -17,6 +18,10 @@ CASES = {
         # TEXT and BLOB hold bytes; CHAR and VARCHAR characters.
         ("tinytext", "日" * 85, T), ("tinytext", "日" * 86, F), ("tinytext", "x" * 255, T),
         ("varchar(3)", "日日日", T), ("varchar(3)", "日日日日", F),
+        # TEXT(M) and BLOB(M) are the smallest type that holds M characters (of utf8mb4) or
+        # M bytes.
+        ("text(100)", "x" * 300, T), ("blob(100)", "0x" + "ab" * 255, T),
+        ("blob(100)", "0x" + "ab" * 256, F),
         ("timestamp NULL", "1970-01-01 00:00:01", T), ("timestamp NULL", "1970-01-01 00:00:00", F),
         ("timestamp NULL", "2038-01-19 03:14:07", T), ("timestamp NULL", "2038-01-19 03:14:08", F),
         ("timestamp NULL", "1969-12-31 23:59:59", F), ("timestamp NULL", "0000-00-00 00:00:00", T),
@@ -84,7 +89,10 @@ CASES = {
 PREAMBLE = {"postgresql": "CREATE TYPE mood AS ENUM ('sad', 'happy');\n"}
 
 
-def string_literal(dialect, text):
+def literal(dialect, text):
+    """The answer as the server reads it in a statement: bytes for 0x..., else a string."""
+    if text.startswith("0x"):
+        return f"'\\x{text[2:]}'::bytea" if dialect == "postgresql" else f"X'{text[2:]}'"
     text = "" if text == "''" else text
     if dialect == "mariadb":
         return "_utf8mb4 X'" + text.encode().hex() + "'"
@@ -125,7 +133,7 @@ def check_verdicts(binary, dialect, server, work):
             ran = database.run_file(output)
         else:
             ran = database.run_sql(f"INSERT INTO {table} (c) VALUES "
-                                   f"({string_literal(dialect, answer)});\n")
+                                   f"({literal(dialect, answer)});\n")
         if (ran.status == 0) != server_takes:
             said = ran.stderr.decode(errors="replace").strip()[-200:]
             problems.append(f"{label}: the server {'refuses' if server_takes else 'takes'} it, "
