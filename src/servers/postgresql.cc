@@ -6,10 +6,10 @@
 #include "dialects/literal_spelling.h"
 #include "dialects/utf8_text.h"
 #include "platform/ascii_text.h"
+#include "servers/postgresql_inputs.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -116,6 +116,8 @@ std::string escape_string(std::string_view text) {
   return out;
 }
 
+std::string typed(std::string_view text) { return '"' + dialects::shown(text) + '"'; }
+
 // The declared type in lower case, without "pg_catalog."; "" for an array or a type with
 // arguments, which the caller does not check.
 std::string built_in_type(std::string_view declared) {
@@ -124,26 +126,6 @@ std::string built_in_type(std::string_view declared) {
   }
   if (declared.find_first_of("([") != std::string_view::npos) return "";
   return ascii_lower(declared);
-}
-
-// What uuid_in takes: 32 hex digits in pairs, a hyphen allowed after any group of four, the
-// whole perhaps in braces; nothing else, not even a blank.
-bool is_uuid(std::string_view text) {
-  const bool braced = !text.empty() && text.front() == '{';
-  if (braced) {
-    if (text.back() != '}' || text.size() < 2) return false;
-    text = text.substr(1, text.size() - 2);
-  }
-  std::size_t digits = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const char ch = text[at];
-    if (std::isxdigit(static_cast<unsigned char>(ch)) != 0) {
-      ++digits;
-    } else if (ch != '-' || digits % 4 != 0 || digits == 0 || digits == 32 || text[at - 1] == '-') {
-      return false;
-    }
-  }
-  return digits == 32 && text.back() != '-';
 }
 
 class PostgreSqlDialect final : public dialects::SqlDialect {
@@ -224,8 +206,19 @@ class PostgreSqlDialect final : public dialects::SqlDialect {
       json.paired_surrogates = type == "jsonb";
       if (auto fault = dialects::json_fault(text, json)) return "not " + type + ": " + *fault;
     } else if (type == "uuid" && !is_uuid(text)) {
-      return '"' + dialects::shown(text) +
-             "\" is not a uuid: type 32 hex digits, as a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11";
+      return typed(text) + " is not a uuid: type 32 hex digits, as "
+                           "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11";
+    } else if (type == "inet" || type == "cidr") {
+      if (auto fault = inet_fault(text, type == "cidr")) {
+        return typed(text) + " is not " + type + ": " + *fault;
+      }
+    } else if ((type == "macaddr" && !is_macaddr(text)) ||
+               (type == "macaddr8" && !is_macaddr8(text))) {
+      return typed(text) + " is not " + type + ": type hex digits, as 08:00:2b:01:02:03";
+    } else if (type == "interval") {
+      if (auto fault = interval_fault(text)) {
+        return typed(text) + " is not an interval: " + *fault + "; type as 1 day 2 hours";
+      }
     }
     return std::nullopt;
   }
