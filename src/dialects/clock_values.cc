@@ -21,29 +21,62 @@ int digits_value(std::string_view text, std::size_t at, std::size_t count) {
   return value;
 }
 
-bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+// A year of the proleptic Gregorian calendar, astronomically numbered (0 is 1 BC).
+bool is_leap_year(long year) {
+  const auto rest = [year](long by) { return ((year % by) + by) % by; };
+  return (rest(4) == 0 && rest(100) != 0) || rest(400) == 0;
+}
 
-int days_in_month(int year, int month) {
+int days_in_month(long year, int month) {
   constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return month == 2 && is_leap_year(year) ? 29 : days[month - 1];
 }
 
 enum class Verdict { fits, bad_form, bad_value, too_precise };
 
-// YYYY-MM-DD, exactly ten characters; a zero year, month or day where `clock` takes one.
+// The year digits of a date: four, or up to seven where the last year has more.
+std::size_t year_digits(std::string_view text, const ClockRules& clock) {
+  const std::size_t dash = text.find('-');
+  if (dash == 4 || (clock.last_year > 9999 && dash > 4 && dash <= 7)) return dash;
+  return 0;
+}
+
+// YYYY-MM-DD (more year digits where the last year has them), then " BC" where `clock` takes
+// eras; a zero year, month or day where it takes those.
 Verdict read_date(std::string_view text, const ClockRules& clock) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return Verdict::bad_form;
-  const int year = digits_value(text, 0, 4);
-  const int month = digits_value(text, 5, 2);
-  const int day = digits_value(text, 8, 2);
-  if (year < 0 || month < 0 || day < 0) return Verdict::bad_form;
+  bool before_christ = false;
+  if (clock.eras && text.size() > 3 && equals_ignoring_case(text.substr(text.size() - 3), " BC")) {
+    before_christ = true;
+    text.remove_suffix(3);
+  }
+  const std::size_t digits = year_digits(text, clock);
+  if (digits == 0 || text.size() != digits + 6 || text[digits + 3] != '-') {
+    return Verdict::bad_form;
+  }
+  long year = 0;
+  for (std::size_t i = 0; i < digits; ++i) {
+    if (!is_digit(text[i])) return Verdict::bad_form;
+    year = year * 10 + (text[i] - '0');
+  }
+  const int month = digits_value(text, digits + 1, 2);
+  const int day = digits_value(text, digits + 4, 2);
+  if (month < 0 || day < 0) return Verdict::bad_form;
   if (clock.zero_parts && (year == 0 || month == 0 || day == 0) && month <= 12 && day <= 31) {
     return Verdict::fits;
   }
-  if (year < 1 || month < 1 || month > 12 || day < 1 || day > days_in_month(year, month)) {
-    return Verdict::bad_value;
+  if (year < 1 || month < 1 || month > 12 || day < 1) return Verdict::bad_value;
+  if (before_christ) {
+    // The first day the server keeps is 4714-11-24 BC.
+    const bool too_early = year > 4714 || (year == 4714 && (month < 11 || (month == 11 && day < 24)));
+    if (too_early || day > days_in_month(1 - year, month)) return Verdict::bad_value;
+    return Verdict::fits;
   }
+  if (year > clock.last_year || day > days_in_month(year, month)) return Verdict::bad_value;
   return Verdict::fits;
+}
+
+bool is_infinity(std::string_view text) {
+  return equals_ignoring_case(text, "infinity") || equals_ignoring_case(text, "-infinity");
 }
 
 // Whether a timestamp "YYYY-MM-DD HH:MM:SS..." lies within 1970-01-01 00:00:01 and
@@ -171,16 +204,25 @@ Checked refused_time(std::string_view text, const ddl::Column& column, const Tim
 
 }  // namespace
 
+// The years a date of `clock` may have, for a refusal.
+std::string year_range(const ClockRules& clock) {
+  std::string range = "years 0001 to " + std::to_string(clock.last_year);
+  if (clock.eras) range += " (and BC back to 4714-11-24 BC)";
+  return range;
+}
+
 Checked check_date(const SqlDialect& dialect, const ddl::Column& column, std::string_view text) {
-  switch (read_date(text, dialect.clock_rules(column))) {
+  const ClockRules clock = dialect.clock_rules(column);
+  if (clock.eras && is_infinity(text)) return taken(dialect.string_literal(text));
+  switch (read_date(text, clock)) {
     case Verdict::fits: return taken(dialect.string_literal(text));
     case Verdict::bad_form:
       return refused('"' + shown(text) + "\" is not a date: type YYYY-MM-DD, as 2024-02-29");
     case Verdict::bad_value:
     case Verdict::too_precise: break;
   }
-  return refused(shown(text) + " is not a date of the calendar for " + type_name(column) +
-                 ": years 0001 to 9999, months 01 to 12, days the month has");
+  return refused(shown(text) + " is not a date of the calendar for " + type_name(column) + ": " +
+                 year_range(clock) + ", months 01 to 12, days the month has");
 }
 
 Checked check_time(const SqlDialect& dialect, const ddl::Column& column, std::string_view text) {
@@ -195,18 +237,28 @@ Checked check_timestamp(const SqlDialect& dialect, const ddl::Column& column,
                         std::string_view text) {
   // A timestamp of 24:00 would be read back as the next day, not as typed.
   const TimeRules rules = time_rules(dialect, column, false);
-  const bool separated = text.size() > 10 && (text[10] == ' ' || text[10] == 'T');
   const ClockRules clock = dialect.clock_rules(column);
-  const Verdict date = read_date(text.substr(0, 10), clock);
-  const Verdict time = separated ? read_time(text.substr(11), rules) : Verdict::bad_form;
+  if (clock.eras && is_infinity(text)) return taken(dialect.string_literal(text));
+  std::string_view era;  // " BC" at the end belongs to the date
+  if (clock.eras && text.size() > 3 && equals_ignoring_case(text.substr(text.size() - 3), " BC")) {
+    era = text.substr(text.size() - 3);
+  }
+  const std::string_view stamp = text.substr(0, text.size() - era.size());
+  const std::size_t date_size = std::max<std::size_t>(year_digits(stamp, clock), 4) + 6;
+  const bool separated =
+      stamp.size() > date_size && (stamp[date_size] == ' ' || stamp[date_size] == 'T');
+  const std::string date_text = std::string(stamp.substr(0, date_size)) + std::string(era);
+  const std::string_view clock_text = separated ? stamp.substr(date_size + 1) : "";
+  const Verdict date = read_date(date_text, clock);
+  const Verdict time = separated ? read_time(clock_text, rules) : Verdict::bad_form;
   if (!separated || date == Verdict::bad_form || time == Verdict::bad_form) {
     return refused('"' + shown(text) +
                    "\" is not a timestamp: type YYYY-MM-DD, a space or T, then " +
                    time_form(rules));
   }
-  if (date == Verdict::bad_value) return check_date(dialect, column, text.substr(0, 10));
-  if (time != Verdict::fits) return refused_time(text.substr(11), column, rules, time);
-  if (clock.epoch_range && !within_epoch(text.substr(0, 10), text.substr(11))) {
+  if (date == Verdict::bad_value) return check_date(dialect, column, date_text);
+  if (time != Verdict::fits) return refused_time(clock_text, column, rules, time);
+  if (clock.epoch_range && !within_epoch(date_text, clock_text)) {
     return refused(shown(text) + " is outside what " + type_name(column) +
                    " keeps: 1970-01-01 00:00:01 to 2038-01-19 03:14:07 UTC (the session's time "
                    "zone shifts both)");

@@ -40,6 +40,7 @@ struct ClockRules {
   bool zero_parts = false;     ///< a year, month or day of zero is taken, as 0000-00-00
   bool epoch_range = false;    ///< 1970-01-01 00:00:01 to 2038-01-19 03:14:07 (UTC) only
   bool long_hours = false;     ///< a time is -838:59:59 to 838:59:59, a span more than a day
+  bool eras = false;  ///< " BC" after a date back to 4714-11-24 BC; infinity and -infinity
 };
 
 /// How one server writes names and values: the one place that knows a dialect's literals.

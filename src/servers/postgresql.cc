@@ -191,6 +191,14 @@ class PostgreSqlDialect final : public dialects::SqlDialect {
   // A real column would otherwise be compared with the value as a double.
   [[nodiscard]] std::string_view single_precision_type() const override { return "real"; }
 
+  // A date runs to 5874897-12-31 and a timestamp to 294276-12-31, both back to 4714-11-24 BC.
+  [[nodiscard]] dialects::ClockRules clock_rules(const ddl::Column& column) const override {
+    dialects::ClockRules clock;
+    clock.last_year = column.type_class == ddl::TypeClass::date ? 5874897 : 294276;
+    clock.eras = column.type_class != ddl::TypeClass::time;
+    return clock;
+  }
+
   // An enum's labels compare exactly: another letter case is another label.
   [[nodiscard]] bool members_ignore_case() const override { return false; }
 
