@@ -715,5 +715,30 @@ TEST(DialectCondition, RefusesWhatTheValueWouldRefuseAndAnEmptyAnswer) {
                std::invalid_argument);
 }
 
+TEST(CheckAnswer, AValueThatSurelyBreaksACheckIsRefusedWithTheCheckNamed) {
+  Column qty = integer(32, false, "int");
+  qty.name = "qty";
+  qty.notes.change().checks = {"qty > 0", "qty IS NOT NULL OR qty IS NULL"};
+  Column counted = qty;
+  counted.has_default = true;
+  Column doc = limited(TypeClass::string, 0, "longtext");
+  doc.name = "doc";
+  doc.notes.change().checks = {"json_valid(`doc`)"};
+  Column shown_only = qty;
+  shown_only.notes.change().checks.clear();
+  shown_only.notes.change().wider_checks = {"qty > other"};
+  run({
+      {all, qty, "0", no("the value breaks CHECK (qty > 0)")},
+      {all, qty, "1", lit("1")},
+      {all, qty, "\\N", null_value},  // NULL > 0 is NULL, which passes
+      {all, counted, "", default_value},  // the default is the server's to hold
+      {my, doc, "{\"a\" 1}",
+       no("the value breaks CHECK (json_valid(`doc`)): not JSON: no : after an object's key")},
+      {my, doc, "''", no("not JSON: no value at byte 1")},
+      {my, doc, "[1]", lit("'[1]'")},
+      {all, shown_only, "0", lit("0")},
+  });
+}
+
 }  // namespace
 }  // namespace tablewright::dialects
