@@ -1,7 +1,8 @@
 // Arbitrary bytes as a CHECK and an answer: the first byte picks the dialect, the text up to the
 // first NUL is the CHECK expression of a column named c, the rest the answer. The answer is
-// read as JSON by every server's rules and held to the CHECK as a number and as a text. Any
-// verdict is a fine ending; a crash or a sanitizer report is a finding.
+// read as JSON by every server's rules, held to the CHECK as a number and as a text, read as
+// each type whose text the dialect reads in its own way, and as a date, a time and a
+// timestamp. Any verdict is a fine ending; a crash or a sanitizer report is a finding.
 
 #include "ddl/table_model.h"
 #include "dialects/check_constraint.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace dialects = tablewright::dialects;
 namespace ddl = tablewright::ddl;
@@ -42,6 +44,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                               dialect->check_rules()));
     static_cast<void>(dialects::check_verdict(check, column, std::nullopt, dialect->rules(),
                                               dialect->check_rules()));
+  }
+  // The answer by every type whose text a server reads in its own way, and as a date or time.
+  column.type_class = ddl::TypeClass::other;
+  for (const char* type : {"json", "jsonb", "uuid", "inet", "cidr", "macaddr", "macaddr8",
+                           "interval"}) {
+    column.declared_type = type;
+    static_cast<void>(dialect->other_fault(column, answer));
+  }
+  for (const auto& [type_class, type] :
+       {std::pair{ddl::TypeClass::date, "date"}, std::pair{ddl::TypeClass::time, "time"},
+        std::pair{ddl::TypeClass::timestamp, "timestamp"}}) {
+    column.type_class = type_class;
+    column.declared_type = type;
+    static_cast<void>(dialects::check_answer(*dialect, column, answer));
   }
   return 0;
 }

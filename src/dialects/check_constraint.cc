@@ -362,7 +362,15 @@ class Evaluator {
     return unsure();
   }
 
+  // Every nesting passes through here: a depth too great for the call stack is not evaluated.
   Operand primary() {
+    if (++depth_ > most_depth) throw NotEvaluated{};
+    Operand operand = inner_primary();
+    --depth_;
+    return operand;
+  }
+
+  Operand inner_primary() {
     const ddl::Token& token = peek();
     if (token.is('(')) {
       ++at_;

@@ -93,6 +93,10 @@ TEST(CheckVerdict, WhatItCannotBeSureOfIsNeverRefused) {
       {"", number, "c > other", "0", unsure},
       {"", number, "c > 0 AND", "0", unsure},
       {"", number, std::string(200, '(') + "c > 0" + std::string(200, ')'), "0", unsure},
+      {"", number, "c > " + std::string(100000, '-') + "1", "0", unsure},
+      {"", number, std::string(100000, '-') + "1 < c", "0", unsure},
+      {"postgresql", number, "c = ANY (" + std::string(3000, '(') + "ARRAY[1]" +
+                                 std::string(3000, ')') + ")", "0", unsure},
       // unless a false side settles it either way
       {"", number, "abs(c) > 0 AND c > 0", "0", fails},
       {"", number, "abs(c) > 0 OR c > 0", "0", unsure},
