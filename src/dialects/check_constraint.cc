@@ -499,10 +499,11 @@ class Evaluator {
     if (a == b) return Truth::yes;
     if (!check_rules_.text_ignores_case) return column_.own_collation ? Truth::unsure : Truth::no;
     // Printable ASCII that differs beyond letter case and trailing spaces differs in every
-    // collation; other text may match by accents or weights.
+    // collation; other text may match by accents or weights. Text that differs only in case
+    // or trailing spaces is equal in the default collations but not in a _bin or NO PAD one,
+    // which the table may name: not known here.
     if (!is_plain_ascii(a) || !is_plain_ascii(b)) return Truth::unsure;
-    if (folded(a) != folded(b)) return Truth::no;
-    return column_.own_collation ? Truth::unsure : Truth::yes;
+    return folded(a) != folded(b) ? Truth::no : Truth::unsure;
   }
 
   std::vector<ddl::Token> tokens_;

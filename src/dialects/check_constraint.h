@@ -11,7 +11,8 @@ namespace tablewright::dialects {
 
 /// How a server evaluates the parts of a CHECK that the dialogue evaluates before it.
 struct CheckRules {
-  /// text equals text ignoring ASCII letter case and trailing spaces (MariaDB's collations)
+  /// text may equal text that differs in ASCII letter case and trailing spaces (MariaDB's
+  /// default collations), so only text that differs beyond them is surely unequal
   bool text_ignores_case = false;
   /// text is ordered byte for byte (SQLite's BINARY), not by a locale the file does not name
   bool orders_text_by_bytes = false;

@@ -40,7 +40,8 @@ CASES = {
         ("varchar(9) CHECK (c IN ('new', 'paid'))", "PAID ", T),
         ("varchar(9) CHECK (char_length(c) >= 2)", "é", F),
         ("varchar(9) CHECK (length(c) >= 2)", "é", T),
-        ("varchar(9) CHECK (c <> 'x' OR c IS NULL)", "X", F),
+        ("varchar(9) CHECK (c <> 'x' OR c IS NULL)", "x", F),
+        ("varchar(9) CHECK (c = 'x')", "y", F),
         ("varchar(9) CHECK (c < 'b')", "a", T),  # ordered by a collation: not evaluated
         ("decimal(5,2) CHECK (c >= 1.5)", "1.49", F), ("decimal(5,2) CHECK (c >= 1.5)", "1.50", T),
         ("int CHECK (NOT (c = 3) AND c IS NOT NULL)", "3", F),

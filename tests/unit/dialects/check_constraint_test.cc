@@ -113,11 +113,14 @@ TEST(CheckVerdict, TextComparesAsEachServerCompares) {
   run({
       {"", text, "c IN ('new', 'paid')", "gold", fails},
       {"", text, "c IN ('new', 'paid')", "paid", passes},
-      // MariaDB ignores letter case and trailing spaces in plain ASCII; beyond it, a collation
-      // may match accents, so nothing is refused.
-      {"mariadb", text, "c IN ('new', 'paid')", "PAID ", passes},
-      {"mariadb", text, "c <> 'e'", "E", fails},
+      // MariaDB's default collations ignore letter case and trailing spaces, a _bin one does
+      // not, and the table may name either: text that differs only so is not judged. Beyond
+      // plain ASCII a collation may match accents.
+      {"mariadb", text, "c IN ('new', 'paid')", "PAID ", unsure},
+      {"mariadb", text, "c IN ('new', 'paid')", "gold", fails},
+      {"mariadb", text, "c <> 'e'", "E", unsure},
       {"mariadb", text, "c = 'e'", "é", unsure},
+      {"mariadb", text, "c = 'e'", "e", passes},
       {"postgresql", text, "c IN ('new', 'paid')", "Paid", fails},
       {"sqlite", text, "c IN ('new', 'paid')", "paid ", fails},
       {"postgresql", text, "((c)::text = ANY ((ARRAY['new'::character varying, "
@@ -147,6 +150,7 @@ TEST(CheckVerdict, ACollationOfTheColumnLeavesOnlyWhatEveryCollationAgreesOn) {
           {"postgresql", text, "c <> 'x'", "X", unsure},
           {"sqlite", text, "c IN ('new')", "NEW", unsure},
           {"mariadb", text, "c <> 'x'", "y", passes},
+          {"mariadb", text, "c = 'x'", "y", fails},
           {"mariadb", text, "c = 'x'", "X", unsure},
           {"sqlite", text, "c < 'b'", "c", unsure},
       },
