@@ -79,15 +79,20 @@ bool is_infinity(std::string_view text) {
   return equals_ignoring_case(text, "infinity") || equals_ignoring_case(text, "-infinity");
 }
 
-// Whether a timestamp "YYYY-MM-DD HH:MM:SS..." lies within 1970-01-01 00:00:01 and
-// 2038-01-19 03:14:07, to the second; the zero timestamp, all zeros, counts as within.
+// Whether a timestamp "YYYY-MM-DD HH:MM[:SS[.fraction]]" lies after 1970-01-01 00:00:00 and
+// within 2038-01-19 03:14:07 (and its fraction); the zero timestamp, all zeros, counts as
+// within, a date of other zero parts does not.
 bool within_epoch(std::string_view date, std::string_view time) {
-  const std::string seconds =
-      std::string(date) + " " + std::string(time.substr(0, std::min<std::size_t>(time.size(), 8)));
-  if (seconds.find_first_not_of("0-: ") == std::string::npos) return true;
-  std::string padded = seconds;
-  if (padded.size() == 16) padded += ":00";  // HH:MM
-  return padded >= "1970-01-01 00:00:01" && padded <= "2038-01-19 03:14:07";
+  std::string seconds = std::string(date) + " " + std::string(time.substr(0, 8));
+  if (seconds.size() == 16) seconds += ":00";  // HH:MM
+  const std::string_view fraction = time.size() > 9 ? time.substr(9) : std::string_view();
+  const bool zero_fraction = fraction.find_first_not_of('0') == std::string_view::npos;
+  if (seconds.find_first_not_of("0-: ") == std::string::npos) return zero_fraction;
+  if (date.substr(0, 4) == "0000" || date.substr(5, 2) == "00" || date.substr(8, 2) == "00") {
+    return false;
+  }
+  const std::string_view first = zero_fraction ? "1970-01-01 00:00:01" : "1970-01-01 00:00:00";
+  return seconds >= first && seconds <= "2038-01-19 03:14:07";
 }
 
 // Z, +HH or +HH:MM (or with a minus), up to 15:59 either way.
