@@ -146,13 +146,19 @@ void add(StatementLexer& in, AlteredColumns& columns) {
       if (in.peek().is(',')) in.advance();
     }
   } else if (at_table_constraint(in)) {
+    std::string name;
     if (in.peek().is("CONSTRAINT")) {
       in.advance();
-      if (!in.peek().is("PRIMARY") && !in.peek().is("CHECK")) in.advance();
+      if (!in.peek().is("PRIMARY") && !in.peek().is("CHECK")) {
+        if (is_name(in.peek(), rules)) name = read_name(in, "a constraint name");
+        else in.advance();
+      }
     }
     if (in.peek().is("CHECK") && in.peek(1).is('(')) {
       in.advance();
-      add_check(read_check(in), columns);
+      CheckText check = read_check(in);
+      check.name = std::move(name);
+      add_check(check, columns);
       return;
     }
     if (!in.peek().is("PRIMARY")) return;
@@ -179,10 +185,17 @@ void add(StatementLexer& in, AlteredColumns& columns) {
 void drop(StatementLexer& in, AlteredColumns& columns) {
   in.advance();
   const Token& token = in.peek();
+  if (token.is("CONSTRAINT") || (token.is("CHECK") && !in.peek(1).is('('))) {
+    // DROP CONSTRAINT name, MariaDB's DROP CHECK name: a CHECK of that name no longer holds
+    in.advance();
+    skip_if_exists(in);
+    if (is_name(in.peek(), in.rules())) columns.drop_check(read_name(in, "a constraint name"));
+    return;
+  }
   if (token.kind == Token::Kind::word && !token.is("COLUMN") && !token.is("IF") &&
       (at_table_constraint(in) || token.is("PARTITION") || token.is("SYSTEM") ||
        token.is("PERIOD"))) {
-    return;  // constraints, keys, indexes: nothing the dialogue asks
+    return;  // keys, indexes: nothing the dialogue asks
   }
   skip_words(in, {"COLUMN"});
   skip_if_exists(in);

@@ -29,6 +29,29 @@ bool names_no_column(const Token& previous, const Token& before_previous, Statem
   return previous.is("AS");
 }
 
+// Gives `column` the CHECK, to its `wider_checks` when `wider`.
+void add_check(Column& column, const CheckText& check, bool wider) {
+  ColumnNotes& notes = column.notes.change();
+  (wider ? notes.wider_checks : notes.checks).push_back(check.text);
+  (wider ? notes.wider_check_names : notes.check_names).push_back(check.name);
+}
+
+// Takes out of `texts` the CHECKs whose name in `names` is `name`.
+void drop_named(std::vector<std::string>& texts, std::vector<std::string>& names,
+                std::string_view name) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < texts.size() && i < names.size(); ++i) {
+    if (names[i] == name) continue;
+    if (kept != i) {
+      texts[kept] = std::move(texts[i]);
+      names[kept] = std::move(names[i]);
+    }
+    ++kept;
+  }
+  texts.resize(kept);
+  names.resize(kept);
+}
+
 }  // namespace
 
 CheckText read_check(StatementLexer& in) {
@@ -61,13 +84,13 @@ CheckText read_check(StatementLexer& in) {
 
 void give_check(const CheckText& check, const std::vector<Column*>& named, Column* own) {
   if (named.empty() && own != nullptr) {
-    own->notes.change().checks.push_back(check.text);
+    add_check(*own, check, false);
   } else if (named.size() == 1 && (own == nullptr || named[0] == own)) {
-    named[0]->notes.change().checks.push_back(check.text);
+    add_check(*named[0], check, false);
   } else {
-    for (Column* column : named) column->notes.change().wider_checks.push_back(check.text);
+    for (Column* column : named) add_check(*column, check, true);
     if (own != nullptr && std::find(named.begin(), named.end(), own) == named.end()) {
-      own->notes.change().wider_checks.push_back(check.text);
+      add_check(*own, check, true);
     }
   }
 }
@@ -77,10 +100,24 @@ void give_column_check(const CheckText& check, Column& column, const DialectRule
                                     [&](const std::string& name) {
                                       return same_column(name, column.name, rules);
                                     });
-  if (only_own) {
-    column.notes.change().checks.push_back(check.text);
-  } else {
-    column.notes.change().wider_checks.push_back(check.text);
+  add_check(column, check, !only_own);
+}
+
+void drop_check(std::vector<Column>& columns, std::string_view name) {
+  const auto named_so = [name](const Column& column) {
+    const ColumnNotes& notes = column.notes.get();
+    return std::find(notes.check_names.begin(), notes.check_names.end(), name) !=
+               notes.check_names.end() ||
+           std::find(notes.wider_check_names.begin(), notes.wider_check_names.end(), name) !=
+               notes.wider_check_names.end();
+  };
+  const bool known = std::any_of(columns.begin(), columns.end(), named_so);
+  const std::string_view gone = known ? name : std::string_view();
+  for (Column& column : columns) {
+    if (column.checks().empty() && column.notes.get().wider_checks.empty()) continue;
+    ColumnNotes& notes = column.notes.change();
+    drop_named(notes.checks, notes.check_names, gone);
+    drop_named(notes.wider_checks, notes.wider_check_names, gone);
   }
 }
 

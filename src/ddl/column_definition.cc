@@ -160,7 +160,16 @@ void read_column_option(StatementLexer& in, ColumnDefinition& definition) {
   const Token& token = in.peek();
   if (token.is("CONSTRAINT")) {
     in.advance();
-    if (is_name(in.peek(), in.rules()) && !at_column_option(in, true)) in.advance();
+    std::string name;
+    if (is_name(in.peek(), in.rules()) && !at_column_option(in, true)) {
+      name = read_name(in, "a constraint name");
+    }
+    if (in.peek().is("CHECK") && in.peek(1).is('(')) {
+      in.advance();
+      CheckText check = read_check(in);
+      check.name = std::move(name);
+      give_column_check(check, column, in.rules());
+    }
   } else if (token.is("NOT")) {
     in.advance();
     if (in.peek().is("NULL")) {

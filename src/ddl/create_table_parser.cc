@@ -26,14 +26,18 @@ std::vector<std::string> read_key_columns(StatementLexer& in) {
 // Takes one table constraint up to the "," or ")" that ends it; the names of its primary key.
 // A CHECK goes to `checks`.
 std::vector<std::string> read_table_constraint(StatementLexer& in, std::vector<CheckText>& checks) {
+  std::string name;
   if (in.peek().is("CONSTRAINT")) {
     in.advance();
-    if (!at_table_constraint(in) && is_name(in.peek(), in.rules())) in.advance();
+    if (!at_table_constraint(in) && is_name(in.peek(), in.rules())) {
+      name = read_name(in, "a constraint name");
+    }
   }
   std::vector<std::string> primary;
   if (in.peek().is("CHECK") && in.peek(1).is('(')) {
     in.advance();
     checks.push_back(read_check(in));
+    checks.back().name = std::move(name);
   }
   if (in.peek().is("PRIMARY")) {
     while (!at_element_end(in) && !in.peek().is('(')) in.advance();  // KEY, index name, USING x

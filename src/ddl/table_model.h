@@ -38,6 +38,9 @@ struct ColumnNotes {
   std::vector<std::string> checks;
   /// the CHECK expressions, as written, that name this column and others
   std::vector<std::string> wider_checks;
+  /// the constraint names of `checks` and `wider_checks`, in their order; "" where unnamed
+  std::vector<std::string> check_names;
+  std::vector<std::string> wider_check_names;
 };
 
 /// One column of a table, as the dump declares it and later ALTER TABLE statements change it.

@@ -56,6 +56,36 @@ TEST(ColumnChecks, EachCheckGoesToTheOneColumnItNamesElseIsShownOnEveryColumnItN
   }
 }
 
+TEST(ColumnChecks, ADroppedConstraintNoLongerHoldsItsChecks) {
+  struct Row {
+    const ddl::DialectRules& rules;
+    std::string dump;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Row> rows = {
+      // By name, in any case the server folds; a name it does not know may be one the server
+      // gave an unnamed CHECK, so those go too.
+      {servers::postgresql_rules(),
+       "CREATE TABLE t (a integer CONSTRAINT Pos CHECK (a > 0), b integer CHECK (b > 0),\n"
+       "  CONSTRAINT small CHECK (a < 9), CONSTRAINT pair CHECK (a < b));\n"
+       "ALTER TABLE t DROP CONSTRAINT pos;\nALTER TABLE t DROP CONSTRAINT IF EXISTS pair;\n",
+       {"a: [a < 9] |", "b: [b > 0] |"}},
+      {servers::postgresql_rules(),
+       "CREATE TABLE t (a integer CHECK (a > 0), CONSTRAINT small CHECK (a < 9));\n"
+       "ALTER TABLE t DROP CONSTRAINT t_a_check;\n",
+       {"a: [a < 9] |"}},
+      {servers::mariadb_rules(),
+       "CREATE TABLE t (`a` int CHECK (`a` > 0), CONSTRAINT `big` CHECK (`a` > 5));\n"
+       "ALTER TABLE t ADD CONSTRAINT `odd` CHECK (`a` <> 2);\n"
+       "ALTER TABLE t DROP CHECK `big`;\n",
+       {"a: [`a` > 0] [`a` <> 2] |"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.dump);
+    EXPECT_EQ(checks_of(testing::table_of(row.rules, row.dump, "t")), row.expected);
+  }
+}
+
 TEST(ColumnChecks, ACollationOfTheColumnIsNotedAndANewTypeKeepsTheChecks) {
   const ddl::Table table = testing::table_of(
       servers::postgresql_rules(),
