@@ -1,7 +1,7 @@
 #include "dialects/check_constraint.h"
 #include "dialects/checked_value.h"
-#include "dialects/json_text.h"
 #include "dialects/clock_values.h"
+#include "dialects/json_text.h"
 #include "dialects/number_values.h"
 #include "dialects/sql_dialect.h"
 #include "dialects/text_values.h"
