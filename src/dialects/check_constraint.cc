@@ -415,6 +415,10 @@ class Evaluator {
       return cast(inner, type);
     }
     if (token.kind == ddl::Token::Kind::word && peek(1).is('(')) return function();
+    if (token.is("VALUE") && check_rules_.value_word) {
+      ++at_;
+      return value_;
+    }
     if (token.kind == ddl::Token::Kind::word || token.kind == ddl::Token::Kind::name) {
       const ddl::Token name = take();
       if (peek().is('.')) throw NotEvaluated{};

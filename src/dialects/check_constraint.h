@@ -20,6 +20,8 @@ struct CheckRules {
   bool length_in_bytes = false;
   /// a decimal column holds the number exactly (not SQLite, which keeps a double)
   bool exact_decimals = true;
+  /// the word VALUE stands for the value, as in the CHECK of a PostgreSQL domain
+  bool value_word = false;
   /// json_valid(x) as the server reads JSON; nothing where the server has no such function
   std::optional<JsonRules> json_valid;
 };

@@ -202,8 +202,13 @@ class PostgreSqlDialect final : public dialects::SqlDialect {
   // An enum's labels compare exactly: another letter case is another label.
   [[nodiscard]] bool members_ignore_case() const override { return false; }
 
-  // Text compares byte for byte, but orders by the database's locale, unknown here.
-  [[nodiscard]] dialects::CheckRules check_rules() const override { return {}; }
+  // Text compares byte for byte, but orders by the database's locale, unknown here; a
+  // domain's CHECK names its value VALUE.
+  [[nodiscard]] dialects::CheckRules check_rules() const override {
+    dialects::CheckRules evaluated;
+    evaluated.value_word = true;
+    return evaluated;
+  }
 
   [[nodiscard]] std::optional<std::string> other_fault(const ddl::Column& column,
                                                        std::string_view text) const override {

@@ -79,6 +79,8 @@ TEST(CheckVerdict, NumbersCompareExactlyInThreeValuedLogic) {
       {"postgresql", number, "(c <> ALL (ARRAY[1, 2]))", "1", fails},
       {"postgresql", number, "(c = ANY (ARRAY[1, 2]))", "2", passes},
       {"postgresql", number, "c >= CAST('10' AS integer)", "9", fails},
+      {"postgresql", number, "VALUE > 0 AND VALUE < 10", "10", fails},  // a domain's CHECK
+      {"mariadb", number, "VALUE > 0", "0", unsure},
       {"postgresql", number, "(c)::numeric > 1.5", "1", fails},
       {"postgresql", TypeClass::decimal, "c <> 0.5", "0.50", fails},
       {"sqlite", TypeClass::decimal, "c <> 0.5", "0.50", unsure},  // a double
