@@ -72,7 +72,7 @@ Checked held_to_checks(const SqlDialect& dialect, const ddl::Column& column,
   const CheckRules rules = dialect.check_rules();
   for (const std::string& check : column.checks()) {
     if (check_verdict(check, column, value, dialect.rules(), rules) == CheckVerdict::fails) {
-      std::string reason = "the value breaks CHECK (" + one_line(check) + ")";
+      std::string reason = "the value breaks " + shown_check(check);
       // json_valid() says no more than false: the reason says where the JSON goes wrong.
       if (value && rules.json_valid && contains_ignoring_case(check, "json_valid")) {
         if (auto fault = json_fault(*value, *rules.json_valid)) reason += ": not JSON: " + *fault;

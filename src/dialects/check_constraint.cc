@@ -554,7 +554,32 @@ Operand value_of(const ddl::Column& column, std::optional<std::string_view> valu
   return operand;
 }
 
+// Whether the "(" that opens `text` is closed by its last character, quotes passed over.
+bool wrapped_whole(std::string_view text) {
+  if (text.size() < 2 || text.front() != '(' || text.back() != ')') return false;
+  int depth = 0;
+  char quote = '\0';
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char ch = text[at];
+    if (quote != '\0') {
+      if (ch == quote) quote = '\0';  // a doubled quote closes and opens again
+    } else if (ch == '\'' || ch == '"' || ch == '`') {
+      quote = ch;
+    } else if (ch == '(') {
+      ++depth;
+    } else if (ch == ')' && --depth == 0) {
+      return at + 1 == text.size();
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+std::string shown_check(std::string_view expression) {
+  if (wrapped_whole(expression)) expression = expression.substr(1, expression.size() - 2);
+  return "CHECK (" + one_line(expression) + ")";
+}
 
 CheckVerdict check_verdict(std::string_view expression, const ddl::Column& column,
                            std::optional<std::string_view> value, const ddl::DialectRules& rules,

@@ -5,6 +5,7 @@
 #include "dialects/json_text.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tablewright::dialects {
@@ -40,5 +41,9 @@ enum class CheckVerdict {
 CheckVerdict check_verdict(std::string_view expression, const ddl::Column& column,
                            std::optional<std::string_view> value, const ddl::DialectRules& rules,
                            const CheckRules& check_rules);
+
+/// A CHECK as prompts and reasons show it: "CHECK (expression)", the expression as written on
+/// one line, without the parentheses around the whole that PostgreSQL's dumps add.
+std::string shown_check(std::string_view expression);
 
 }  // namespace tablewright::dialects

@@ -21,8 +21,9 @@ SCHEMAS = {
 
 CHECKS = {
     "mariadb": ("`qty` > 0", "`status` in ('new','paid')", "`note` <> `status`"),
-    "postgresql": ("(qty > 0)", "((status)::text = ANY ((ARRAY['new'::character varying, "
-                   "'paid'::character varying])::text[]))", "(note <> (status)::text)"),
+    # PostgreSQL's dumps put the whole in parentheses once more: the prompt leaves them out.
+    "postgresql": ("qty > 0", "(status)::text = ANY ((ARRAY['new'::character varying, "
+                   "'paid'::character varying])::text[])", "note <> (status)::text"),
     "sqlite": ("qty > 0", "status IN ('new', 'paid')", "note <> status"),
 }
 

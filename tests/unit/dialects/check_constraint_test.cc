@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tablewright {
@@ -157,6 +158,20 @@ TEST(CheckVerdict, ACollationOfTheColumnLeavesOnlyWhatEveryCollationAgreesOn) {
           {"sqlite", text, "c < 'b'", "c", unsure},
       },
       &collated);
+}
+
+TEST(ShownCheck, LeavesOutOnlyTheParenthesesAroundTheWhole) {
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"(qty > 0)", "CHECK (qty > 0)"},
+      {"qty > 0", "CHECK (qty > 0)"},
+      {"((a = 1))", "CHECK ((a = 1))"},
+      {"(a > 0) AND (a < 9)", "CHECK ((a > 0) AND (a < 9))"},
+      {"(c <> ')') OR (c = '(')", "CHECK ((c <> ')') OR (c = '('))"},
+      {"(`a)` > 0)", "CHECK (`a)` > 0)"},
+  };
+  for (const auto& [expression, shown] : rows) {
+    EXPECT_EQ(dialects::shown_check(expression), shown) << expression;
+  }
 }
 
 }  // namespace
