@@ -68,6 +68,11 @@ Checked held_to_checks(const SqlDialect& dialect, const ddl::Column& column,
   std::optional<std::string_view> value;
   if (checked.value->kind == Value::Kind::literal) {
     value = answer == empty_string_answer ? std::string_view() : answer;
+    // The CHECK sees the member as declared, whatever its letter case as typed.
+    const bool member = column.type_class == ddl::TypeClass::enumeration && !column.member_set;
+    if (const std::string* named = member ? member_named(dialect, column, *value) : nullptr) {
+      value = *named;
+    }
   }
   const CheckRules rules = dialect.check_rules();
   for (const std::string& check : column.checks()) {

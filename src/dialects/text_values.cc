@@ -129,6 +129,11 @@ Checked check_enumeration(const SqlDialect& dialect, const ddl::Column& column,
   return refused(typed + " is not one of: " + listed_members(column.members()));
 }
 
+const std::string* member_named(const SqlDialect& dialect, const ddl::Column& column,
+                                std::string_view text) {
+  return find_member(column.members(), text, dialect.members_ignore_case());
+}
+
 Checked check_other(const SqlDialect& dialect, const ddl::Column& column, std::string_view text) {
   if (auto bad = refused_encoding(text)) return *bad;
   if (auto fault = dialect.other_fault(column, text)) return refused(*fault);

@@ -3,6 +3,7 @@
 #include "ddl/table_model.h"
 #include "dialects/sql_dialect.h"
 
+#include <string>
 #include <string_view>
 
 namespace tablewright::dialects {
@@ -19,6 +20,11 @@ Checked check_string(const SqlDialect& dialect, const ddl::Column& column, std::
 /// in declared order.
 Checked check_enumeration(const SqlDialect& dialect, const ddl::Column& column,
                           std::string_view text);
+
+/// The member of the enumeration `column` that `text` names, as `check_enumeration` finds it;
+/// nullptr when none does.
+const std::string* member_named(const SqlDialect& dialect, const ddl::Column& column,
+                                std::string_view text);
 
 /// Checks `text` as well-formed UTF-8 for a type the server casts from a string, and as the
 /// dialect reads that type's text where it knows it.

@@ -50,6 +50,7 @@ CASES = {
         ("decimal(5,2) CHECK (c >= 1.5)", "1.49", F), ("decimal(5,2) CHECK (c >= 1.5)", "1.50", T),
         ("int CHECK (NOT (c = 3) AND c IS NOT NULL)", "3", F),
         ("enum('new','paid')", "Paid", T),
+        ("enum('new','paid') CHECK (c <> 'paid')", "PAID", F),
     ],
     "postgresql": [
         ("json", '{"theme": "dark"', F), ("json", '{"theme": "dark"}', T), ("json", "1.", F),

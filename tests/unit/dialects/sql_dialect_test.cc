@@ -736,6 +736,10 @@ TEST(CheckAnswer, AValueThatSurelyBreaksACheckIsRefusedWithTheCheckNamed) {
   Column doc = limited(TypeClass::string, 0, "longtext");
   doc.name = "doc";
   doc.notes.change().checks = {"json_valid(`doc`)"};
+  Column mood = typed(TypeClass::enumeration, "enum('new','paid')");
+  mood.name = "mood";
+  mood.notes.change().members = {"new", "paid"};
+  mood.notes.change().checks = {"mood <> 'paid'"};
   Column shown_only = qty;
   shown_only.notes.change().checks.clear();
   shown_only.notes.change().wider_checks = {"qty > other"};
@@ -749,6 +753,8 @@ TEST(CheckAnswer, AValueThatSurelyBreaksACheckIsRefusedWithTheCheckNamed) {
       {my, doc, "''", no("not JSON: no value at byte 1")},
       {my, doc, "[1]", lit("'[1]'")},
       {all, shown_only, "0", lit("0")},
+      // an enum's CHECK sees the member as declared, not as typed
+      {my, mood, "PAID", no("the value breaks CHECK (mood <> 'paid')")},
   });
 }
 
