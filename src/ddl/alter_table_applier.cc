@@ -129,7 +129,7 @@ void add_check(const CheckText& check, AlteredColumns& columns) {
   std::vector<Column*> named;
   named.reserve(slots.size());
   for (const Slot slot : slots) named.push_back(&columns[slot]);
-  give_check(check, named, nullptr);
+  give_check(check, named);
 }
 
 void add(StatementLexer& in, AlteredColumns& columns) {

@@ -82,17 +82,8 @@ CheckText read_check(StatementLexer& in) {
   return check;
 }
 
-void give_check(const CheckText& check, const std::vector<Column*>& named, Column* own) {
-  if (named.empty() && own != nullptr) {
-    add_check(*own, check, false);
-  } else if (named.size() == 1 && (own == nullptr || named[0] == own)) {
-    add_check(*named[0], check, false);
-  } else {
-    for (Column* column : named) add_check(*column, check, true);
-    if (own != nullptr && std::find(named.begin(), named.end(), own) == named.end()) {
-      add_check(*own, check, true);
-    }
-  }
+void give_check(const CheckText& check, const std::vector<Column*>& named) {
+  for (Column* column : named) add_check(*column, check, named.size() > 1);
 }
 
 void give_column_check(const CheckText& check, Column& column, const DialectRules& rules) {

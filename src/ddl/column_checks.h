@@ -20,10 +20,10 @@ struct CheckText {
 /// the statement when the ")" is missing.
 CheckText read_check(StatementLexer& in);
 
-/// Gives `check` to the columns it names: to the one column's `checks` when it names only one
-/// (or, with `own` a column, none but `own`), else to the `wider_checks` of each it names.
-/// `named` are the distinct columns of the table that its names find.
-void give_check(const CheckText& check, const std::vector<Column*>& named, Column* own);
+/// Gives a table's `check` to the columns it names: to the one column's `checks` when it names
+/// only one, else to the `wider_checks` of each it names. `named` are the distinct columns of
+/// the table that its names find.
+void give_check(const CheckText& check, const std::vector<Column*>& named);
 
 /// Gives a CHECK written in the definition of `column` to it: to its `checks` when it names no
 /// other column, else to its `wider_checks`.

@@ -65,7 +65,7 @@ void give_table_checks(Table& table, const std::vector<CheckText>& checks,
         named.push_back(column);
       }
     }
-    give_check(check, named, nullptr);
+    give_check(check, named);
   }
 }
 
