@@ -94,7 +94,8 @@ class SqlDialect {
                                                                std::string_view text) const;
 };
 
-/// Checks `answer` for `column` by its declared type and makes it the dialect's value.
+/// Checks `answer` for `column` by its declared type and makes it the dialect's value; a value
+/// that surely breaks one of the column's CHECKs is refused, the CHECK named.
 /// Empty: the DEFAULT when the column has one or the server fills it, else NULL when it takes
 /// NULL, else refused. "\N": NULL. "''": the empty string. A GENERATED ALWAYS identity column
 /// takes only the empty answer.
