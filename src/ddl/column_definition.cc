@@ -206,7 +206,8 @@ void read_column_option(StatementLexer& in, ColumnDefinition& definition) {
     if (token.is("CHARACTER")) in.advance();
     in.advance();
     if (in.peek().is('=')) in.advance();
-    read_name(in, "a character set");
+    column.own_charset = true;
+    column.not_utf8 = !is_utf8_charset(read_name(in, "a character set"));
   } else if (token.is("GENERATED")) {
     read_generated(in, column);
   } else if (token.is("AS")) {

@@ -3,6 +3,7 @@
 #include "ddl/column_checks.h"
 #include "ddl/column_definition.h"
 #include "ddl/parse_support.h"
+#include "ddl/type_classifier.h"
 
 #include <algorithm>
 
@@ -69,12 +70,18 @@ void give_table_checks(Table& table, const std::vector<CheckText>& checks,
   }
 }
 
-// Reads the table options after the column list; true when they hold WITHOUT ROWID.
-bool read_table_options(StatementLexer& in) {
+// Reads the table options after the column list; true when they hold WITHOUT ROWID. The
+// character set they name goes to `charset`.
+bool read_table_options(StatementLexer& in, std::string& charset) {
   bool without_rowid = false;
   while (!in.peek().at_end()) {
     if (in.peek().is("WITHOUT") && in.peek(1).is("ROWID")) without_rowid = true;
-    if (in.peek().is('(')) {
+    if (in.peek().is("CHARSET") || (in.peek().is("CHARACTER") && in.peek(1).is("SET"))) {
+      in.advance();
+      if (in.peek().is("SET")) in.advance();
+      if (in.peek().is('=')) in.advance();
+      if (is_name(in.peek(), in.rules())) charset = read_name(in, "a character set");
+    } else if (in.peek().is('(')) {
       skip_group(in);
     } else {
       in.advance();
@@ -205,7 +212,11 @@ void read_table_body(StatementLexer& in, Table& table) {
       if (rules.primary_key_not_null) column->nullable = false;
     }
   }
-  const bool without_rowid = read_table_options(in);
+  std::string charset;
+  const bool without_rowid = read_table_options(in, charset);
+  if (!charset.empty() && !is_utf8_charset(charset)) {
+    for (Column& column : table.columns) column.not_utf8 = column.not_utf8 || !column.own_charset;
+  }
   if (rules.rowid_keys) apply_rowid_keys(table, without_rowid, descending_column_key);
 }
 

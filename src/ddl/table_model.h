@@ -67,6 +67,9 @@ struct Column {
   bool fixed_length : 1 = false;
   bool with_time_zone : 1 = false;  ///< time, timestamp
   bool own_collation : 1 = false;   ///< string: COLLATE names how its values compare
+  bool own_charset : 1 = false;     ///< string: CHARACTER SET names its own
+  /// string: held in a character set other than UTF-8, whose bytes are not counted here
+  bool not_utf8 : 1 = false;
   /// enumeration: MariaDB SET, a comma-separated list of distinct members
   bool member_set : 1 = false;
   bool nullable : 1 = true;      ///< takes NULL

@@ -1,5 +1,7 @@
 #include "ddl/type_classifier.h"
 
+#include "platform/ascii_text.h"
+
 #include <charconv>
 #include <initializer_list>
 #include <string_view>
@@ -81,6 +83,13 @@ bool is_other(std::string_view base) {
                        "nummultirange", "tsmultirange", "tstzmultirange", "datemultirange",
                        "pg_lsn", "pg_snapshot", "txid_snapshot", "oid", "regclass", "regtype",
                        "geometry", "geography", "inet4", "inet6", "year"});
+}
+
+bool is_utf8_charset(std::string_view name) {
+  for (const std::string_view utf8 : {"utf8mb4", "utf8mb3", "utf8", "binary"}) {
+    if (equals_ignoring_case(name, utf8)) return true;
+  }
+  return false;
 }
 
 bool classify_temporal(const TypeSpelling& type, Column& column) {

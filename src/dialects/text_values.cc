@@ -106,9 +106,11 @@ Checked check_member_set(const SqlDialect& dialect, const ddl::Column& column,
 Checked check_string(const SqlDialect& dialect, const ddl::Column& column, std::string_view text) {
   if (auto bad = refused_encoding(text)) return *bad;
   if (column.length_limit > 0) {
-    // The TEXT types hold bytes of UTF-8; CHAR and VARCHAR count characters.
-    const std::size_t count = column.limit_in_bytes ? text.size() : code_point_count(text);
-    const std::string unit = column.limit_in_bytes ? " bytes" : " characters";
+    // The TEXT types hold bytes, of UTF-8 here; CHAR and VARCHAR count characters. In another
+    // character set a character takes a byte at least, so its count is held to the limit.
+    const bool bytes = column.limit_in_bytes && !column.not_utf8;
+    const std::size_t count = bytes ? text.size() : code_point_count(text);
+    const std::string unit = bytes ? " bytes" : " characters";
     if (count > column.length_limit) {
       return refused("the answer has " + std::to_string(count) + unit + "; " + type_name(column) +
                      " takes at most " + std::to_string(column.length_limit));

@@ -17,6 +17,9 @@ CASES = {
     "mariadb": [
         # TEXT and BLOB hold bytes; CHAR and VARCHAR characters.
         ("tinytext", "日" * 85, T), ("tinytext", "日" * 86, F), ("tinytext", "x" * 255, T),
+        # in a character set of one byte a character, the bytes are the characters
+        ("tinytext CHARACTER SET latin1", "é" * 255, T),
+        ("tinytext CHARACTER SET latin1", "é" * 256, F),
         ("varchar(3)", "日日日", T), ("varchar(3)", "日日日日", F),
         # TEXT(M) and BLOB(M) are the smallest type that holds M characters (of utf8mb4) or
         # M bytes.
