@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 seconds="${FUZZ_SECONDS:-60}"
 build="${FUZZ_BUILD_DIR:-build-fuzz}"
-targets=(schema_reader whole_run command_line dump_reader)
+targets=(schema_reader whole_run command_line dump_reader value_check)
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTABLEWRIGHT_FUZZ=ON -DTABLEWRIGHT_TESTS=OFF -DTABLEWRIGHT_WERROR=ON

@@ -1,12 +1,15 @@
 #include "ddl/alter_table_applier.h"
 
+#include "ddl/column_checks.h"
 #include "ddl/column_definition.h"
 #include "ddl/foreign_key.h"
 #include "ddl/parse_support.h"
 #include "ddl/table_keys.h"
 #include "ddl/type_classifier.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace tablewright::ddl {
 namespace {
@@ -143,6 +146,22 @@ void add_foreign_key(StatementLexer& in, AlteredColumns& columns) {
   }
 }
 
+// ADD [CONSTRAINT name] CHECK (...): the columns it names get it.
+void add_check(const CheckText& check, AlteredColumns& columns) {
+  std::vector<Slot> slots;
+  for (const std::string& name : check.names) {
+    const Slot found = columns.find(name);
+    if (found != AlteredColumns::none &&
+        std::find(slots.begin(), slots.end(), found) == slots.end()) {
+      slots.push_back(found);
+    }
+  }
+  std::vector<Column*> named;
+  named.reserve(slots.size());
+  for (const Slot slot : slots) named.push_back(&columns[slot]);
+  give_check(check, named);
+}
+
 // ADD [CONSTRAINT x] PRIMARY KEY (...) or UNIQUE [KEY|INDEX] [name] (...): the key, on
 // columns of the table; ADD [CONSTRAINT x] FOREIGN KEY: the columns' references.
 void add_key_constraint(StatementLexer& in, AlteredColumns& columns, std::vector<TableKey>& keys) {
@@ -156,6 +175,13 @@ void add_key_constraint(StatementLexer& in, AlteredColumns& columns, std::vector
   }
   if (in.peek().is("FOREIGN")) {
     add_foreign_key(in, columns);
+    return;
+  }
+  if (in.peek().is("CHECK") && in.peek(1).is('(')) {
+    in.advance();
+    CheckText check = read_check(in);
+    check.name = std::move(name);
+    add_check(check, columns);
     return;
   }
   std::optional<TableKey> key = read_key_constraint(in, std::move(name));
@@ -220,6 +246,19 @@ void drop_key(StatementLexer& in, AlteredColumns& columns, std::vector<TableKey>
 void drop(StatementLexer& in, AlteredColumns& columns, std::vector<TableKey>& keys) {
   in.advance();
   const Token& token = in.peek();
+  if (token.is("CONSTRAINT") || (token.is("CHECK") && !in.peek(1).is('('))) {
+    // DROP CONSTRAINT name, MariaDB's DROP CHECK name: a CHECK or key of that name no longer
+    // holds
+    const bool constraint = token.is("CONSTRAINT");
+    in.advance();
+    skip_if_exists(in);
+    if (is_name(in.peek(), in.rules())) {
+      const std::string name = read_name(in, "a constraint name");
+      columns.drop_check(name);
+      if (constraint) drop_named_key(keys, name, in.rules());
+    }
+    return;
+  }
   if (token.kind == Token::Kind::word && !token.is("COLUMN") && !token.is("IF") &&
       (at_table_constraint(in) || token.is("PARTITION") || token.is("SYSTEM") ||
        token.is("PERIOD"))) {

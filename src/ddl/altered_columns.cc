@@ -1,5 +1,6 @@
 #include "ddl/altered_columns.h"
 
+#include "ddl/column_checks.h"
 #include "ddl/parse_support.h"
 
 #include <utility>
@@ -156,5 +157,7 @@ void AlteredColumns::finish() {
   columns_.resize(kept);
   in_slot_order_ = true;
 }
+
+void AlteredColumns::drop_check(std::string_view name) { ddl::drop_check(columns_, name); }
 
 }  // namespace tablewright::ddl

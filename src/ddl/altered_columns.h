@@ -41,6 +41,8 @@ class AlteredColumns {
   void rename(Slot slot, std::string name);
   /// Takes the column at `slot` out of the table; its slot may be used again.
   void drop(Slot slot);
+  /// Takes the CHECKs of the constraint `name` out of the columns, as `ddl::drop_check` does.
+  void drop_check(std::string_view name);
 
   /// Tells that at most `count` more statements come, each adding a column or a few: the
   /// first column added makes room for that many at once, so that a long run of additions

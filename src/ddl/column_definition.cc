@@ -1,5 +1,6 @@
 #include "ddl/column_definition.h"
 
+#include "ddl/column_checks.h"
 #include "ddl/foreign_key.h"
 #include "ddl/parse_support.h"
 
@@ -137,7 +138,16 @@ void read_column_option(StatementLexer& in, ColumnDefinition& definition) {
   const Token& token = in.peek();
   if (token.is("CONSTRAINT")) {
     in.advance();
-    if (is_name(in.peek(), in.rules()) && !at_column_option(in, true)) in.advance();
+    std::string name;
+    if (is_name(in.peek(), in.rules()) && !at_column_option(in, true)) {
+      name = read_name(in, "a constraint name");
+    }
+    if (in.peek().is("CHECK") && in.peek(1).is('(')) {
+      in.advance();
+      CheckText check = read_check(in);
+      check.name = std::move(name);
+      give_column_check(check, column, in.rules());
+    }
   } else if (token.is("NOT")) {
     in.advance();
     if (in.peek().is("NULL")) {
@@ -163,17 +173,19 @@ void read_column_option(StatementLexer& in, ColumnDefinition& definition) {
   } else if (token.is("CHECK")) {
     in.advance();
     if (!in.peek().is('(')) in.fail(in.peek(), "( after CHECK");
-    skip_group(in);
+    give_column_check(read_check(in), column, in.rules());
   } else if (token.is("REFERENCES")) {
     note_reference(column, reference_of(read_references(in), 0));
   } else if (token.is("COLLATE")) {
     in.advance();
+    column.own_collation = true;
     read_qualified_name(in, "a collation after COLLATE");
   } else if (token.is("CHARACTER") || token.is("CHARSET")) {
     if (token.is("CHARACTER")) in.advance();
     in.advance();
     if (in.peek().is('=')) in.advance();
-    read_name(in, "a character set");
+    column.own_charset = true;
+    column.not_utf8 = !is_utf8_charset(read_name(in, "a character set"));
   } else if (token.is("GENERATED")) {
     read_generated(in, column);
   } else if (token.is("AS")) {

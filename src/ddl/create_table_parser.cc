@@ -1,20 +1,23 @@
 #include "ddl/create_table_parser.h"
 
+#include "ddl/column_checks.h"
 #include "ddl/column_definition.h"
 #include "ddl/foreign_key.h"
 #include "ddl/parse_support.h"
 #include "ddl/table_keys.h"
+#include "ddl/type_classifier.h"
 #include "ddl/virtual_tables.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tablewright::ddl {
 namespace {
 
-// Takes one table constraint up to the "," or ")" that ends it: the key it makes, if any, and
-// its foreign key into `foreign`.
-std::optional<TableKey> read_table_constraint(StatementLexer& in,
-                                              std::vector<ForeignKey>& foreign) {
+// Takes one table constraint up to the "," or ")" that ends it: the key it makes, if any, its
+// foreign key into `foreign` and its CHECK into `checks`.
+std::optional<TableKey> read_table_constraint(StatementLexer& in, std::vector<ForeignKey>& foreign,
+                                              std::vector<CheckText>& checks) {
   std::string name;
   if (in.peek().is("CONSTRAINT")) {
     in.advance();
@@ -23,7 +26,11 @@ std::optional<TableKey> read_table_constraint(StatementLexer& in,
     }
   }
   std::optional<TableKey> key;
-  if (in.peek().is("FOREIGN")) {
+  if (in.peek().is("CHECK") && in.peek(1).is('(')) {
+    in.advance();
+    checks.push_back(read_check(in));
+    checks.back().name = std::move(name);
+  } else if (in.peek().is("FOREIGN")) {
     ForeignKey foreign_key = read_foreign_key(in);
     if (!foreign_key.columns.empty()) foreign.push_back(std::move(foreign_key));
   } else {
@@ -59,6 +66,21 @@ void add_table_keys(Table& table, std::vector<TableKey> keys, const DialectRules
   }
 }
 
+// Gives each table CHECK to the columns it names.
+void give_table_checks(Table& table, const std::vector<CheckText>& checks,
+                       const DialectRules& rules) {
+  for (const CheckText& check : checks) {
+    std::vector<Column*> named;
+    for (const std::string& name : check.names) {
+      Column* column = find_column(table, name, rules);
+      if (column != nullptr && std::find(named.begin(), named.end(), column) == named.end()) {
+        named.push_back(column);
+      }
+    }
+    give_check(check, named);
+  }
+}
+
 // Reads INHERITS (p, ...) into `table`'s sources, at the "(".
 void read_inherits(StatementLexer& in, Table& table) {
   in.advance();
@@ -74,20 +96,30 @@ void read_inherits(StatementLexer& in, Table& table) {
 }
 
 // Reads the table options after the column list, INHERITS among them, and the query that may
-// follow them; true when they hold WITHOUT ROWID.
+// follow them; true when they hold WITHOUT ROWID. A character set other than UTF-8 that they
+// name is that of the columns read so far that name none of their own.
 bool read_table_options(StatementLexer& in, Table& table) {
   bool without_rowid = false;
+  std::string charset;
   while (!in.peek().at_end()) {
     if (in.peek().is("WITHOUT") && in.peek(1).is("ROWID")) without_rowid = true;
     if (in.peek().is("AS") || in.peek().is("SELECT")) table.from_query = true;
     if (in.peek().is("INHERITS") && in.peek(1).is('(')) {
       in.advance();
       read_inherits(in, table);
+    } else if (in.peek().is("CHARSET") || (in.peek().is("CHARACTER") && in.peek(1).is("SET"))) {
+      in.advance();
+      if (in.peek().is("SET")) in.advance();
+      if (in.peek().is('=')) in.advance();
+      if (is_name(in.peek(), in.rules())) charset = read_name(in, "a character set");
     } else if (in.peek().is('(')) {
       skip_group(in);
     } else {
       in.advance();
     }
+  }
+  if (!charset.empty() && !is_utf8_charset(charset)) {
+    for (Column& column : table.columns) column.not_utf8 = column.not_utf8 || !column.own_charset;
   }
   return without_rowid;
 }
@@ -153,13 +185,14 @@ void read_column_list(StatementLexer& in, Table& table) {
   in.advance();  // the "("
   std::vector<TableKey> keys;
   std::vector<ForeignKey> foreign;
+  std::vector<CheckText> checks;
   bool descending_column_key = false;
   while (!in.peek().is(')')) {
     if (in.peek().is("LIKE")) {
       in.advance();
       table.sources.push_back(read_like_source(in, table.columns.size()));
     } else if (at_table_constraint(in)) {
-      if (std::optional<TableKey> key = read_table_constraint(in, foreign)) {
+      if (std::optional<TableKey> key = read_table_constraint(in, foreign, checks)) {
         keys.push_back(std::move(*key));
       }
     } else {
@@ -180,6 +213,7 @@ void read_column_list(StatementLexer& in, Table& table) {
     }
   }
   in.advance();
+  give_table_checks(table, checks, rules);
   add_table_keys(table, std::move(keys), rules);
   for (const ForeignKey& key : foreign) {
     for (std::size_t place = 0; place < key.columns.size(); ++place) {

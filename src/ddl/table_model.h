@@ -47,6 +47,13 @@ struct ColumnNotes {
   std::string default_text;
   /// the first foreign key that the column is part of
   ColumnReference references;
+  /// the CHECK expressions, as written, of the column and of the table that name only it
+  std::vector<std::string> checks;
+  /// the CHECK expressions, as written, that name this column and others
+  std::vector<std::string> wider_checks;
+  /// the constraint names of `checks` and `wider_checks`, in their order; "" where unnamed
+  std::vector<std::string> check_names;
+  std::vector<std::string> wider_check_names;
 
   bool operator==(const ColumnNotes&) const = default;
 };
@@ -77,6 +84,10 @@ struct Column {
   /// string: CHAR(n), padded by the server; bit: BIT(n) takes exactly n bits; binary: BINARY(n)
   bool fixed_length : 1 = false;
   bool with_time_zone : 1 = false;  ///< time, timestamp
+  bool own_collation : 1 = false;   ///< string: COLLATE names how its values compare
+  bool own_charset : 1 = false;     ///< string: CHARACTER SET names its own
+  /// string: held in a character set other than UTF-8, whose bytes are not counted here
+  bool not_utf8 : 1 = false;
   /// enumeration: MariaDB SET, a comma-separated list of distinct members
   bool member_set : 1 = false;
   bool nullable : 1 = true;      ///< takes NULL
@@ -102,6 +113,8 @@ struct Column {
   }
   /// What a foreign key has the column refer to; an empty table when it is part of none.
   [[nodiscard]] const ColumnReference& references() const { return notes.get().references; }
+  /// The CHECK expressions that name only this column, as written.
+  [[nodiscard]] const std::vector<std::string>& checks() const { return notes.get().checks; }
 
   bool operator==(const Column&) const = default;
 };

@@ -1,5 +1,7 @@
 #include "ddl/type_classifier.h"
 
+#include "platform/ascii_text.h"
+
 #include <charconv>
 #include <initializer_list>
 #include <string_view>
@@ -83,6 +85,13 @@ bool is_other(std::string_view base) {
                        "geometry", "geography", "inet4", "inet6", "year"});
 }
 
+bool is_utf8_charset(std::string_view name) {
+  for (const std::string_view utf8 : {"utf8mb4", "utf8mb3", "utf8", "binary"}) {
+    if (equals_ignoring_case(name, utf8)) return true;
+  }
+  return false;
+}
+
 bool classify_temporal(const TypeSpelling& type, Column& column) {
   const std::string& base = type.base;
   if (base == "date") {
@@ -110,7 +119,13 @@ void classify_type(const TypeSpelling& type, const DialectRules& rules, Column& 
   column.limit_in_bytes = false;
   column.fixed_length = false;
   column.with_time_zone = false;
-  column.notes.reset();
+  // a new type keeps the column's CHECKs, which the server keeps too
+  if (column.checks().empty() && column.notes.get().wider_checks.empty()) {
+    column.notes.reset();
+  } else {
+    column.notes.change().members.clear();
+    column.notes.change().user_type.clear();
+  }
   column.member_set = false;
   rules.classify_type(type, column);
   column.array = type.array;

@@ -61,6 +61,9 @@ bool is_varchar(std::string_view base);
 /// Whether `base` names a type the server casts from a string: json, uuid, inet and the like.
 bool is_other(std::string_view base);
 
+/// Whether the character set `name` stores text as UTF-8 (or as the bytes given, binary).
+bool is_utf8_charset(std::string_view name);
+
 /// Sets the date, time and timestamp names every server knows; false when `type` is none.
 bool classify_temporal(const TypeSpelling& type, Column& column);
 

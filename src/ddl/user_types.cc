@@ -1,5 +1,6 @@
 #include "ddl/user_types.h"
 
+#include "ddl/column_checks.h"
 #include "ddl/column_definition.h"
 #include "ddl/parse_support.h"
 
@@ -33,6 +34,7 @@ void read_domain(StatementLexer& in, UserType& type) {
   type.kind = UserType::Kind::domain;
   if (in.peek().is("AS")) in.advance();
   Column column;
+  std::string constraint;  // the name of the constraint that comes next
   const TypeSpelling spelling = read_type(in, column.declared_type);
   classify_type(spelling, in.rules(), column);
   column.array = spelling.array;
@@ -42,11 +44,18 @@ void read_domain(StatementLexer& in, UserType& type) {
       column.nullable = false;
     } else if (token.is("DEFAULT")) {
       in.advance();
-      column.has_default = true;
-      if (read_expression(in, "an expression after DEFAULT") &&
-          in.rules().filled_through_default) {
-        column.server_filled = true;
-      }
+      read_default(in, column, "an expression after DEFAULT");
+      continue;
+    } else if (token.is("CONSTRAINT") && is_name(in.peek(1), in.rules())) {
+      in.advance();
+      constraint = read_name(in, "a constraint name");
+      continue;
+    } else if (token.is("CHECK") && in.peek(1).is('(')) {
+      // its VALUE is the column's
+      in.advance();
+      CheckText check = read_check(in);
+      check.name = std::exchange(constraint, {});
+      give_check(check, {&column});
       continue;
     }
     if (in.peek().is('(')) {
@@ -110,7 +119,25 @@ void apply_user_type(Column& column, const UserType& type) {
   column.with_time_zone = base.with_time_zone;
   column.member_set = base.member_set;
   column.array = column.array || base.array;
-  column.notes = base.notes;
+  // The base type's notes, but for what the column says itself: its own default, its
+  // references, and its own CHECKs besides the domain's.
+  ColumnNotes notes = base.notes.get();
+  const ColumnNotes& own = column.notes.get();
+  if (column.has_default) {
+    notes.default_text = own.default_text;
+  } else {
+    column.default_null = base.default_null;
+  }
+  notes.references = own.references;
+  for (std::size_t i = 0; i < own.checks.size(); ++i) {
+    notes.checks.push_back(own.checks[i]);
+    notes.check_names.push_back(i < own.check_names.size() ? own.check_names[i] : "");
+  }
+  notes.wider_checks.insert(notes.wider_checks.end(), own.wider_checks.begin(),
+                            own.wider_checks.end());
+  notes.wider_check_names.insert(notes.wider_check_names.end(), own.wider_check_names.begin(),
+                                 own.wider_check_names.end());
+  column.notes.change() = std::move(notes);
   column.nullable = column.nullable && base.nullable;
   column.has_default = column.has_default || base.has_default;
   column.server_filled = column.server_filled || base.server_filled;

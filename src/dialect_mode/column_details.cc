@@ -1,5 +1,6 @@
 #include "dialect_mode/column_details.h"
 
+#include "dialect_mode/check_note.h"
 #include "dialects/sql_dialect.h"
 #include "platform/screen_text.h"
 
@@ -58,6 +59,10 @@ std::vector<std::string> column_details(const ddl::Column& column) {
     details.push_back(members_detail(column));
   }
   if (!column.references().table.empty()) details.push_back(reference_detail(column.references()));
+  // The CHECKs that name the column, as written: ", CHECK (...)" each.
+  if (const std::string checks = check_note(column); !checks.empty()) {
+    details.push_back(checks.substr(2));
+  }
   // What an empty answer gives stays the last, next to where the answer is typed.
   std::string empty = empty_answer_detail(column);
   if (!empty.empty()) details.push_back(std::move(empty));

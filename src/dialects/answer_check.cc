@@ -1,12 +1,15 @@
 #include "dialects/array_values.h"
+#include "dialects/check_constraint.h"
 #include "dialects/checked_value.h"
 #include "dialects/clock_values.h"
+#include "dialects/json_text.h"
 #include "dialects/number_values.h"
 #include "dialects/sql_dialect.h"
 #include "dialects/text_values.h"
 #include "dialects/utf8_text.h"
 #include "platform/ascii_text.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -40,9 +43,9 @@ Checked check_by_class(const SqlDialect& dialect, const ddl::Column& column,
     case ddl::TypeClass::time: return check_time(dialect, column, text);
     case ddl::TypeClass::timestamp: return check_timestamp(dialect, column, text);
     case ddl::TypeClass::binary: return check_binary(dialect, column, text);
-    case ddl::TypeClass::other: return check_other(dialect, answer);
+    case ddl::TypeClass::other: return check_other(dialect, column, answer);
   }
-  return check_other(dialect, answer);
+  return check_other(dialect, column, answer);
 }
 
 // A typed value, "\N" or "''": what both a value and a condition take.
@@ -52,10 +55,39 @@ Checked check_typed(const SqlDialect& dialect, const ddl::Column& column, std::s
   if (answer == empty_string_answer) {
     if (column.type_class == ddl::TypeClass::enumeration)
       return check_enumeration(dialect, column, "");
+    if (column.type_class == ddl::TypeClass::other) return check_other(dialect, column, "");
     if (is_string_like(column.type_class)) return taken(dialect.string_literal(""));
     return refused("'' (the empty string) is not a value for " + type_name(column));
   }
   return check_by_class(dialect, column, answer);
+}
+
+// The first of the column's CHECKs that the value of `answer` surely breaks; `checked` itself
+// when none does.
+Checked held_to_checks(const SqlDialect& dialect, const ddl::Column& column,
+                       std::string_view answer, Checked checked) {
+  if (!checked.value || checked.value->kind == Value::Kind::default_value) return checked;
+  std::optional<std::string_view> value;
+  if (checked.value->kind == Value::Kind::literal) {
+    value = answer == empty_string_answer ? std::string_view() : answer;
+    // The CHECK sees the member as declared, whatever its letter case as typed.
+    const bool member = column.type_class == ddl::TypeClass::enumeration && !column.member_set;
+    if (const std::string* named = member ? member_named(dialect, column, *value) : nullptr) {
+      value = *named;
+    }
+  }
+  const CheckRules rules = dialect.check_rules();
+  for (const std::string& check : column.checks()) {
+    if (check_verdict(check, column, value, dialect.rules(), rules) == CheckVerdict::fails) {
+      std::string reason = "the value breaks " + shown_check(check);
+      // json_valid() says no more than false: the reason says where the JSON goes wrong.
+      if (value && rules.json_valid && contains_ignoring_case(check, "json_valid")) {
+        if (auto fault = json_fault(*value, *rules.json_valid)) reason += ": not JSON: " + *fault;
+      }
+      return refused(reason);
+    }
+  }
+  return checked;
 }
 
 }  // namespace
@@ -82,7 +114,7 @@ Checked check_answer(const SqlDialect& dialect, const ddl::Column& column,
   if (answer == null_answer && !column.nullable) {
     return refused(one_line(column.name) + " is NOT NULL: \\N (NULL) cannot be stored; type a value");
   }
-  return check_typed(dialect, column, answer);
+  return held_to_checks(dialect, column, answer, check_typed(dialect, column, answer));
 }
 
 Checked check_condition(const SqlDialect& dialect, const ddl::Column& column,

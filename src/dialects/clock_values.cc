@@ -4,6 +4,7 @@
 #include "dialects/utf8_text.h"
 #include "platform/ascii_text.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tablewright::dialects {
@@ -20,26 +21,78 @@ int digits_value(std::string_view text, std::size_t at, std::size_t count) {
   return value;
 }
 
-bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+// A year of the proleptic Gregorian calendar, astronomically numbered (0 is 1 BC).
+bool is_leap_year(long year) {
+  const auto rest = [year](long by) { return ((year % by) + by) % by; };
+  return (rest(4) == 0 && rest(100) != 0) || rest(400) == 0;
+}
 
-int days_in_month(int year, int month) {
+int days_in_month(long year, int month) {
   constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return month == 2 && is_leap_year(year) ? 29 : days[month - 1];
 }
 
 enum class Verdict { fits, bad_form, bad_value, too_precise };
 
-// YYYY-MM-DD, exactly ten characters.
-Verdict read_date(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return Verdict::bad_form;
-  const int year = digits_value(text, 0, 4);
-  const int month = digits_value(text, 5, 2);
-  const int day = digits_value(text, 8, 2);
-  if (year < 0 || month < 0 || day < 0) return Verdict::bad_form;
-  if (year < 1 || month < 1 || month > 12 || day < 1 || day > days_in_month(year, month)) {
-    return Verdict::bad_value;
+// The year digits of a date: four, or up to seven where the last year has more.
+std::size_t year_digits(std::string_view text, const ClockRules& clock) {
+  const std::size_t dash = text.find('-');
+  if (dash == 4 || (clock.last_year > 9999 && dash > 4 && dash <= 7)) return dash;
+  return 0;
+}
+
+// YYYY-MM-DD (more year digits where the last year has them), then " BC" where `clock` takes
+// eras; a zero year, month or day where it takes those.
+Verdict read_date(std::string_view text, const ClockRules& clock) {
+  bool before_christ = false;
+  if (clock.eras && text.size() > 3 && equals_ignoring_case(text.substr(text.size() - 3), " BC")) {
+    before_christ = true;
+    text.remove_suffix(3);
   }
+  const std::size_t digits = year_digits(text, clock);
+  if (digits == 0 || text.size() != digits + 6 || text[digits + 3] != '-') {
+    return Verdict::bad_form;
+  }
+  long year = 0;
+  for (std::size_t i = 0; i < digits; ++i) {
+    if (!is_digit(text[i])) return Verdict::bad_form;
+    year = year * 10 + (text[i] - '0');
+  }
+  const int month = digits_value(text, digits + 1, 2);
+  const int day = digits_value(text, digits + 4, 2);
+  if (month < 0 || day < 0) return Verdict::bad_form;
+  if (clock.zero_parts && (year == 0 || month == 0 || day == 0) && month <= 12 && day <= 31) {
+    return Verdict::fits;
+  }
+  if (year < 1 || month < 1 || month > 12 || day < 1) return Verdict::bad_value;
+  if (before_christ) {
+    // The first day the server keeps is 4714-11-24 BC.
+    const bool too_early = year > 4714 || (year == 4714 && (month < 11 || (month == 11 && day < 24)));
+    if (too_early || day > days_in_month(1 - year, month)) return Verdict::bad_value;
+    return Verdict::fits;
+  }
+  if (year > clock.last_year || day > days_in_month(year, month)) return Verdict::bad_value;
   return Verdict::fits;
+}
+
+bool is_infinity(std::string_view text) {
+  return equals_ignoring_case(text, "infinity") || equals_ignoring_case(text, "-infinity");
+}
+
+// Whether a timestamp "YYYY-MM-DD HH:MM[:SS[.fraction]]" lies after 1970-01-01 00:00:00 and
+// within 2038-01-19 03:14:07 (and its fraction); the zero timestamp, all zeros, counts as
+// within, a date of other zero parts does not.
+bool within_epoch(std::string_view date, std::string_view time) {
+  std::string seconds = std::string(date) + " " + std::string(time.substr(0, 8));
+  if (seconds.size() == 16) seconds += ":00";  // HH:MM
+  const std::string_view fraction = time.size() > 9 ? time.substr(9) : std::string_view();
+  const bool zero_fraction = fraction.find_first_not_of('0') == std::string_view::npos;
+  if (seconds.find_first_not_of("0-: ") == std::string::npos) return zero_fraction;
+  if (date.substr(0, 4) == "0000" || date.substr(5, 2) == "00" || date.substr(8, 2) == "00") {
+    return false;
+  }
+  const std::string_view first = zero_fraction ? "1970-01-01 00:00:01" : "1970-01-01 00:00:00";
+  return seconds >= first && seconds <= "2038-01-19 03:14:07";
 }
 
 // Z, +HH or +HH:MM (or with a minus), up to 15:59 either way.
@@ -58,6 +111,7 @@ struct TimeRules {
   int second_digits = 6;    // fractional digits the column keeps
   bool end_of_day = false;  // 24:00:00 is a time of day
   bool zone = false;        // a zone may follow
+  bool long_hours = false;  // a span: a sign, and hours up to 838
 };
 
 // Where the zone starts in a time: at Z, + or - after the clock; the size when there is none.
@@ -66,8 +120,28 @@ std::size_t zone_start(std::string_view text) {
   return at == std::string_view::npos ? text.size() : at;
 }
 
+Verdict read_time(std::string_view text, const TimeRules& rules);
+
+// [-]H..HHH:MM[:SS[.fraction]] of a span to 838:59:59 either way.
+Verdict read_long_time(std::string_view text, const TimeRules& rules) {
+  if (!text.empty() && text[0] == '-') text.remove_prefix(1);
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon < 1 || colon > 3) return Verdict::bad_form;
+  const int hours = digits_value(text, 0, colon);
+  if (hours < 0) return Verdict::bad_form;
+  TimeRules day = rules;
+  day.long_hours = false;
+  day.end_of_day = true;
+  // The hours are checked here; the rest as a time of day of hour 00.
+  const Verdict rest = read_time("00" + std::string(text.substr(colon)), day);
+  if (rest != Verdict::fits) return rest;
+  const bool beyond = hours > 838 || (hours == 838 && text.substr(colon, 6) > ":59:59");
+  return beyond ? Verdict::bad_value : Verdict::fits;
+}
+
 // HH:MM[:SS[.fraction]] and the zone, as `rules` allow.
 Verdict read_time(std::string_view text, const TimeRules& rules) {
+  if (rules.long_hours) return read_long_time(text, rules);
   const std::size_t zone_at = zone_start(text);
   const std::string_view zone = text.substr(zone_at);
   const std::string_view clock = text.substr(0, zone_at);
@@ -99,7 +173,7 @@ Verdict read_time(std::string_view text, const TimeRules& rules) {
 }
 
 std::string time_form(const TimeRules& rules) {
-  std::string form = "HH:MM, HH:MM:SS";
+  std::string form = rules.long_hours ? "[-]HHH:MM, [-]HHH:MM:SS" : "HH:MM, HH:MM:SS";
   if (rules.second_digits > 0)
     form += " or HH:MM:SS." + std::string(static_cast<std::size_t>(rules.second_digits), 'f');
   if (rules.zone) form += ", then optionally a zone Z, +HH or +HH:MM";
@@ -107,6 +181,7 @@ std::string time_form(const TimeRules& rules) {
 }
 
 std::string time_range(const TimeRules& rules) {
+  if (rules.long_hours) return "-838:59:59 to 838:59:59";
   std::string range = "00:00 to 23:59:59";
   if (rules.second_digits > 0)
     range += "." + std::string(static_cast<std::size_t>(rules.second_digits), '9');
@@ -115,7 +190,7 @@ std::string time_range(const TimeRules& rules) {
 }
 
 TimeRules time_rules(const SqlDialect& dialect, const ddl::Column& column, bool end_of_day) {
-  return TimeRules{dialect.second_digits(column), end_of_day, column.with_time_zone};
+  return TimeRules{dialect.second_digits(column), end_of_day, column.with_time_zone, false};
 }
 
 Checked refused_time(std::string_view text, const ddl::Column& column, const TimeRules& rules,
@@ -134,20 +209,30 @@ Checked refused_time(std::string_view text, const ddl::Column& column, const Tim
 
 }  // namespace
 
+// The years a date of `clock` may have, for a refusal.
+std::string year_range(const ClockRules& clock) {
+  std::string range = "years 0001 to " + std::to_string(clock.last_year);
+  if (clock.eras) range += " (and BC back to 4714-11-24 BC)";
+  return range;
+}
+
 Checked check_date(const SqlDialect& dialect, const ddl::Column& column, std::string_view text) {
-  switch (read_date(text)) {
+  const ClockRules clock = dialect.clock_rules(column);
+  if (clock.eras && is_infinity(text)) return taken(dialect.string_literal(text));
+  switch (read_date(text, clock)) {
     case Verdict::fits: return taken(dialect.string_literal(text));
     case Verdict::bad_form:
       return refused('"' + shown(text) + "\" is not a date: type YYYY-MM-DD, as 2024-02-29");
     case Verdict::bad_value:
     case Verdict::too_precise: break;
   }
-  return refused(shown(text) + " is not a date of the calendar for " + type_name(column) +
-                 ": years 0001 to 9999, months 01 to 12, days the month has");
+  return refused(shown(text) + " is not a date of the calendar for " + type_name(column) + ": " +
+                 year_range(clock) + ", months 01 to 12, days the month has");
 }
 
 Checked check_time(const SqlDialect& dialect, const ddl::Column& column, std::string_view text) {
-  const TimeRules rules = time_rules(dialect, column, dialect.takes_end_of_day());
+  TimeRules rules = time_rules(dialect, column, dialect.takes_end_of_day());
+  rules.long_hours = dialect.clock_rules(column).long_hours;
   const Verdict verdict = read_time(text, rules);
   if (verdict != Verdict::fits) return refused_time(text, column, rules, verdict);
   return taken(dialect.string_literal(text));
@@ -157,16 +242,32 @@ Checked check_timestamp(const SqlDialect& dialect, const ddl::Column& column,
                         std::string_view text) {
   // A timestamp of 24:00 would be read back as the next day, not as typed.
   const TimeRules rules = time_rules(dialect, column, false);
-  const bool separated = text.size() > 10 && (text[10] == ' ' || text[10] == 'T');
-  const Verdict date = read_date(text.substr(0, 10));
-  const Verdict time = separated ? read_time(text.substr(11), rules) : Verdict::bad_form;
+  const ClockRules clock = dialect.clock_rules(column);
+  if (clock.eras && is_infinity(text)) return taken(dialect.string_literal(text));
+  std::string_view era;  // " BC" at the end belongs to the date
+  if (clock.eras && text.size() > 3 && equals_ignoring_case(text.substr(text.size() - 3), " BC")) {
+    era = text.substr(text.size() - 3);
+  }
+  const std::string_view stamp = text.substr(0, text.size() - era.size());
+  const std::size_t date_size = std::max<std::size_t>(year_digits(stamp, clock), 4) + 6;
+  const bool separated =
+      stamp.size() > date_size && (stamp[date_size] == ' ' || stamp[date_size] == 'T');
+  const std::string date_text = std::string(stamp.substr(0, date_size)) + std::string(era);
+  const std::string_view clock_text = separated ? stamp.substr(date_size + 1) : "";
+  const Verdict date = read_date(date_text, clock);
+  const Verdict time = separated ? read_time(clock_text, rules) : Verdict::bad_form;
   if (!separated || date == Verdict::bad_form || time == Verdict::bad_form) {
     return refused('"' + shown(text) +
                    "\" is not a timestamp: type YYYY-MM-DD, a space or T, then " +
                    time_form(rules));
   }
-  if (date == Verdict::bad_value) return check_date(dialect, column, text.substr(0, 10));
-  if (time != Verdict::fits) return refused_time(text.substr(11), column, rules, time);
+  if (date == Verdict::bad_value) return check_date(dialect, column, date_text);
+  if (time != Verdict::fits) return refused_time(clock_text, column, rules, time);
+  if (clock.epoch_range && !within_epoch(date_text, clock_text)) {
+    return refused(shown(text) + " is outside what " + type_name(column) +
+                   " keeps: 1970-01-01 00:00:01 to 2038-01-19 03:14:07 UTC (the session's time "
+                   "zone shifts both)");
+  }
   return taken(dialect.string_literal(text));
 }
 

@@ -25,4 +25,15 @@ std::string SqlDialect::array_literal(const ddl::Column& /*column*/,
 
 std::string_view SqlDialect::insert_without_columns() const { return " DEFAULT VALUES"; }
 
+bool SqlDialect::members_ignore_case() const { return true; }
+
+ClockRules SqlDialect::clock_rules(const ddl::Column& /*column*/) const { return {}; }
+
+CheckRules SqlDialect::check_rules() const { return {}; }
+
+std::optional<std::string> SqlDialect::other_fault(const ddl::Column& /*column*/,
+                                                   std::string_view /*text*/) const {
+  return std::nullopt;
+}
+
 }  // namespace tablewright::dialects

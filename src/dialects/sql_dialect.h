@@ -2,6 +2,7 @@
 
 #include "ddl/dialect_rules.h"
 #include "ddl/table_model.h"
+#include "dialects/check_constraint.h"
 
 #include <cstddef>
 #include <optional>
@@ -31,6 +32,15 @@ struct Checked {
 struct BitLength {
   std::size_t limit = 0;  ///< the most digits, 0 when there is no limit
   bool exact = false;     ///< the digits must be exactly `limit`, not fewer
+};
+
+/// Where a server's dates and times end, beyond the calendar and the clock every server keeps.
+struct ClockRules {
+  int last_year = 9999;        ///< a date's last year; more than four digits above 9999
+  bool zero_parts = false;     ///< a year, month or day of zero is taken, as 0000-00-00
+  bool epoch_range = false;    ///< 1970-01-01 00:00:01 to 2038-01-19 03:14:07 (UTC) only
+  bool long_hours = false;     ///< a time is -838:59:59 to 838:59:59, a span more than a day
+  bool eras = false;  ///< " BC" after a date back to 4714-11-24 BC; infinity and -infinity
 };
 
 /// How one server writes names and values: the one place that knows a dialect's literals.
@@ -83,9 +93,20 @@ class SqlDialect {
   [[nodiscard]] virtual std::string_view transaction_commit() const = 0;
   /// The statement, with its ";", that rolls the open transaction back.
   [[nodiscard]] virtual std::string_view transaction_rollback() const = 0;
+  /// Whether an enum member may be typed in another letter case (the server stores the member).
+  [[nodiscard]] virtual bool members_ignore_case() const;
+  /// Where the dates and times of `column` (a date, time or timestamp) end.
+  [[nodiscard]] virtual ClockRules clock_rules(const ddl::Column& column) const;
+  /// How the server evaluates the CHECKs that the dialogue evaluates too.
+  [[nodiscard]] virtual CheckRules check_rules() const;
+  /// Why the server refuses `text` for `column`, of a type it casts from a string (json, uuid
+  /// and the like); nothing where it takes it or the dialogue does not know.
+  [[nodiscard]] virtual std::optional<std::string> other_fault(const ddl::Column& column,
+                                                               std::string_view text) const;
 };
 
-/// Checks `answer` for `column` by its declared type and makes it the dialect's value.
+/// Checks `answer` for `column` by its declared type and makes it the dialect's value; a value
+/// that surely breaks one of the column's CHECKs is refused, the CHECK named.
 /// Empty: the DEFAULT when the column has one or the server fills it, else NULL when it takes
 /// NULL, else refused. "\N": NULL. "''": the empty string. A GENERATED ALWAYS identity column
 /// takes only the empty answer.

@@ -55,14 +55,15 @@ std::optional<std::string_view> bit_digits(std::string_view text) {
   return text;
 }
 
-// The member that `text` names: the one spelled exactly so, else the only one that matches
-// when ASCII letter case is ignored; nullptr when none or more than one does.
-const std::string* find_member(const std::vector<std::string>& members, std::string_view text) {
+// The member that `text` names: the one spelled exactly so, else, where `loose`, the only one
+// that matches when ASCII letter case is ignored; nullptr when none or more than one does.
+const std::string* find_member(const std::vector<std::string>& members, std::string_view text,
+                               bool loose) {
   const std::string* match = nullptr;
   std::size_t loose_matches = 0;
   for (const std::string& member : members) {
     if (member == text) return &member;
-    if (equals_ignoring_case(member, text)) {
+    if (loose && equals_ignoring_case(member, text)) {
       match = &member;
       ++loose_matches;
     }
@@ -78,7 +79,8 @@ Checked check_member_set(const SqlDialect& dialect, const ddl::Column& column,
   for (std::size_t from = 0; !text.empty() && from <= text.size();) {
     const std::size_t comma = std::min(text.find(',', from), text.size());
     const std::string_view piece = text.substr(from, comma - from);
-    const std::string* member = find_member(column.members(), piece);
+    const std::string* member =
+        find_member(column.members(), piece, dialect.members_ignore_case());
     if (member == nullptr) {
       return refused('"' + shown(piece) + "\" is not one of: " + listed_members(column.members()) +
                      " (a set takes members separated by commas)");
@@ -104,10 +106,14 @@ Checked check_member_set(const SqlDialect& dialect, const ddl::Column& column,
 Checked check_string(const SqlDialect& dialect, const ddl::Column& column, std::string_view text) {
   if (auto bad = refused_encoding(text)) return *bad;
   if (column.length_limit > 0) {
-    const std::size_t characters = code_point_count(text);
-    if (characters > column.length_limit) {
-      return refused("the answer has " + std::to_string(characters) + " characters; " +
-                     type_name(column) + " takes at most " + std::to_string(column.length_limit));
+    // The TEXT types hold bytes, of UTF-8 here; CHAR and VARCHAR count characters. In another
+    // character set a character takes a byte at least, so its count is held to the limit.
+    const bool bytes = column.limit_in_bytes && !column.not_utf8;
+    const std::size_t count = bytes ? text.size() : code_point_count(text);
+    const std::string unit = bytes ? " bytes" : " characters";
+    if (count > column.length_limit) {
+      return refused("the answer has " + std::to_string(count) + unit + "; " + type_name(column) +
+                     " takes at most " + std::to_string(column.length_limit));
     }
   }
   return taken(dialect.string_literal(text));
@@ -117,15 +123,22 @@ Checked check_enumeration(const SqlDialect& dialect, const ddl::Column& column,
                           std::string_view text) {
   if (auto bad = refused_encoding(text)) return *bad;
   if (column.member_set) return check_member_set(dialect, column, text);
-  if (const std::string* member = find_member(column.members(), text)) {
+  if (const std::string* member =
+          find_member(column.members(), text, dialect.members_ignore_case())) {
     return taken(dialect.string_literal(*member));
   }
   const std::string typed = text.empty() ? "'' (the empty string)" : '"' + shown(text) + '"';
   return refused(typed + " is not one of: " + listed_members(column.members()));
 }
 
-Checked check_other(const SqlDialect& dialect, std::string_view text) {
+const std::string* member_named(const SqlDialect& dialect, const ddl::Column& column,
+                                std::string_view text) {
+  return find_member(column.members(), text, dialect.members_ignore_case());
+}
+
+Checked check_other(const SqlDialect& dialect, const ddl::Column& column, std::string_view text) {
   if (auto bad = refused_encoding(text)) return *bad;
+  if (auto fault = dialect.other_fault(column, text)) return refused(*fault);
   return taken(dialect.string_literal(text));
 }
 

@@ -2,15 +2,26 @@
 
 #include "ddl/type_classifier.h"
 #include "dialects/checked_value.h"
+#include "dialects/json_text.h"
 #include "dialects/literal_spelling.h"
+#include "platform/ascii_text.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tablewright::servers {
 namespace {
+
+// The bytes of the smallest of TINY, plain, MEDIUM and LONG TEXT or BLOB that holds `bytes`.
+std::size_t smallest_holding(std::size_t bytes) {
+  for (const std::size_t limit : {std::size_t{255}, std::size_t{65535}, std::size_t{16777215}}) {
+    if (bytes <= limit) return limit;
+  }
+  return 4294967295U;
+}
 
 void classify_mariadb(const ddl::TypeSpelling& type, ddl::Column& column) {
   const std::string& base = type.base;
@@ -42,8 +53,9 @@ void classify_mariadb(const ddl::TypeSpelling& type, ddl::Column& column) {
   } else if (base == "tinytext") {
     ddl::set_string(column, 255, false, true);
   } else if (base == "text") {
-    if (type.arguments.empty()) ddl::set_string(column, 65535, false, true);
-    else ddl::set_string(column, ddl::argument(type, 0, 0), false);
+    // TEXT(M) is the smallest TEXT type that holds M characters of four bytes (utf8mb4).
+    const std::size_t wanted = type.arguments.empty() ? 65535 : ddl::argument(type, 0, 0) * 4;
+    ddl::set_string(column, smallest_holding(wanted), false, true);
   } else if (ddl::one_of(base, {"mediumtext", "long", "long varchar"})) {
     ddl::set_string(column, 16777215, false, true);
   } else if (base == "longtext") {
@@ -59,7 +71,8 @@ void classify_mariadb(const ddl::TypeSpelling& type, ddl::Column& column) {
   } else if (base == "tinyblob") {
     ddl::set_binary(column, 255, false);
   } else if (base == "blob") {
-    ddl::set_binary(column, ddl::argument(type, 0, 65535), false);
+    // BLOB(M) is the smallest BLOB type that holds M bytes.
+    ddl::set_binary(column, smallest_holding(ddl::argument(type, 0, 65535)), false);
   } else if (ddl::one_of(base, {"mediumblob", "long varbinary"})) {
     ddl::set_binary(column, 16777215, false);
   } else if (base == "longblob") {
@@ -86,6 +99,15 @@ constexpr ddl::DialectRules rules{
     .constraint_words = constraint_words,  // KEY and INDEX name indexes in the column list
     .classify_type = classify_mariadb,  // INT is 32 bits, SERIAL an unsigned BIGINT
 };
+
+// json_valid() takes "1." and any escaped character, and refuses a lone surrogate.
+dialects::JsonRules json_rules() {
+  dialects::JsonRules json;
+  json.empty_fraction = true;
+  json.any_escape = true;
+  json.paired_surrogates = true;
+  return json;
+}
 
 class MariaDbDialect final : public dialects::SqlDialect {
  public:
@@ -136,6 +158,34 @@ class MariaDbDialect final : public dialects::SqlDialect {
 
   // FLOAT columns compare as double: the value is made a float first, as the column stores it.
   [[nodiscard]] std::string_view single_precision_type() const override { return "FLOAT"; }
+
+  // Dates of zero parts are taken unless sql_mode holds NO_ZERO_DATE; TIMESTAMP counts seconds
+  // from 1970 in 32 bits; TIME is a span.
+  [[nodiscard]] dialects::ClockRules clock_rules(const ddl::Column& column) const override {
+    dialects::ClockRules clock;
+    clock.zero_parts = column.type_class != ddl::TypeClass::time;
+    clock.epoch_range = column.type_class == ddl::TypeClass::timestamp &&
+                        dialects::contains_ignoring_case(column.declared_type, "timestamp");
+    clock.long_hours = column.type_class == ddl::TypeClass::time;
+    return clock;
+  }
+
+  // The default collations ignore letter case and trailing spaces; LENGTH() counts bytes.
+  [[nodiscard]] dialects::CheckRules check_rules() const override {
+    dialects::CheckRules evaluated;
+    evaluated.text_ignores_case = true;
+    evaluated.length_in_bytes = true;
+    evaluated.json_valid = json_rules();
+    return evaluated;
+  }
+
+  // JSON is a LONGTEXT that the server holds to json_valid().
+  [[nodiscard]] std::optional<std::string> other_fault(const ddl::Column& column,
+                                                       std::string_view text) const override {
+    if (!equals_ignoring_case(column.declared_type, "json")) return std::nullopt;
+    if (auto fault = dialects::json_fault(text, json_rules())) return "not JSON: " + *fault;
+    return std::nullopt;
+  }
 
   // DEFAULT VALUES is not MariaDB's: an empty column list takes every default.
   [[nodiscard]] std::string_view insert_without_columns() const override {

@@ -2,11 +2,15 @@
 
 #include "ddl/type_classifier.h"
 #include "dialects/checked_value.h"
+#include "dialects/json_text.h"
 #include "dialects/literal_spelling.h"
+#include "dialects/utf8_text.h"
 #include "platform/ascii_text.h"
+#include "servers/postgresql_inputs.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -114,6 +118,18 @@ std::string escape_string(std::string_view text) {
   return out;
 }
 
+std::string typed(std::string_view text) { return '"' + dialects::shown(text) + '"'; }
+
+// The declared type in lower case, without "pg_catalog."; "" for an array or a type with
+// arguments, which the caller does not check.
+std::string built_in_type(std::string_view declared) {
+  if (declared.size() > 11 && equals_ignoring_case(declared.substr(0, 11), "pg_catalog.")) {
+    declared.remove_prefix(11);
+  }
+  if (declared.find_first_of("([") != std::string_view::npos) return "";
+  return ascii_lower(declared);
+}
+
 class PostgreSqlDialect final : public dialects::SqlDialect {
  public:
   [[nodiscard]] const ddl::DialectRules& rules() const override { return postgresql_rules(); }
@@ -189,6 +205,51 @@ class PostgreSqlDialect final : public dialects::SqlDialect {
   [[nodiscard]] std::string_view transaction_start() const override { return "BEGIN;"; }
   [[nodiscard]] std::string_view transaction_commit() const override { return "COMMIT;"; }
   [[nodiscard]] std::string_view transaction_rollback() const override { return "ROLLBACK;"; }
+
+  // A date runs to 5874897-12-31 and a timestamp to 294276-12-31, both back to 4714-11-24 BC.
+  [[nodiscard]] dialects::ClockRules clock_rules(const ddl::Column& column) const override {
+    dialects::ClockRules clock;
+    clock.last_year = column.type_class == ddl::TypeClass::date ? 5874897 : 294276;
+    clock.eras = column.type_class != ddl::TypeClass::time;
+    return clock;
+  }
+
+  // An enum's labels compare exactly: another letter case is another label.
+  [[nodiscard]] bool members_ignore_case() const override { return false; }
+
+  // Text compares byte for byte, but orders by the database's locale, unknown here; a
+  // domain's CHECK names its value VALUE.
+  [[nodiscard]] dialects::CheckRules check_rules() const override {
+    dialects::CheckRules evaluated;
+    evaluated.value_word = true;
+    return evaluated;
+  }
+
+  [[nodiscard]] std::optional<std::string> other_fault(const ddl::Column& column,
+                                                       std::string_view text) const override {
+    const std::string type = built_in_type(column.declared_type);
+    if (type == "json" || type == "jsonb") {
+      dialects::JsonRules json;
+      json.nul_escape = type == "json";
+      json.paired_surrogates = type == "jsonb";
+      if (auto fault = dialects::json_fault(text, json)) return "not " + type + ": " + *fault;
+    } else if (type == "uuid" && !is_uuid(text)) {
+      return typed(text) + " is not a uuid: type 32 hex digits, as "
+                           "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11";
+    } else if (type == "inet" || type == "cidr") {
+      if (auto fault = inet_fault(text, type == "cidr")) {
+        return typed(text) + " is not " + type + ": " + *fault;
+      }
+    } else if ((type == "macaddr" && !is_macaddr(text)) ||
+               (type == "macaddr8" && !is_macaddr8(text))) {
+      return typed(text) + " is not " + type + ": type hex digits, as 08:00:2b:01:02:03";
+    } else if (type == "interval") {
+      if (auto fault = interval_fault(text)) {
+        return typed(text) + " is not an interval: " + *fault + "; type as 1 day 2 hours";
+      }
+    }
+    return std::nullopt;
+  }
 };
 
 }  // namespace

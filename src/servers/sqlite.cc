@@ -92,6 +92,14 @@ class SqliteDialect final : public dialects::SqlDialect {
   [[nodiscard]] bool keeps_decimals_as_doubles() const override { return true; }
   [[nodiscard]] bool takes_end_of_day() const override { return false; }
 
+  // Text is ordered byte for byte (BINARY); a decimal is kept as a double, not exactly.
+  [[nodiscard]] dialects::CheckRules check_rules() const override {
+    dialects::CheckRules evaluated;
+    evaluated.orders_text_by_bytes = true;
+    evaluated.exact_decimals = false;
+    return evaluated;
+  }
+
   // Times are kept as the text typed; the digits are held to microseconds like the others.
   [[nodiscard]] int second_digits(const ddl::Column& /*column*/) const override { return 6; }
 

@@ -22,6 +22,8 @@ PART is one of
            declares (a composite primary key, a one-column one, a unique index) change exactly
            the row named; a condition on columns that are no key is told, and changes every row
            it names
+  verdicts single answers at the edges of what the server takes (ranges, JSON, uuid, CHECKs,
+           enum labels): the program takes each exactly when the server does
 
 The statements of insert and change run under the server's defaults, then again in sessions
 that set what changes how a string literal is read (MariaDB's NO_BACKSLASH_ESCAPES, PostgreSQL's
@@ -45,6 +47,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import program  # noqa: E402
 import servers  # noqa: E402
 import values  # noqa: E402
+import verdicts  # noqa: E402
 from values import ANY, NULL  # noqa: E402
 
 SKIP = 77
@@ -1073,8 +1076,13 @@ def check_keys(binary, dialect, server):
     return problems
 
 
+def check_verdicts(binary, dialect, server):
+    with tempfile.TemporaryDirectory(prefix="tablewright-verdicts-") as work:
+        return verdicts.check_verdicts(binary, dialect, server, work)
+
+
 PARTS = {"catalog": check_catalog, "insert": check_insert, "change": check_change,
-         "transaction": check_transaction, "keys": check_keys}
+         "transaction": check_transaction, "keys": check_keys, "verdicts": check_verdicts}
 
 
 def main(argv):

@@ -124,20 +124,23 @@ TYPED = {
          "CREATE TYPE mood AS ENUM ('sad', 'ok');\nCREATE DOMAIN feeling AS mood;\n"
          "CREATE DOMAIN short AS varchar(3);\nCREATE DOMAIN feelings AS feeling[];\n"
          "CREATE TABLE typed (a integer[], b text[], c varchar(3)[], d integer ARRAY, e mood[],"
-         " f posint, g feeling, h short, i feelings, j boolean[][], k numeric(4,1)[]);\n"),
+         " f posint, g feeling, h short, i feelings, j boolean[][], k numeric(4,1)[],"
+         " l posint DEFAULT 3 CHECK (l < 100));\n"),
         "typed",
         [(["{1,x}", "1", "{{1},{2,3}}", "{1,2,NULL, 3 }"], "{1,2,NULL,3}"),
          (['{"a,b","say \\"hi\\"",NULL,"NULL", it\'s ,é}'],
           '{"a,b","say \\"hi\\"",NULL,"NULL",it\'s,é}'),
          (["{abcd}", "{abc,\"\"}"], '{abc,""}'),
          (["{{1,2},{3,4}}"], "{{1,2},{3,4}}"),
-         (["{happy}", "{sad,OK}"], "{sad,ok}"),
-         (["abc", "\\N", ""], "7"),
+         (["{happy}", "{sad,OK}", "{sad,ok}"], "{sad,ok}"),
+         (["abc", "\\N", "0", ""], "7"),
          (["meh", "ok"], "ok"),
          (["long", "ab"], "ab"),
          (["{x}", "{}"], "{}"),
          (["{{t,f},{yes}}", "{{t,f},{yes,0}}"], "{{t,f},{t,f}}"),
-         (["{123.45}", "{-1.5,2}"], "{-1.5,2.0}")],
+         (["{123.45}", "{-1.5,2}"], "{-1.5,2.0}"),
+         # the column's own DEFAULT and CHECK beside the domain's
+         (["500", "-1", ""], "3")],
     ],
     "sqlite": [
         ("CREATE VIRTUAL TABLE boxes USING rtree(id, minx, maxx, +label TEXT, +n);\n"

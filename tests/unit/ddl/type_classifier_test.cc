@@ -46,7 +46,10 @@ TEST(TypeClassifier, ClassifiesEachDialectsTypesByTheirDeclaredNames) {
       {my, "BOOLEAN", "boolean"}, {my, "BOOL", "boolean"}, {my, "BIT", "bit 1"}, {my, "BIT(64)", "bit 64"},
       {my, "CHAR", "string 1 fixed"}, {my, "NATIONAL CHAR(4)", "string 4 fixed"},
       {my, "NVARCHAR(10)", "string 10"}, {my, "TINYTEXT", "string 255 bytes"},
-      {my, "TEXT(100)", "string 100"}, {my, "MEDIUMTEXT", "string 16777215 bytes"},
+      // TEXT(M) and BLOB(M) are the smallest type that holds M characters of utf8mb4, M bytes.
+      {my, "TEXT(63)", "string 255 bytes"}, {my, "TEXT(100)", "string 65535 bytes"},
+      {my, "TEXT(16384)", "string 16777215 bytes"}, {my, "BLOB(100)", "binary 255"},
+      {my, "BLOB(256)", "binary 65535"}, {my, "MEDIUMTEXT", "string 16777215 bytes"},
       {my, "LONGTEXT", "string 4294967295 bytes"}, {my, "ENUM('a','b''c','d\\'e')", "enum(a,b'c,d'e)"},
       {my, "SET('a','b')", "set(a,b)"}, {my, "DATE", "date"}, {my, "TIME(3)", "time"},
       {my, "DATETIME(6)", "timestamp"}, {my, "TIMESTAMP", "timestamp"}, {my, "YEAR", "other"},

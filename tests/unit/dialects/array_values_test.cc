@@ -69,7 +69,8 @@ TEST(CheckAnswer, ArraysTakeTheServersArrayTextEachElementCheckedByItsType) {
       {texts, "{\"ab}", false, "a \" to close the quoted element"},
       {bools, "{{t,no},{1,off}}", true,
        "CAST(ARRAY[ARRAY[TRUE, FALSE], ARRAY[TRUE, FALSE]] AS boolean[][])"},
-      {members, "{sad,OK}", true, "CAST(ARRAY['sad', 'ok'] AS mood[])"},
+      {members, "{sad,ok}", true, "CAST(ARRAY['sad', 'ok'] AS mood[])"},
+      {members, "{sad,OK}", false, "element 2 of the array: "},  // labels compare exactly
       {members, "{happy}", false, "element 1 of the array: "},
   };
   const std::unique_ptr<SqlDialect> dialect = servers::make_dialect("postgresql");

@@ -167,7 +167,8 @@ TEST(CheckAnswer, EmptyAnswerGivesTheDefaultThenNullElseAsksForAValue) {
       {all, integer(32, false, "int"), "\\N", null_value},
       {all, with_default, "\\N", no("c is NOT NULL")},
       {all, required_text, "''", lit("''")},
-      {all, typed(TypeClass::other, "json"), "''", lit("''")},
+      {lite, typed(TypeClass::other, "json"), "''", lit("''")},
+      {pg, typed(TypeClass::other, "json"), "''", no("not json: no value at byte 1")},
       {all, integer(32, false, "int"), "''", no("'' (the empty string) is not a value for int")},
       {all, typed(TypeClass::date, "date"), "''", no("is not a value for date")},
       {all, serial, "7", lit("7")},
@@ -475,9 +476,13 @@ TEST(CheckAnswer, EnumerationsTakeOneMemberWrittenAsDeclared) {
   with_empty.notes.change().members = {"", "x"};
   run({
       {pg, colour, "Red", lit("'Red'")},
-      {pg, colour, "red", lit("'Red'")},
-      {pg, colour, "GREEN", lit("'green'")},
-      {all, colour, "IT'S", lit("'it''s'")},
+      // MariaDB matches a member in any letter case and stores it as declared; PostgreSQL
+      // compares labels exactly.
+      {my, colour, "red", lit("'Red'")},
+      {my, colour, "GREEN", lit("'green'")},
+      {my, colour, "IT'S", lit("'it''s'")},
+      {pg, colour, "red", no("\"red\" is not one of: 'Red', 'green', 'it's'")},
+      {pg, colour, "IT'S", no("is not one of")},
       {all, colour, "blue", no("\"blue\" is not one of: 'Red', 'green', 'it's'")},
       {all, colour, " Red", no("is not one of")},
       {all, colour, "''", no("'' (the empty string) is not one of")},
@@ -501,7 +506,7 @@ TEST(CheckAnswer, MemberSetsTakeDistinctMembersSeparatedByCommas) {
       {all, flags, "a, b", no("\" b\" is not one of")},
       {all, flags, "a,", no("\"\" is not one of")},
       {all, flags, ",a", no("\"\" is not one of")},
-      {all, flags, "a,b,A", no("'a' is named twice")},
+      {my, flags, "a,b,A", no("'a' is named twice")},
   });
 }
 
@@ -520,7 +525,27 @@ TEST(CheckAnswer, DatesAndTimesAreIsoAndRealAndQuotedAsTyped) {
       {pg, day, "2000-02-29", lit("'2000-02-29'")},
       {pg, day, "0001-01-01", lit("'0001-01-01'")},
       {pg, day, "9999-12-31", lit("'9999-12-31'")},
-      {all, day, "0000-01-01", no("years 0001 to 9999")},
+      {pg, day, "0000-01-01", no("years 0001 to 5874897 (and BC back to 4714-11-24 BC)")},
+      // PostgreSQL's dates run to 5874897, its timestamps to 294276, both from 4714-11-24 BC.
+      {pg, day, "10000-01-01", lit("'10000-01-01'")},
+      {pg, day, "5874897-12-31", lit("'5874897-12-31'")},
+      {pg, day, "5874898-01-01", no("not a date of the calendar")},
+      {pg, day, "4714-11-24 BC", lit("'4714-11-24 BC'")},
+      {pg, day, "4714-11-23 BC", no("not a date of the calendar")},
+      {pg, day, "0001-02-29 BC", lit("'0001-02-29 BC'")},  // 1 BC is a leap year
+      {pg, day, "0002-02-29 BC", no("not a date of the calendar")},
+      {pg, day, "-Infinity", lit("'-Infinity'")},
+      {my, day, "10000-01-01", no("is not a date: type YYYY-MM-DD")},
+      {lite, day, "infinity", no("is not a date")},
+      {pg, stamp, "294276-12-31 23:59:59.999999", lit("'294276-12-31 23:59:59.999999'")},
+      {pg, stamp, "294277-01-01 00:00:00", no("years 0001 to 294276")},
+      {pg, stamp, "4714-11-24 00:00:00 BC", lit("'4714-11-24 00:00:00 BC'")},
+      {pg, stamp_zone, "2000-01-01 00:00:00+02 BC", lit("'2000-01-01 00:00:00+02 BC'")},
+      {pg, stamp, "infinity", lit("'infinity'")},
+      {lite, day, "0000-01-01", no("years 0001 to 9999")},
+      // MariaDB takes dates of zero parts unless its sql_mode says otherwise.
+      {my, day, "0000-01-01", lit("'0000-01-01'")},
+      {my, day, "2024-00-00", lit("'2024-00-00'")},
       {all, day, "2024-04-31", no("not a date of the calendar")},
       {all, day, "2024-13-01", no("not a date of the calendar")},
       {all, day, "2024-2-1", no("\"2024-2-1\" is not a date: type YYYY-MM-DD")},
@@ -534,11 +559,17 @@ TEST(CheckAnswer, DatesAndTimesAreIsoAndRealAndQuotedAsTyped) {
       {pg, clock, "24:00:00", lit("'24:00:00'")},
       {pg, clock, "24:00", lit("'24:00'")},
       {pg, clock, "24:00:01", no("00:00 to 23:59:59.999999, or 24:00:00")},
-      {my, clock, "24:00:00", no("is not a time of day that time keeps: 00:00 to 23:59:59")},
+      // A MariaDB TIME is a span of up to 838 hours either way.
+      {my, clock, "24:00:00", lit("'24:00:00'")},
+      {my, clock, "838:59:59", lit("'838:59:59'")},
+      {my, clock, "-838:59:59", lit("'-838:59:59'")},
+      {my, clock, "839:00:00", no("is not a time of day that time keeps: -838:59:59 to 838:59:59")},
+      {my, clock, "838:59:60", no("is not a time of day that")},
       {lite, clock, "24:00:00", no("is not a time of day")},
       {all, clock, "12:60", no("is not a time of day that")},
       {all, clock, "12:00:60", no("is not a time of day that")},
-      {all, clock, "9:30", no("\"9:30\" is not a time of day: type HH:MM")},
+      {pg, clock, "9:30", no("\"9:30\" is not a time of day: type HH:MM")},
+      {my, clock, "9:30", lit("'9:30'")},
       {all, clock, "12:00:00.", no("is not a time of day: type")},
       {all, clock, "12:00:00.1234567", no("is not a time of day: type")},
       {all, clock, "12:00+02", no("is not a time of day: type")},
@@ -558,6 +589,18 @@ TEST(CheckAnswer, DatesAndTimesAreIsoAndRealAndQuotedAsTyped) {
       {pg, stamp, "2024-02-29 10:00", lit("'2024-02-29 10:00'")},
       {pg, stamp, "2024-02-29T10:00:00.5", lit("'2024-02-29T10:00:00.5'")},
       {my, stamp, "2024-02-29 10:00:00", lit("'2024-02-29 10:00:00'")},
+      // A MariaDB TIMESTAMP counts seconds after 1970 in 32 bits; DATETIME has no such edges.
+      {my, stamp, "1970-01-01 00:00:00",
+       no("is outside what timestamp keeps: 1970-01-01 00:00:01 to 2038-01-19 03:14:07 UTC")},
+      {my, stamp, "1970-01-01 00:00:01", lit("'1970-01-01 00:00:01'")},
+      {my, stamp, "2038-01-19 03:14:07", lit("'2038-01-19 03:14:07'")},
+      {my, stamp, "2038-01-19 03:14:08", no("is outside what timestamp keeps")},
+      {my, stamp, "1969-12-31 23:59:59", no("is outside what timestamp keeps")},
+      {my, stamp, "0000-00-00 00:00:00", lit("'0000-00-00 00:00:00'")},
+      {my, stamp, "2020-00-05 00:00:00", no("is outside what timestamp keeps")},
+      {my, datetime6, "1969-12-31 23:59:59", lit("'1969-12-31 23:59:59'")},
+      {my, datetime6, "2020-00-05 10:00:00", lit("'2020-00-05 10:00:00'")},
+      {pg, stamp, "2038-01-19 03:14:08", lit("'2038-01-19 03:14:08'")},
       {all, stamp, "2023-02-29 10:00", no("2023-02-29 is not a date of the calendar")},
       {all, stamp, "2024-02-29 25:00", no("25:00 is not a time of day that")},
       {pg, stamp, "2024-02-29 24:00", no("is not a time of day that")},
@@ -682,6 +725,37 @@ TEST(DialectCondition, RefusesWhatTheValueWouldRefuseAndAnEmptyAnswer) {
   EXPECT_FALSE(check_condition(*dialect, tiny, "1.5").value);
   EXPECT_THROW(condition(*dialect, tiny, Value{Value::Kind::default_value, {}}),
                std::invalid_argument);
+}
+
+TEST(CheckAnswer, AValueThatSurelyBreaksACheckIsRefusedWithTheCheckNamed) {
+  Column qty = integer(32, false, "int");
+  qty.name = "qty";
+  qty.notes.change().checks = {"qty > 0", "qty IS NOT NULL OR qty IS NULL"};
+  Column counted = qty;
+  counted.has_default = true;
+  Column doc = limited(TypeClass::string, 0, "longtext");
+  doc.name = "doc";
+  doc.notes.change().checks = {"json_valid(`doc`)"};
+  Column mood = typed(TypeClass::enumeration, "enum('new','paid')");
+  mood.name = "mood";
+  mood.notes.change().members = {"new", "paid"};
+  mood.notes.change().checks = {"mood <> 'paid'"};
+  Column shown_only = qty;
+  shown_only.notes.change().checks.clear();
+  shown_only.notes.change().wider_checks = {"qty > other"};
+  run({
+      {all, qty, "0", no("the value breaks CHECK (qty > 0)")},
+      {all, qty, "1", lit("1")},
+      {all, qty, "\\N", null_value},  // NULL > 0 is NULL, which passes
+      {all, counted, "", default_value},  // the default is the server's to hold
+      {my, doc, "{\"a\" 1}",
+       no("the value breaks CHECK (json_valid(`doc`)): not JSON: no : after an object's key")},
+      {my, doc, "''", no("not JSON: no value at byte 1")},
+      {my, doc, "[1]", lit("'[1]'")},
+      {all, shown_only, "0", lit("0")},
+      // an enum's CHECK sees the member as declared, not as typed
+      {my, mood, "PAID", no("the value breaks CHECK (mood <> 'paid')")},
+  });
 }
 
 }  // namespace
