@@ -68,6 +68,8 @@ void rename_named_key(std::vector<TableKey>& keys, std::string_view from, std::s
 /// The key that a row condition on `table` is offered: the primary key, else the first UNIQUE
 /// key whose columns all are NOT NULL; none when there is neither.
 const TableKey* offered_key(const Table& table);
+/// Not for a table that is gone once the call ends.
+const TableKey* offered_key(const Table&& table) = delete;
 
 /// One column of a row condition: compared with a value, or with IS NULL.
 struct ConditionColumn {

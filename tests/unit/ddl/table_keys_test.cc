@@ -161,16 +161,18 @@ ddl::Table order_items() {
 }
 
 TEST(TableKeys, OfferThePrimaryKeyElseAUniqueKeyOfNotNullColumns) {
-  const ddl::TableKey* offered = ddl::offered_key(order_items());
+  const ddl::Table items = order_items();
+  const ddl::TableKey* offered = ddl::offered_key(items);
   ASSERT_NE(offered, nullptr);
   EXPECT_EQ(offered->columns, (Lines{"order_id", "line_no"}));
-  const std::string unique = "CREATE TABLE t (a text UNIQUE, b text NOT NULL UNIQUE);";
-  offered = ddl::offered_key(testing::table_of(servers::postgresql_rules(), unique, "t"));
+  const ddl::Table unique = testing::table_of(
+      servers::postgresql_rules(), "CREATE TABLE t (a text UNIQUE, b text NOT NULL UNIQUE);", "t");
+  offered = ddl::offered_key(unique);
   ASSERT_NE(offered, nullptr);
   EXPECT_EQ(offered->columns, (Lines{"b"}));
-  const std::string nullable = "CREATE TABLE t (a text UNIQUE, b text);";
-  EXPECT_EQ(ddl::offered_key(testing::table_of(servers::postgresql_rules(), nullable, "t")),
-            nullptr);
+  const ddl::Table nullable = testing::table_of(servers::postgresql_rules(),
+                                                "CREATE TABLE t (a text UNIQUE, b text);", "t");
+  EXPECT_EQ(ddl::offered_key(nullable), nullptr);
 }
 
 TEST(TableKeys, PickOneRowOnlyWhereEveryColumnOfAKeyIsComparedWithAValue) {
