@@ -63,40 +63,48 @@ class JsonReader {
     return open_.back() == '{' ? member() : value();
   }
 
-  // A key, a colon and the start of its value.
-  bool member() {
+  // A key and its colon, and the blanks after them.
+  bool key() {
     if (peek() != '"') return failed("no \"key\" where an object's member begins");
     if (!string()) return false;
     skip_blanks();
     if (peek() != ':') return failed("no : after an object's key");
     ++at_;
     skip_blanks();
-    return value();
+    return true;
   }
 
-  // One value; an object or array is opened and left to `after_value` to close.
+  // A key, a colon and the start of its value.
+  bool member() { return key() && value(); }
+
+  // One value; an object or array is opened and left to `after_value` to close. The first
+  // member or element of each container opened here is read in this same loop, so that no
+  // depth of nesting calls deeper.
   bool value() {
-    const char ch = peek();
-    if (ch == '{' || ch == '[') {
-      ++at_;
-      skip_blanks();
-      const char closing = ch == '{' ? '}' : ']';
-      if (peek() == closing) {
+    for (;;) {
+      const char ch = peek();
+      if (ch == '{' || ch == '[') {
         ++at_;
-        return true;
+        skip_blanks();
+        const char closing = ch == '{' ? '}' : ']';
+        if (peek() == closing) {
+          ++at_;
+          return true;
+        }
+        open_.push_back(ch);
+        if (ch == '{' && !key()) return false;
+        continue;
       }
-      open_.push_back(ch);
-      return ch == '{' ? member() : value();
-    }
-    if (ch == '"') return string();
-    if (ch == '-' || is_digit(ch)) return number();
-    for (const std::string_view word : {"true", "false", "null"}) {
-      if (text_.substr(at_, word.size()) == word) {
-        at_ += word.size();
-        return true;
+      if (ch == '"') return string();
+      if (ch == '-' || is_digit(ch)) return number();
+      for (const std::string_view word : {"true", "false", "null"}) {
+        if (text_.substr(at_, word.size()) == word) {
+          at_ += word.size();
+          return true;
+        }
       }
+      return failed(at_end() ? "no value" : "no value where one begins");
     }
-    return failed(at_end() ? "no value" : "no value where one begins");
   }
 
   bool digits() {

@@ -81,6 +81,11 @@ TEST(JsonFault, DeepNestingCostsNoCallStack) {
   EXPECT_EQ(dialects::json_fault(deep, JsonRules{}), std::nullopt);
   EXPECT_EQ(dialects::json_fault(deep + "]", JsonRules{}),
             "text after the JSON value at byte 2000001");
+  std::string objects;
+  for (int depth = 0; depth < 300000; ++depth) objects += "{\"a\": [";
+  objects += "1";
+  for (int depth = 0; depth < 300000; ++depth) objects += "]}";
+  EXPECT_EQ(dialects::json_fault(objects, JsonRules{}), std::nullopt);
 }
 
 }  // namespace
