@@ -39,6 +39,10 @@ struct DialectRules {
   MetaCommand (*meta_command)(std::string_view name) = nullptr;
   bool dot_command_lines = false;        ///< a line that begins with a dot is a client command
   bool delimiter_command = false;        ///< "DELIMITER xx" changes what ends a statement
+  /// The client sends a block that another delimiter than ";" ends whole (and the rest of the
+  /// file at its end), and the server runs each statement in it: each ends at ";", a stored
+  /// program's BEGIN ... END as one.
+  bool block_statements = false;
   bool trigger_bodies = false;           ///< CREATE TRIGGER runs up to "END;", over inner ";"
   bool atomic_bodies = false;            ///< BEGIN ... END in CREATE FUNCTION/PROCEDURE holds ";"
   bool copy_data = false;                ///< COPY ... FROM stdin is followed by data up to "\."

@@ -79,6 +79,7 @@ constexpr ddl::DialectRules rules{
     .string_names = true,               // without ANSI_QUOTES "x" is a string, taken as a name too
     .column_names_ignore_case = true,   // `Id` and `ID` are one column
     .delimiter_command = true,          // the client's, around triggers and routines
+    .block_statements = true,           // the server runs every statement the block holds
     .primary_key_not_null = true,       // a key column is made NOT NULL
     .type_attribute_words = true,       // INT UNSIGNED, INT(4) ZEROFILL, CHAR(4) BINARY
     .modify_and_change = true,          // ALTER TABLE t MODIFY c ..., CHANGE c d ...
