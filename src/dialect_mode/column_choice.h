@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ddl/dialect_rules.h"
 #include "ddl/table_model.h"
 #include "platform/console.h"
 
@@ -14,8 +15,11 @@ enum class ColumnUse {
 };
 
 /// Asks `prompt` until the answer names a column of `table` that fits `use`; a wrong name says
-/// so, offers the names that come close and asks again. Tab completes the table's column names.
-const ddl::Column& ask_column(Console& console, const ddl::Table& table, const std::string& prompt,
+/// so, offers the names that come close and asks again. A name is found as written, or as the
+/// server reads it by `rules` (quoted or not, folded, in any letter case where its column names
+/// are case-blind). Tab completes the table's column names.
+const ddl::Column& ask_column(Console& console, const ddl::Table& table,
+                              const ddl::DialectRules& rules, const std::string& prompt,
                               ColumnUse use);
 
 /// Asks the letter question `prompt` until the answer is `first` or `second` (upper case) and

@@ -23,7 +23,8 @@ dialects::Value ask_condition_value(Console& console, const dialects::SqlDialect
 
 std::string ask_dialect_condition(Console& console, const dialects::SqlDialect& dialect,
                                   const ddl::Table& table, const std::string& first_prompt) {
-  const ddl::Column& column = ask_column(console, table, first_prompt, ColumnUse::condition);
+  const ddl::Column& column = ask_column(console, table, dialect.rules(), first_prompt,
+                                         ColumnUse::condition);
   const dialects::Value value = ask_condition_value(console, dialect, column);
   return "WHERE " + dialects::condition(dialect, column, value);
 }
