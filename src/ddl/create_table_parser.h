@@ -14,6 +14,8 @@ namespace tablewright::ddl {
 struct CreateTableHeader {
   std::vector<std::string> name;  ///< the table name's parts, qualifiers first, as stored
   bool has_columns = false;       ///< a column list follows (not AS SELECT, LIKE, OF, PARTITION OF)
+  bool if_not_exists = false;     ///< IF NOT EXISTS: a table of the name that exists stays
+  bool or_replace = false;        ///< OR REPLACE: a table of the name that exists is dropped first
 };
 
 /// Reads CREATE [OR REPLACE] [GLOBAL|LOCAL] [TEMPORARY|TEMP] [UNLOGGED] TABLE [IF NOT EXISTS]

@@ -134,27 +134,29 @@ void DumpReader::note_statement(IndexedStatement kind, std::string_view key) {
   index_->add_statement(kind, key, {0, lexer_.statement_place(), lexer_.plain_delimiter()});
 }
 
+bool DumpReader::listed_create(bool note_broken) {
+  if (!header_.has_columns || is_internal(header_.name)) return false;
+  put_listed_name(header_.name, lexer_.rules(), listed_);
+  if (note_broken) return !left_out();
+  return !holds_line_break(listed_) && !left_out_before(listed_);
+}
+
 void DumpReader::list_from_file(const std::function<void(const std::string&)>& visit) {
-  lexer_.rewind();
   if (index_ == nullptr) {
-    while (lexer_.next_statement()) {
-      if (!read_create_table_header(lexer_, header_) || !header_.has_columns ||
-          is_internal(header_.name)) {
-        continue;
-      }
-      put_listed_name(header_.name, lexer_.rules(), listed_);
-      if (!left_out()) visit(listed_);
-    }
-    tell_broken_names();
+    list_living(visit);
     return;
   }
-  // As above, and every statement that a search reads is noted with its place: the ALTER
-  // TABLE targets and the CREATE TYPE names are read without failing, as the listing does not
-  // fail on them.
+  // Every statement that a search reads is noted with its place: the ALTER TABLE targets and
+  // the CREATE TYPE names are read without failing, as the listing does not fail on them. A
+  // table may be dropped or renamed later on, so the listing is told once the pass is done,
+  // from what the index made.
+  lexer_.rewind();
   index_->begin(file_.stamp());
+  made_names_ = std::make_unique<KeyFilter>();
+  suspects_.clear();
   try {
     while (lexer_.next_statement()) {
-      if (quick_statement(visit)) continue;
+      if (quick_statement()) continue;
       const Token& first = lexer_.peek();
       if (first.is("CREATE") && lexer_.peek(1).is("TYPE")) {
         lexer_.advance();
@@ -165,31 +167,177 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
           note_statement(IndexedStatement::create_type, joined_name(target_, lexer_.rules()));
         }
       } else if (first.is("CREATE")) {
-        if (!read_create_table_header(lexer_, header_) || !header_.has_columns ||
-            is_internal(header_.name)) {
-          continue;
-        }
-        put_listed_name(header_.name, lexer_.rules(), listed_);
-        if (left_out()) continue;
-        index_->add_table(listed_, {0, lexer_.statement_place(), lexer_.plain_delimiter()});
-        visit(listed_);
+        if (!read_create_table_header(lexer_, header_) || !listed_create(true)) continue;
+        check_created();
+        index_->add_table(listed_, index_key(listed_, lexer_.rules()),
+                          {0, lexer_.statement_place(), lexer_.plain_delimiter()});
       } else if (first.is("ALTER")) {
         const AlterTarget target = try_read_alter_table_target(lexer_, target_);
         if (target == AlterTarget::unreadable) index_->note_unsure();
-        if (target != AlterTarget::named || only_sets_owner(lexer_)) continue;
-        put_alter_key(target_.back(), key_);
-        note_statement(IndexedStatement::alter_table, key_);
+        if (target != AlterTarget::named) continue;
+        if (!only_sets_owner(lexer_)) {
+          put_alter_key(target_.back(), key_);
+          note_statement(IndexedStatement::alter_table, key_);
+        }
+        read_alter_rename(lexer_, target_, statement_);
+        if (statement_.kind != LifeStatement::Kind::none) suspect();
+      } else if (first.is("DROP") || first.is("RENAME")) {
+        read_life_statement(lexer_, statement_);
+        if (statement_.kind == LifeStatement::Kind::rename) {
+          suspect();
+        } else if (statement_.kind == LifeStatement::Kind::drop) {
+          for (const std::vector<std::string>& name : statement_.names) {
+            if (made_names_->may_hold(life_key(name, lexer_.rules()))) {
+              suspect();
+              break;
+            }
+          }
+        }
       }
     }
   } catch (const FatalError&) {
+    // The tables before the statement that ends the run are listed first, as they live there.
     index_->drop();
+    made_names_.reset();
+    suspects_.clear();
+    list_living(visit);
     throw;
   }
+  made_names_.reset();
   index_->finish(file_.stamp());
   tell_broken_names();
+  if (suspects_change_listing()) {
+    // The index would list tables that are gone: the file is read whole, each time.
+    index_->drop();
+    suspects_.clear();
+    list_living(visit);
+    return;
+  }
+  suspects_.clear();
+  std::string name;
+  const bool made = index_->visit_made_listing([&visit, &name](std::string_view listed) {
+    name.assign(listed);
+    visit(name);
+  });
+  if (!made) list_living(visit);
 }
 
-bool DumpReader::quick_statement(const std::function<void(const std::string&)>& visit) {
+void DumpReader::suspect() {
+  suspects_.push_back({lexer_.statement_place(), index_->next_number(), lexer_.plain_delimiter()});
+}
+
+void DumpReader::check_created() {
+  const std::string key = life_key(header_.name, lexer_.rules());
+  if (made_names_->may_hold(key)) suspect();
+  made_names_->add(key);
+}
+
+bool DumpReader::created_before(const std::vector<std::string>& name, std::uint64_t number,
+                                bool& sure) {
+  const DialectRules& rules = lexer_.rules();
+  put_listed_name(name, rules, listed_);
+  const std::string key = life_key(name, rules);
+  if (!index_->statements(IndexedStatement::create_table, index_key(listed_, rules), most_indexed,
+                          places_)) {
+    sure = false;
+    return true;
+  }
+  for (const IndexedPlace& at : places_) {
+    if (at.number >= number) break;
+    if (!at.plain) {
+      sure = false;
+      return true;
+    }
+    lexer_.seek_statement(at.place);
+    if (read_create_table_header(lexer_, header_) && listed_create(false) &&
+        life_key(header_.name, rules) == key) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool DumpReader::suspects_change_listing() {
+  if (suspects_.empty()) return false;
+  if (!index_->made()) return true;  // without the records, nothing can be told
+  for (const Suspect& at : suspects_) {
+    if (!at.plain) return true;
+    lexer_.seek_statement(at.place);
+    bool sure = true;
+    if (lexer_.peek().is("CREATE")) {
+      if (!read_create_table_header(lexer_, header_) || !listed_create(false)) continue;
+      const std::vector<std::string> name = header_.name;
+      if (created_before(name, at.number, sure) || !sure) return true;
+      continue;
+    }
+    read_life_statement(lexer_, statement_);
+    if (statement_.kind == LifeStatement::Kind::rename) return true;
+    const std::vector<std::vector<std::string>> names = statement_.names;
+    for (const std::vector<std::string>& name : names) {
+      if (created_before(name, at.number, sure) || !sure) return true;
+    }
+  }
+  return false;
+}
+
+void DumpReader::take_life_statement(TableLife& life, std::uint64_t number) {
+  const DialectRules& rules = lexer_.rules();
+  if (statement_.kind == LifeStatement::Kind::drop) {
+    for (const std::vector<std::string>& name : statement_.names) life.drop(life_key(name, rules));
+    return;
+  }
+  for (std::size_t i = 0; i + 1 < statement_.names.size(); i += 2) {
+    const std::string from = life_key(statement_.names[i], rules);
+    std::vector<std::string> name = renamed_name(statement_.names[i], statement_.names[i + 1]);
+    put_listed_name(name, rules, listed_);
+    std::string to = life_key(name, rules);
+    life.rename(from, to, number, std::move(name), listed_);
+  }
+}
+
+void DumpReader::follow_lives(TableLife& life, std::vector<std::string>* names,
+                              bool note_broken) {
+  lexer_.rewind();
+  std::uint64_t number = 0;
+  std::uint64_t created = 0;
+  while (lexer_.next_statement()) {
+    ++number;
+    if (lexer_.peek().is("CREATE")) {
+      if (!read_create_table_header(lexer_, header_) || !listed_create(note_broken)) {
+        continue;
+      }
+      life.create(life_key(header_.name, lexer_.rules()), created++, header_.if_not_exists,
+                  header_.or_replace);
+      if (names != nullptr) names->push_back(listed_);
+      continue;
+    }
+    read_life_statement(lexer_, statement_);
+    if (statement_.kind != LifeStatement::Kind::none) take_life_statement(life, number);
+  }
+}
+
+void DumpReader::list_living(const std::function<void(const std::string&)>& visit) {
+  TableLife life;
+  std::vector<std::string> names;
+  const auto visit_living = [&] {
+    for (std::uint64_t id = 0; id < names.size(); ++id) {
+      if (!life.lives(id)) continue;
+      const std::vector<Rename>& renames = life.renames_of(id);
+      const std::string& listed = renames.empty() ? names[id] : renames.back().listed;
+      if (!holds_line_break(listed) && !left_out_before(listed)) visit(listed);
+    }
+  };
+  try {
+    follow_lives(life, &names, true);
+  } catch (const FatalError&) {
+    visit_living();  // the tables before the statement that ends the run, as they live there
+    throw;
+  }
+  tell_broken_names();
+  visit_living();
+}
+
+bool DumpReader::quick_statement() {
   // Most statements of a dump are CREATE TABLE and ALTER TABLE; the common shape of their
   // start is read from the read buffer, without a token for every word, and anything else
   // through the tokens.
@@ -198,16 +346,16 @@ bool DumpReader::quick_statement(const std::function<void(const std::string&)>& 
   if (text[0] == 'C' || text[0] == 'c') {
     if (!quick_create_table_header(text, lexer_.rules(), header_)) return false;
     lexer_.pass_statement();
-    if (is_internal(header_.name)) return true;
-    put_listed_name(header_.name, lexer_.rules(), listed_);
-    if (left_out()) return true;
-    index_->add_table(listed_, {0, lexer_.statement_place(), lexer_.plain_delimiter()});
-    visit(listed_);
+    if (!listed_create(true)) return true;
+    check_created();
+    index_->add_table(listed_, index_key(listed_, lexer_.rules()),
+                      {0, lexer_.statement_place(), lexer_.plain_delimiter()});
     return true;
   }
   if (text[0] != 'A' && text[0] != 'a') return false;
   const QuickAlterTarget target = quick_alter_table_target(text, lexer_.rules());
   if (target.kind == QuickAlterTarget::Kind::unsure) return false;
+  if (target.kind == QuickAlterTarget::Kind::named && may_rename(text)) return false;
   if (target.kind == QuickAlterTarget::Kind::named && !target.owner_only) {
     put_alter_key(target.last_part, key_);
     note_statement(IndexedStatement::alter_table, key_);
@@ -242,8 +390,61 @@ std::optional<Table> DumpReader::find_listed(std::string_view listed) {
     std::optional<Table> table;
     if (find_by_index(listed, table) != Search::unsure) return table;
   }
+  return find_living(listed);
+}
+
+std::optional<Table> DumpReader::find_living(std::string_view listed) {
+  const DialectRules& rules = lexer_.rules();
+  TableLife life;
+  std::vector<std::string> names;
+  follow_lives(life, &names, false);
   lexer_.rewind();
-  return find_from_here(listed);
+  if (!life.changed()) return find_from_here(listed);
+  // The first table that lives at the end under that listed name.
+  std::optional<std::uint64_t> id;
+  for (std::uint64_t at = 0; at < names.size() && !id; ++at) {
+    const std::vector<Rename>& renames = life.renames_of(at);
+    if (life.lives(at) && (renames.empty() ? names[at] : renames.back().listed) == listed) id = at;
+  }
+  if (!id) return std::nullopt;
+  const std::vector<Rename>& renames = life.renames_of(*id);
+  std::optional<Table> found;
+  std::vector<std::string> name;  // the table's name as the statements read give it
+  std::optional<AlteredColumns> altered;
+  std::size_t next_rename = 0;
+  std::uint64_t number = 0;
+  std::uint64_t created = 0;
+  while (lexer_.next_statement()) {
+    ++number;
+    const Token& first = lexer_.peek();
+    if (!found && first.is("CREATE")) {
+      if (!read_create_table_header(lexer_, header_) || !listed_create(false) ||
+          created++ != *id) {
+        continue;
+      }
+      found_offset_ = lexer_.statement_place().offset;
+      Table table = table_named(header_.name);
+      read_table_body(lexer_, table);
+      found = std::move(table);
+      name = header_.name;
+    } else if (found && first.is("ALTER")) {
+      if (read_alter_table_target(lexer_, target_) && same_table(target_, name, rules)) {
+        if (!altered) altered.emplace(found->columns, rules);
+        apply_alter_table(lexer_, *altered);
+      }
+    }
+    // A rename moves the table after the statement's other actions.
+    if (found && next_rename < renames.size() && renames[next_rename].statement == number) {
+      name = renames[next_rename++].name;
+    }
+  }
+  if (altered) altered->finish();
+  if (!found) return std::nullopt;
+  const Table named = table_named(name);
+  found->schema = named.schema;
+  found->name = named.name;
+  resolve_enum_types(*found);
+  return found;
 }
 
 bool DumpReader::header_listed_as(const IndexedPlace& at, std::string_view listed) {
@@ -255,7 +456,8 @@ bool DumpReader::header_listed_as(const IndexedPlace& at, std::string_view liste
 DumpReader::Search DumpReader::find_by_index(std::string_view listed, std::optional<Table>& table) {
   // The tables listed under a key of the same hash, in file order; a statement read under
   // another delimiter than ";" is not read from its place.
-  if (!index_->statements(IndexedStatement::create_table, listed, most_indexed, places_)) {
+  if (!index_->statements(IndexedStatement::create_table, index_key(listed, lexer_.rules()),
+                          most_indexed, places_)) {
     return Search::unsure;
   }
   std::size_t first = 0;

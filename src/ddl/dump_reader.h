@@ -3,6 +3,7 @@
 #include "ddl/create_table_parser.h"
 #include "ddl/dump_index.h"
 #include "ddl/statement_lexer.h"
+#include "ddl/table_life.h"
 #include "ddl/table_model.h"
 #include "ddl/unlisted_tables.h"
 #include "platform/text_file.h"
@@ -17,7 +18,10 @@ namespace tablewright::ddl {
 
 /// Reads a schema dump of one server, streamed from the CREATE TABLE file: what the servers'
 /// dump tools write and hand-written DDL. Only CREATE TABLE and ALTER TABLE statements are
-/// read; every other statement is passed over whole. CREATE TABLE ... AS SELECT, LIKE, OF and
+/// read, and DROP TABLE and renames, which end tables or move them to new names: the tables
+/// listed and found are those that exist at the end of the file, each where its CREATE TABLE
+/// stands (see TableLife); every other statement is passed over whole. CREATE TABLE ... AS
+/// SELECT, LIKE, OF and
 /// PARTITION OF have no column list of their own and are not listed; neither are the server's
 /// internal tables (in SQLite, names that begin with "sqlite_"). Memory stays the same however
 /// long the file is: one table is kept, the one searched for. A statement it cannot read ends
@@ -33,8 +37,9 @@ class DumpReader {
   DumpReader(TextReader& file, const DialectRules& rules, std::string path,
              DumpIndex* index = nullptr, UnlistedTables* unlisted = nullptr);
 
-  /// Calls visit(listed_name) for each table in file order: from the index when it describes
-  /// the file, else by reading the file from its start, which makes the index. Each CREATE
+  /// Calls visit(listed_name) for each table that exists at the end of the file, in the order
+  /// of their CREATE TABLE: from the index when it describes the file, else by reading the
+  /// file from its start, which makes the index, and then from what it made. Each CREATE
   /// TABLE is read up to its name and the "(" of its column list; the list itself is read, and
   /// a fault in it found, only when `find_table` reads that table.
   void list_tables(const std::function<void(const std::string&)>& visit);
@@ -43,8 +48,8 @@ class DumpReader {
   /// many of them.
   void print_listing(const std::function<void(std::string_view)>& print);
 
-  /// The first table whose listed_name is `listed`, with every later ALTER TABLE applied to it
-  /// (up to a second CREATE TABLE of the same name); none when there is none. In PostgreSQL a
+  /// The table listed as `listed` at the end of the file, with every later ALTER TABLE of it
+  /// applied, under each name it had; none when there is none. In PostgreSQL a
   /// column of a type made by CREATE TYPE ... AS ENUM gets its members. The index, when it
   /// describes the file, gives the places of the statements to read; otherwise, or when it
   /// cannot be sure, the whole file is read (and read again for the types). A table with a
@@ -74,7 +79,36 @@ class DumpReader {
   /// `find_table` but for the columns' names.
   std::optional<Table> find_listed(std::string_view listed);
 
+  /// A statement the listing pass could not tell to leave the tables as listed: it may drop a
+  /// table, make none, or rename one. It is read again once the pass is done.
+  struct Suspect {
+    SourcePlace place;
+    std::uint64_t number = 0;  // the index's number for the next statement added then
+    bool plain = true;
+  };
+
   [[nodiscard]] bool is_internal(const std::vector<std::string>& name) const;
+  /// Whether the CREATE TABLE just read into `header_` makes a listed table, into `listed_`;
+  /// a name with a line break is noted for `tell_broken_names` where `note_broken`.
+  bool listed_create(bool note_broken);
+  /// Reads the whole file, following every table's life into `life`; `names` gets every listed
+  /// CREATE TABLE's name, by its number; names with line breaks are noted where `note_broken`.
+  void follow_lives(TableLife& life, std::vector<std::string>* names, bool note_broken);
+  /// Gives `life` what the statement read into `statement_` does, as statement `number`.
+  void take_life_statement(TableLife& life, std::uint64_t number);
+  /// `list_from_file` by reading the file whole with its tables' lives, without the index.
+  void list_living(const std::function<void(const std::string&)>& visit);
+  /// `find_from_here` from the start, following the tables' lives.
+  std::optional<Table> find_living(std::string_view listed);
+  /// Notes the statement at the lexer as a suspect.
+  void suspect();
+  /// Notes a CREATE TABLE listed as `listed_` as a suspect when its name may exist already.
+  void check_created();
+  /// Whether a suspect of the pass just done changes the listing, read again by the index.
+  bool suspects_change_listing();
+  /// Whether a table named `name` was made by the index's statements before `number`; when
+  /// the index cannot tell, true with `sure` false.
+  bool created_before(const std::vector<std::string>& name, std::uint64_t number, bool& sure);
   [[nodiscard]] bool index_ready() const;
   /// Reads the whole file for the listing, and makes the index on the way when there is one.
   void list_from_file(const std::function<void(const std::string&)>& visit);
@@ -82,7 +116,7 @@ class DumpReader {
   /// Lists or notes the current statement when the read buffer shows it as a CREATE TABLE or
   /// ALTER TABLE of the common shape, and passes over it; false, with nothing read, when it
   /// cannot tell.
-  bool quick_statement(const std::function<void(const std::string&)>& visit);
+  bool quick_statement();
   /// `find_table` from where the lexer stands: the reading of a table can start at its CREATE
   /// TABLE once the place of that statement is known.
   std::optional<Table> find_from_here(std::string_view listed);
@@ -108,6 +142,9 @@ class DumpReader {
   std::string key_;
   std::vector<IndexedPlace> places_;
   std::vector<IndexedPlace> more_places_;
+  LifeStatement statement_;
+  std::unique_ptr<KeyFilter> made_names_;  // during the listing pass: the names made so far
+  std::vector<Suspect> suspects_;
 };
 
 }  // namespace tablewright::ddl

@@ -285,7 +285,8 @@ TEST(DumpReader, AppliesEveryLaterAlterTableToTheTableFound) {
        "  ALTER d TYPE numeric(5,1), ALTER COLUMN e DROP DEFAULT;\n"
        "ALTER TABLE t ALTER COLUMN f DROP EXPRESSION, ALTER COLUMN g SET GENERATED ALWAYS;\n"
        "ALTER TABLE t RENAME COLUMN a TO \"A\", ADD COLUMN IF NOT EXISTS h date NOT NULL;\n"
-       "ALTER TABLE t DROP COLUMN IF EXISTS d CASCADE, RENAME TO u;\n",
+       "ALTER TABLE t DROP COLUMN IF EXISTS d CASCADE, RENAME TO u;\nALTER TABLE t ADD v int;\n"
+       "ALTER TABLE u RENAME TO t;\n",
        {"A | int | int32 | null", "b | int | int32 | null", "c | varchar(9) | string 9 | not-null",
         "e | serial | int32 | not-null", "f | int | int32 | null",
         "g | int | int32 | not-null filled identity-always", "h | date | date | not-null"}},
@@ -311,10 +312,10 @@ TEST(DumpReader, AppliesEveryLaterAlterTableToTheTableFound) {
        "CREATE TABLE t (a INTEGER, b TEXT);\nALTER TABLE T ADD COLUMN c REAL DEFAULT 1;\n"
        "ALTER TABLE main.t RENAME COLUMN B TO bb;\nALTER TABLE t DROP COLUMN a;\n",
        {"bb | TEXT | string | null", "c | REAL | double | null default"}},
-      // a second table of the same name ends what belongs to the first
+      // a second table of the same name, which the server refuses, leaves the first as it is
       {servers::sqlite_rules(),
        "CREATE TABLE t (a INT);\nCREATE TABLE t (b INT);\nALTER TABLE t ADD c INT;\n",
-       {"a | INT | int64 | null"}},
+       {"a | INT | int64 | null", "c | INT | int64 | null"}},
   };
   for (const Altered& test : cases) {
     SCOPED_TRACE(test.dump);

@@ -1,0 +1,233 @@
+#include "ddl/table_life.h"
+
+#include "ddl/alter_table_applier.h"
+#include "ddl/parse_support.h"
+#include "platform/ascii_text.h"
+
+#include <utility>
+
+namespace tablewright::ddl {
+namespace {
+
+bool take(StatementLexer& in, std::string_view word) {
+  if (!in.peek().is(word)) return false;
+  in.advance();
+  return true;
+}
+
+bool take_comma(StatementLexer& in) {
+  if (!in.peek().is(',')) return false;
+  in.advance();
+  return true;
+}
+
+// DROP [TEMPORARY] TABLE [IF EXISTS] a, b ..., after DROP.
+void read_drop(StatementLexer& in, LifeStatement& life) {
+  take(in, "TEMPORARY");
+  if (!take(in, "TABLE")) return;
+  if (take(in, "IF") && !take(in, "EXISTS")) return;
+  for (;;) {
+    std::vector<std::string> name;
+    if (!try_read_qualified_name(in, name)) break;
+    life.names.push_back(std::move(name));
+    if (!take_comma(in)) break;
+  }
+  if (!life.names.empty()) life.kind = LifeStatement::Kind::drop;
+}
+
+// RENAME TABLE [IF EXISTS] a TO b, ..., after RENAME.
+void read_rename(StatementLexer& in, LifeStatement& life) {
+  if (!take(in, "TABLE") && !take(in, "TABLES")) return;
+  if (take(in, "IF") && !take(in, "EXISTS")) return;
+  for (;;) {
+    std::vector<std::string> from;
+    std::vector<std::string> to;
+    if (!try_read_qualified_name(in, from) || !take(in, "TO") ||
+        !try_read_qualified_name(in, to)) {
+      break;
+    }
+    life.names.push_back(std::move(from));
+    life.names.push_back(std::move(to));
+    if (!take_comma(in)) break;
+  }
+  if (!life.names.empty()) life.kind = LifeStatement::Kind::rename;
+}
+
+}  // namespace
+
+void read_alter_rename(StatementLexer& in, std::vector<std::string> target, LifeStatement& life) {
+  life.kind = LifeStatement::Kind::none;
+  life.names.clear();
+  bool action_start = true;
+  while (!in.peek().at_end()) {
+    if (in.peek().is('(')) {
+      skip_group(in);
+      action_start = false;
+      continue;
+    }
+    if (action_start && in.peek().is("RENAME") && (in.peek(1).is("TO") || in.peek(1).is("AS"))) {
+      in.advance();
+      in.advance();
+      std::vector<std::string> to;
+      if (!try_read_qualified_name(in, to)) return;
+      life.names = {std::move(target), std::move(to)};
+      life.kind = LifeStatement::Kind::rename;  // the last one names the table
+      action_start = false;
+      continue;
+    }
+    action_start = in.peek().is(',');
+    in.advance();
+  }
+}
+
+void read_life_statement(StatementLexer& in, LifeStatement& life) {
+  life.kind = LifeStatement::Kind::none;
+  life.names.clear();
+  if (take(in, "DROP")) {
+    read_drop(in, life);
+  } else if (in.peek().is("RENAME")) {
+    in.advance();
+    read_rename(in, life);
+  } else if (in.peek().is("ALTER")) {
+    std::vector<std::string> target;
+    if (try_read_alter_table_target(in, target) == AlterTarget::named) {
+      read_alter_rename(in, std::move(target), life);
+    }
+  }
+}
+
+bool may_rename(std::string_view text) {
+  // Strings without escapes, as pg_dump's nextval('...'), are common: an even number of single
+  // quotes before the first ";" and nothing else that quotes or comments puts it outside them.
+  std::size_t end = 0;
+  std::size_t quotes = 0;
+  for (; end < text.size(); ++end) {
+    const char c = text[end];
+    if (c == ';' && quotes % 2 == 0) break;
+    const char next = end + 1 < text.size() ? text[end + 1] : '\0';
+    if (c == '"' || c == '`' || c == '$' || c == '#' || c == '[' || c == '\\' ||
+        (c == '-' && next == '-') || (c == '/' && next == '*')) {
+      return true;  // a quote or comment may hide the end
+    }
+    if (c == '\'') ++quotes;
+  }
+  if (end == text.size()) return true;
+  static constexpr std::string_view rename = "rename";
+  for (std::size_t at = 0; at + rename.size() <= end; ++at) {
+    if (equals_ignoring_case(text.substr(at, rename.size()), rename)) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> renamed_name(const std::vector<std::string>& from,
+                                      const std::vector<std::string>& to) {
+  if (to.size() >= 2 || from.size() < 2) return to;
+  return {from[from.size() - 2], to.back()};
+}
+
+std::string index_key(std::string_view listed, const DialectRules& rules) {
+  std::string key(listed);
+  if (rules.table_names_ignore_case) {
+    for (char& c : key) c = ascii_lower(c);
+  }
+  return key;
+}
+
+std::string life_key(const std::vector<std::string>& parts, const DialectRules& rules) {
+  std::string key;
+  if (parts.size() >= 2) {
+    const std::string& schema = parts[parts.size() - 2];
+    if (rules.default_schema.empty() || schema != rules.default_schema) key = schema;
+  }
+  key.push_back('\0');  // in no name: the lexer refuses NUL bytes
+  key += parts.back();
+  return index_key(key, rules);
+}
+
+void TableLife::create(const std::string& key, std::uint64_t id, bool if_not_exists,
+                       bool or_replace) {
+  const auto [at, made] = current_.try_emplace(key, id);
+  if (made) return;
+  changed_ = true;
+  static_cast<void>(if_not_exists);  // without it the server refuses the statement: no table
+  if (or_replace) {
+    gone_.insert(at->second);
+    at->second = id;
+  } else {
+    gone_.insert(id);
+  }
+}
+
+void TableLife::drop(const std::string& key) {
+  const auto at = current_.find(key);
+  if (at == current_.end()) return;
+  changed_ = true;
+  gone_.insert(at->second);
+  current_.erase(at);
+}
+
+void TableLife::rename(const std::string& from, const std::string& to, std::uint64_t statement,
+                       std::vector<std::string> name, std::string listed) {
+  const auto at = current_.find(from);
+  if (at == current_.end() || current_.count(to) != 0) return;  // the server refuses it
+  changed_ = true;
+  const std::uint64_t id = at->second;
+  current_.erase(at);
+  current_.emplace(to, id);
+  renames_[id].push_back({statement, std::move(name), std::move(listed)});
+}
+
+std::optional<std::uint64_t> TableLife::table_of(const std::string& key) const {
+  const auto at = current_.find(key);
+  if (at == current_.end()) return std::nullopt;
+  return at->second;
+}
+
+const std::vector<Rename>& TableLife::renames_of(std::uint64_t id) const {
+  static const std::vector<Rename> none;
+  const auto at = renames_.find(id);
+  return at == renames_.end() ? none : at->second;
+}
+
+namespace {
+
+// 2^25 bits: at three million keys, a key not added still finds its three bits unset but
+// about once in a hundred.
+constexpr std::size_t filter_words = std::size_t{1} << 19;
+
+std::uint64_t key_hash(std::string_view key) {
+  std::uint64_t hash = 0xCBF29CE484222325ULL;
+  for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
+  hash ^= hash >> 29;
+  hash *= 0xBF58476D1CE4E5B9ULL;
+  return hash ^ (hash >> 32);
+}
+
+template <class Visit>
+void each_bit(std::string_view key, const Visit& visit) {
+  const std::uint64_t hash = key_hash(key);
+  const std::uint64_t step = (hash >> 32) | 1;
+  constexpr std::uint64_t bits = filter_words * 64;
+  for (std::uint64_t i = 0; i < 3; ++i) {
+    const std::uint64_t bit = (hash + i * step) % bits;
+    visit(static_cast<std::size_t>(bit / 64), std::uint64_t{1} << (bit % 64));
+  }
+}
+
+}  // namespace
+
+KeyFilter::KeyFilter() : bits_(filter_words) {}
+
+void KeyFilter::add(std::string_view key) {
+  each_bit(key, [this](std::size_t word, std::uint64_t mask) { bits_[word] |= mask; });
+}
+
+bool KeyFilter::may_hold(std::string_view key) const {
+  bool all = true;
+  each_bit(key, [this, &all](std::size_t word, std::uint64_t mask) {
+    all = all && (bits_[word] & mask) != 0;
+  });
+  return all;
+}
+
+}  // namespace tablewright::ddl
