@@ -434,7 +434,7 @@ std::optional<Table> DumpReader::find_living(std::string_view listed) {
       }
     }
     // A rename moves the table after the statement's other actions.
-    if (found && next_rename < renames.size() && renames[next_rename].statement == number) {
+    while (found && next_rename < renames.size() && renames[next_rename].statement == number) {
       name = renames[next_rename++].name;
     }
   }
