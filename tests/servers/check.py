@@ -8,6 +8,8 @@ PART is one of
   insert   the program's listing and value prompts for the corpus and for the server's dump are
            the catalog's; its INSERT statements, random and hostile answers, run in the server's
            own client and give back every value as typed; refused answers are asked again
+  schemas  each small schema file of schemas/: the listing is the catalog's tables, and INSERT,
+           UPDATE and DELETE statements with names typed as the server reads them round-trip
   change   UPDATE statements of rows and of a whole column, DELETE statements of rows and of a
            whole table, with hostile values and a condition on every kind of column (NULL and
            typed approximate numbers too, short decimals such as 0.1 on every approximate
@@ -34,6 +36,7 @@ from collections import Counter
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import program  # noqa: E402
+import schemas  # noqa: E402
 import servers  # noqa: E402
 import values  # noqa: E402
 from values import ANY, NULL  # noqa: E402
@@ -881,7 +884,8 @@ def check_change_under(binary, dialect, server, setting):
         problems += coverage.problems(shapes)
     return problems
 
-PARTS = {"catalog": check_catalog, "insert": check_insert, "change": check_change}
+PARTS = {"catalog": check_catalog, "insert": check_insert, "change": check_change,
+         "schemas": schemas.check_schemas}
 
 
 def main(argv):
