@@ -55,7 +55,8 @@ void read_rename(StatementLexer& in, LifeStatement& life) {
 
 }  // namespace
 
-void read_alter_rename(StatementLexer& in, std::vector<std::string> target, LifeStatement& life) {
+void read_alter_rename(StatementLexer& in, const std::vector<std::string>& target,
+                       LifeStatement& life) {
   life.kind = LifeStatement::Kind::none;
   life.names.clear();
   bool action_start = true;
@@ -70,7 +71,7 @@ void read_alter_rename(StatementLexer& in, std::vector<std::string> target, Life
       in.advance();
       std::vector<std::string> to;
       if (!try_read_qualified_name(in, to)) return;
-      life.names = {std::move(target), std::move(to)};
+      life.names = {target, std::move(to)};
       life.kind = LifeStatement::Kind::rename;  // the last one names the table
       action_start = false;
       continue;
@@ -91,7 +92,7 @@ void read_life_statement(StatementLexer& in, LifeStatement& life) {
   } else if (in.peek().is("ALTER")) {
     std::vector<std::string> target;
     if (try_read_alter_table_target(in, target) == AlterTarget::named) {
-      read_alter_rename(in, std::move(target), life);
+      read_alter_rename(in, target, life);
     }
   }
 }

@@ -29,7 +29,8 @@ void read_life_statement(StatementLexer& in, LifeStatement& life);
 
 /// Reads the actions of an ALTER TABLE after its `target` up to the end of the statement into
 /// `life`: a rename when RENAME TO or RENAME AS is among them, else none.
-void read_alter_rename(StatementLexer& in, std::vector<std::string> target, LifeStatement& life);
+void read_alter_rename(StatementLexer& in, const std::vector<std::string>& target,
+                       LifeStatement& life);
 
 /// Whether the text of an ALTER TABLE that ends at ";", as the read buffer holds it, may rename
 /// its table: true unless its end is seen, with no quote or comment before it, and no RENAME.
