@@ -302,6 +302,13 @@ void DumpReader::follow_lives(TableLife& life, std::vector<std::string>* names,
   std::uint64_t created = 0;
   while (lexer_.next_statement()) {
     ++number;
+    if (lexer_.peek().is("CREATE") && lexer_.peek(1).is("TYPE")) {
+      // The name read as the listing pass reads it, which may end the run alike.
+      lexer_.advance();
+      lexer_.advance();
+      try_read_qualified_name(lexer_, target_);
+      continue;
+    }
     if (lexer_.peek().is("CREATE")) {
       if (!read_create_table_header(lexer_, header_) || !listed_create(note_broken)) {
         continue;

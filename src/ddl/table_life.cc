@@ -3,6 +3,7 @@
 #include "ddl/alter_table_applier.h"
 #include "ddl/parse_support.h"
 #include "platform/ascii_text.h"
+#include "platform/fatal_error.h"
 
 #include <utility>
 
@@ -53,12 +54,10 @@ void read_rename(StatementLexer& in, LifeStatement& life) {
   if (!life.names.empty()) life.kind = LifeStatement::Kind::rename;
 }
 
-}  // namespace
-
-void read_alter_rename(StatementLexer& in, const std::vector<std::string>& target,
-                       LifeStatement& life) {
-  life.kind = LifeStatement::Kind::none;
-  life.names.clear();
+// The actions of an ALTER TABLE after its target: the last RENAME TO or AS among them, outside
+// groups, into `life`.
+void read_actions_rename(StatementLexer& in, const std::vector<std::string>& target,
+                         LifeStatement& life) {
   bool action_start = true;
   while (!in.peek().at_end()) {
     if (in.peek().is('(')) {
@@ -78,6 +77,22 @@ void read_alter_rename(StatementLexer& in, const std::vector<std::string>& targe
     }
     action_start = in.peek().is(',');
     in.advance();
+  }
+}
+
+}  // namespace
+
+void read_alter_rename(StatementLexer& in, const std::vector<std::string>& target,
+                       LifeStatement& life) {
+  life.kind = LifeStatement::Kind::none;
+  life.names.clear();
+  try {
+    read_actions_rename(in, target, life);
+  } catch (const FatalError&) {
+    // What the listing passes over unread does not end the run here either: the rest of the
+    // statement is passed over from where the lexer stands.
+    life.kind = LifeStatement::Kind::none;
+    life.names.clear();
   }
 }
 
