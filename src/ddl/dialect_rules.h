@@ -54,6 +54,7 @@ struct DialectRules {
   /// identity.
   bool filled_through_default = false;
   bool modify_and_change = false;        ///< ALTER TABLE takes MODIFY and CHANGE of a column
+  bool rename_among_actions = false;     ///< ALTER TABLE takes RENAME TO after other actions
   bool period_constraints = false;       ///< PERIOD FOR in the column list is a table constraint
   std::span<const std::string_view> constraint_words{};  ///< more words a table constraint begins with
   /// A lone INTEGER PRIMARY KEY column is the rowid, filled when no value is given, unless its

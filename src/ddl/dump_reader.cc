@@ -187,10 +187,7 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
           suspect();
         } else if (statement_.kind == LifeStatement::Kind::drop) {
           for (const std::vector<std::string>& name : statement_.names) {
-            if (made_names_->may_hold(life_key(name, lexer_.rules()))) {
-              suspect();
-              break;
-            }
+            check_later(KeyFilter::hash(life_key(name, lexer_.rules())), false);
           }
         }
       }
@@ -200,9 +197,11 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
     index_->drop();
     made_names_.reset();
     suspects_.clear();
+    checking_ = false;
     list_living(visit);
     throw;
   }
+  settle_check();
   made_names_.reset();
   index_->finish(file_.stamp());
   tell_broken_names();
@@ -227,9 +226,23 @@ void DumpReader::suspect() {
 }
 
 void DumpReader::check_created() {
-  const std::string key = life_key(header_.name, lexer_.rules());
-  if (made_names_->may_hold(key)) suspect();
-  made_names_->add(key);
+  check_later(KeyFilter::hash(life_key(header_.name, lexer_.rules())), true);
+}
+
+void DumpReader::check_later(std::uint64_t hash, bool add) {
+  settle_check();
+  made_names_->prefetch(hash);
+  checking_ = true;
+  check_adds_ = add;
+  check_hash_ = hash;
+  check_at_ = {lexer_.statement_place(), index_->next_number(), lexer_.plain_delimiter()};
+}
+
+void DumpReader::settle_check() {
+  if (!checking_) return;
+  checking_ = false;
+  if (made_names_->may_hold(check_hash_)) suspects_.push_back(check_at_);
+  if (check_adds_) made_names_->add(check_hash_);
 }
 
 bool DumpReader::created_before(const std::vector<std::string>& name, std::uint64_t number,
@@ -362,7 +375,10 @@ bool DumpReader::quick_statement() {
   if (text[0] != 'A' && text[0] != 'a') return false;
   const QuickAlterTarget target = quick_alter_table_target(text, lexer_.rules());
   if (target.kind == QuickAlterTarget::Kind::unsure) return false;
-  if (target.kind == QuickAlterTarget::Kind::named && may_rename(text)) return false;
+  if (target.kind == QuickAlterTarget::Kind::named &&
+      may_rename(text, target.last_part, lexer_.rules())) {
+    return false;
+  }
   if (target.kind == QuickAlterTarget::Kind::named && !target.owner_only) {
     put_alter_key(target.last_part, key_);
     note_statement(IndexedStatement::alter_table, key_);

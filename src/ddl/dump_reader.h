@@ -102,8 +102,13 @@ class DumpReader {
   std::optional<Table> find_living(std::string_view listed);
   /// Notes the statement at the lexer as a suspect.
   void suspect();
-  /// Notes a CREATE TABLE listed as `listed_` as a suspect when its name may exist already.
+  /// Notes the CREATE TABLE just read as a suspect when its name may exist already.
   void check_created();
+  /// Notes the statement at the lexer as a suspect when the name of `hash` may exist, once the
+  /// filter's bits are fetched; with `add`, the name then exists.
+  void check_later(std::uint64_t hash, bool add);
+  /// Takes the check that waits, if one does.
+  void settle_check();
   /// Whether a suspect of the pass just done changes the listing, read again by the index.
   bool suspects_change_listing();
   /// Whether a table named `name` was made by the index's statements before `number`; when
@@ -145,6 +150,13 @@ class DumpReader {
   LifeStatement statement_;
   std::unique_ptr<KeyFilter> made_names_;  // during the listing pass: the names made so far
   std::vector<Suspect> suspects_;
+  // A check of the filter waits for the next one, so that the processor fetches its bits
+  // meanwhile, from far off in memory, as a dump's DROP TABLE before each CREATE TABLE asks
+  // the same bits twice.
+  bool checking_ = false;
+  bool check_adds_ = false;
+  std::uint64_t check_hash_ = 0;
+  Suspect check_at_;
 };
 
 }  // namespace tablewright::ddl

@@ -59,7 +59,8 @@ void read_rename(StatementLexer& in, LifeStatement& life) {
 void read_actions_rename(StatementLexer& in, const std::vector<std::string>& target,
                          LifeStatement& life) {
   bool action_start = true;
-  while (!in.peek().at_end()) {
+  // Elsewhere a RENAME TO is the one action of its statement.
+  while (!in.peek().at_end() && (action_start || in.rules().rename_among_actions)) {
     if (in.peek().is('(')) {
       skip_group(in);
       action_start = false;
@@ -112,27 +113,47 @@ void read_life_statement(StatementLexer& in, LifeStatement& life) {
   }
 }
 
-bool may_rename(std::string_view text) {
-  // Strings without escapes, as pg_dump's nextval('...'), are common: an even number of single
-  // quotes before the first ";" and nothing else that quotes or comments puts it outside them.
-  std::size_t end = 0;
-  std::size_t quotes = 0;
-  for (; end < text.size(); ++end) {
-    const char c = text[end];
-    if (c == ';' && quotes % 2 == 0) break;
-    const char next = end + 1 < text.size() ? text[end + 1] : '\0';
-    if (c == '"' || c == '`' || c == '$' || c == '#' || c == '[' || c == '\\' ||
-        (c == '-' && next == '-') || (c == '/' && next == '*')) {
-      return true;  // a quote or comment may hide the end
-    }
-    if (c == '\'') ++quotes;
-  }
-  if (end == text.size()) return true;
+namespace {
+
+// Whether the text up to its first ";" outside strings may hold RENAME; true when it cannot
+// tell.
+bool mentions_rename(std::string_view text) {
+  // One pass: strings without escapes, as pg_dump's nextval('...'), are common,
+  // so an even number of single quotes before it, and nothing else that quotes or comments,
+  // puts it outside them. Only an "r" can begin RENAME.
   static constexpr std::string_view rename = "rename";
-  for (std::size_t at = 0; at + rename.size() <= end; ++at) {
-    if (equals_ignoring_case(text.substr(at, rename.size()), rename)) return true;
+  std::size_t quotes = 0;
+  bool renames = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    switch (c) {
+      case ';':
+        if (quotes % 2 == 0) return renames;
+        break;
+      case '\'': ++quotes; break;
+      case '"': case '`': case '$': case '#': case '[': case '\\': return true;
+      case '-': case '/':
+        if (at + 1 < text.size() && text[at + 1] == (c == '-' ? '-' : '*')) return true;
+        break;
+      case 'r': case 'R':
+        renames = renames ||
+                  equals_ignoring_case(text.substr(at, rename.size()), rename);
+        break;
+      default: break;
+    }
   }
-  return false;
+  return true;  // its end is not in the text
+}
+
+}  // namespace
+
+bool may_rename(std::string_view text, std::string_view last_part, const DialectRules& rules) {
+  // The first action stands right after the target, behind its closing quote if it has one.
+  std::size_t after = static_cast<std::size_t>(last_part.data() - text.data()) + last_part.size();
+  if (after < text.size() && (text[after] == '"' || text[after] == '`')) ++after;
+  const QuickToken first = QuickTokens(text.substr(after), rules).next();
+  if (first.kind == QuickToken::Kind::unsure || first.is("RENAME")) return true;
+  return rules.rename_among_actions && mentions_rename(text);
 }
 
 std::vector<std::string> renamed_name(const std::vector<std::string>& from,
@@ -207,8 +228,8 @@ const std::vector<Rename>& TableLife::renames_of(std::uint64_t id) const {
 
 namespace {
 
-// 2^25 bits: at three million keys, a key not added still finds its three bits unset but
-// about once in a hundred.
+// 2^25 bits in words of 64, three bits of one word a key: one cache line each time. At three
+// million keys, a key not added still finds its bits unset but about twice in a thousand.
 constexpr std::size_t filter_words = std::size_t{1} << 19;
 
 std::uint64_t key_hash(std::string_view key) {
@@ -219,31 +240,33 @@ std::uint64_t key_hash(std::string_view key) {
   return hash ^ (hash >> 32);
 }
 
-template <class Visit>
-void each_bit(std::string_view key, const Visit& visit) {
-  const std::uint64_t hash = key_hash(key);
-  const std::uint64_t step = (hash >> 32) | 1;
-  constexpr std::uint64_t bits = filter_words * 64;
-  for (std::uint64_t i = 0; i < 3; ++i) {
-    const std::uint64_t bit = (hash + i * step) % bits;
-    visit(static_cast<std::size_t>(bit / 64), std::uint64_t{1} << (bit % 64));
-  }
+// The word of `hash` and the three bits in it.
+std::pair<std::size_t, std::uint64_t> key_bits(std::uint64_t hash) {
+  const auto word = static_cast<std::size_t>(hash % filter_words);
+  const std::uint64_t mask = (std::uint64_t{1} << ((hash >> 40) & 63)) |
+                             (std::uint64_t{1} << ((hash >> 46) & 63)) |
+                             (std::uint64_t{1} << ((hash >> 52) & 63));
+  return {word, mask};
 }
 
 }  // namespace
 
 KeyFilter::KeyFilter() : bits_(filter_words) {}
 
-void KeyFilter::add(std::string_view key) {
-  each_bit(key, [this](std::size_t word, std::uint64_t mask) { bits_[word] |= mask; });
+std::uint64_t KeyFilter::hash(std::string_view key) { return key_hash(key); }
+
+void KeyFilter::add(std::uint64_t hash) {
+  const auto [word, mask] = key_bits(hash);
+  bits_[word] |= mask;
 }
 
-bool KeyFilter::may_hold(std::string_view key) const {
-  bool all = true;
-  each_bit(key, [this, &all](std::size_t word, std::uint64_t mask) {
-    all = all && (bits_[word] & mask) != 0;
-  });
-  return all;
+bool KeyFilter::may_hold(std::uint64_t hash) const {
+  const auto [word, mask] = key_bits(hash);
+  return (bits_[word] & mask) == mask;
+}
+
+void KeyFilter::prefetch(std::uint64_t hash) const {
+  __builtin_prefetch(&bits_[key_bits(hash).first]);
 }
 
 }  // namespace tablewright::ddl

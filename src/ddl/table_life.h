@@ -33,8 +33,10 @@ void read_alter_rename(StatementLexer& in, const std::vector<std::string>& targe
                        LifeStatement& life);
 
 /// Whether the text of an ALTER TABLE that ends at ";", as the read buffer holds it, may rename
-/// its table: true unless its end is seen, with no quote or comment before it, and no RENAME.
-bool may_rename(std::string_view text);
+/// its table, where `last_part` is the last part of its target's name within the text: its
+/// first action is RENAME, or, where RENAME may follow other actions, the text shows no end
+/// without a quote or comment before it, or a RENAME before it.
+bool may_rename(std::string_view text, std::string_view last_part, const DialectRules& rules);
 
 /// The name a table renamed from `from` to `to` gets: `to`, in the schema of `from` when `to`
 /// names none.
@@ -89,15 +91,23 @@ class TableLife {
 };
 
 /// A fixed set of bits that tells, of a key, whether it was surely never added: each key sets
-/// three bits, so that a key not added finds all of them set only seldom. Its memory is the same
-/// for any number of keys.
+/// three bits of one word, so that a key not added finds all of them set only seldom. Its
+/// memory is the same for any number of keys.
 class KeyFilter {
  public:
   KeyFilter();
+  /// The hash of `key` that the filter goes by.
+  static std::uint64_t hash(std::string_view key);
   /// Adds `key`.
-  void add(std::string_view key);
+  void add(std::string_view key) { add(hash(key)); }
+  /// Adds the key of `hash`.
+  void add(std::uint64_t hash);
   /// Whether `key` may have been added; false when it surely was not.
-  [[nodiscard]] bool may_hold(std::string_view key) const;
+  [[nodiscard]] bool may_hold(std::string_view key) const { return may_hold(hash(key)); }
+  /// Whether the key of `hash` may have been added.
+  [[nodiscard]] bool may_hold(std::uint64_t hash) const;
+  /// Has the processor fetch the bits of `hash` meanwhile, for an `add` or `may_hold` soon.
+  void prefetch(std::uint64_t hash) const;
 
  private:
   std::vector<std::uint64_t> bits_;

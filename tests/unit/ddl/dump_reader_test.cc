@@ -285,8 +285,7 @@ TEST(DumpReader, AppliesEveryLaterAlterTableToTheTableFound) {
        "  ALTER d TYPE numeric(5,1), ALTER COLUMN e DROP DEFAULT;\n"
        "ALTER TABLE t ALTER COLUMN f DROP EXPRESSION, ALTER COLUMN g SET GENERATED ALWAYS;\n"
        "ALTER TABLE t RENAME COLUMN a TO \"A\", ADD COLUMN IF NOT EXISTS h date NOT NULL;\n"
-       "ALTER TABLE t DROP COLUMN IF EXISTS d CASCADE, RENAME TO u;\nALTER TABLE t ADD v int;\n"
-       "ALTER TABLE u RENAME TO t;\n",
+       "ALTER TABLE t DROP COLUMN IF EXISTS d CASCADE, RENAME TO u;\n",
        {"A | int | int32 | null", "b | int | int32 | null", "c | varchar(9) | string 9 | not-null",
         "e | serial | int32 | not-null", "f | int | int32 | null",
         "g | int | int32 | not-null filled identity-always", "h | date | date | not-null"}},
