@@ -48,6 +48,7 @@ struct DialectRules {
   bool copy_data = false;                ///< COPY ... FROM stdin is followed by data up to "\."
   bool primary_key_not_null = false;     ///< a PRIMARY KEY column never takes NULL
   std::string_view default_schema{};     ///< the schema a bare name lives in ("" when none)
+  bool use_database = false;             ///< "USE db" makes db the schema a bare name lives in
   bool type_attribute_words = false;     ///< UNSIGNED, ZEROFILL, BINARY and the like qualify a type
   bool array_word = false;               ///< ARRAY after a type makes it an array
   /// A DEFAULT of nextval(...) has the server fill the column; DROP DEFAULT ends that but for an

@@ -597,6 +597,17 @@ std::optional<Table> DumpReader::find_from_here(std::string_view listed) {
   return found;
 }
 
+std::optional<std::string> DumpReader::used_database() {
+  if (!lexer_.rules().use_database) return std::nullopt;
+  lexer_.rewind();
+  while (lexer_.next_statement()) {
+    if (!lexer_.peek().is("USE") || !is_name(lexer_.peek(1), lexer_.rules())) continue;
+    lexer_.advance();
+    return read_name(lexer_, "a database name");
+  }
+  return std::nullopt;
+}
+
 void DumpReader::resolve_enum_types(Table& table) {
   std::size_t unresolved = 0;
   for (const Column& column : table.columns) unresolved += column.user_type().empty() ? 0 : 1;

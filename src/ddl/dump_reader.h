@@ -58,6 +58,10 @@ class DumpReader {
   /// while it does takes it from there, unread and uncopied.
   std::shared_ptr<const Table> find_table(std::string_view listed);
 
+  /// The database that the file's first USE statement names, where the server takes one;
+  /// none when it names none. The whole file may be read.
+  std::optional<std::string> used_database();
+
  private:
   enum class Search { found, none, unsure };
 

@@ -55,6 +55,18 @@ std::shared_ptr<const Table> find_named_table(DumpReader& reader, const std::str
     listed = wanted;
     if (std::shared_ptr<const Table> table = reader.find_table(listed)) return table;
   }
+  if (rules.use_database) {
+    // The database the file uses: db.t names the bare t, and t the listed db.t.
+    const std::optional<std::string> database = reader.used_database();
+    if (database && parts->size() == 2 && parts->front() == *database) {
+      listed = parts->back();
+      if (std::shared_ptr<const Table> table = reader.find_table(listed)) return table;
+    }
+    if (database && parts->size() == 1) {
+      listed = *database + "." + parts->back();
+      if (std::shared_ptr<const Table> table = reader.find_table(listed)) return table;
+    }
+  }
   if (!rules.table_names_ignore_case) return nullptr;
   // The first listed name that the server takes for the same, whatever its letter case.
   bool found = false;

@@ -23,7 +23,8 @@ std::optional<std::vector<std::string>> typed_name(std::string_view answer,
 
 /// The table that `answer` names, by `reader`: the one listed as the answer reads, else the one
 /// the server would take the answer for (quoted or not, with the default schema or without it,
-/// in any letter case where the server's table names are case-blind); none when there is none.
+/// with the database that the file uses or without it, in any letter case where the server's
+/// table names are case-blind); none when there is none.
 /// `listed` is then the table's listed name.
 std::shared_ptr<const Table> find_named_table(DumpReader& reader, const std::string& answer,
                                               const DialectRules& rules, std::string& listed);

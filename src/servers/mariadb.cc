@@ -81,6 +81,7 @@ constexpr ddl::DialectRules rules{
     .delimiter_command = true,          // the client's, around triggers and routines
     .block_statements = true,           // the server runs every statement the block holds
     .primary_key_not_null = true,       // a key column is made NOT NULL
+    .use_database = true,               // a dump of --databases says USE `shop`
     .type_attribute_words = true,       // INT UNSIGNED, INT(4) ZEROFILL, CHAR(4) BINARY
     .modify_and_change = true,          // ALTER TABLE t MODIFY c ..., CHANGE c d ...
     .rename_among_actions = true,       // ALTER TABLE t ADD c int, RENAME TO u

@@ -8,6 +8,9 @@ POSTGRESQL = ('CREATE TABLE public.notes (id integer, "Body" text);\n'
               'CREATE TABLE other."Mixed" (a integer);\n')
 SQLITE = "CREATE TABLE Notes (Id INTEGER, [the body] TEXT);\n"
 MARIADB = "CREATE TABLE `notes` (`Id` int, `body` text);\n"
+# A dump of named databases: the one it uses is where a bare name lives.
+MARIADB_USE = ("CREATE DATABASE `shop`;\nUSE `shop`;\nCREATE TABLE `orders` (`id` int);\n"
+               "CREATE TABLE shop.items (`sku` int);\n")
 
 
 def delete_rows(name, dialect, schema, table, column, written):
@@ -52,4 +55,11 @@ CASES = [
                 MARIADB, "`notes`", "`ID`", "DELETE FROM `notes`\nWHERE `Id` = 1;\n"),
     wrong_table("mariadb: table names keep their letter case", "mariadb", MARIADB, "NOTES",
                 ["notes"]),
+    delete_rows("mariadb: the database the file uses, before a bare name", "mariadb",
+                MARIADB_USE, "`shop`.`orders`", "id", "DELETE FROM `orders`\nWHERE `id` = 1;\n"),
+    delete_rows("mariadb: a bare name for a table qualified with the database the file uses",
+                "mariadb", MARIADB_USE, "items", "sku",
+                "DELETE FROM `shop`.`items`\nWHERE `sku` = 1;\n"),
+    wrong_table("mariadb: another database is no table of the file", "mariadb", MARIADB_USE,
+                "other.orders", ["orders", "shop.items"]),
 ]
