@@ -76,6 +76,12 @@ class DumpIndex {
     tables_.visit_listing(visit);
     return true;
   }
+  /// As `visit_made_listing`, handing `print` the listing in pieces, as `print_listing` does.
+  bool print_made_listing(const std::function<void(std::string_view)>& print) {
+    if (!made()) return false;
+    tables_.print_listing(print);
+    return true;
+  }
   /// Calls visit(name) for every listed name, in file order.
   void visit_listing(const std::function<void(std::string_view)>& visit) {
     tables_.visit_listing(visit);

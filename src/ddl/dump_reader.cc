@@ -114,13 +114,24 @@ void DumpReader::list_tables(const std::function<void(const std::string&)>& visi
   std::string name;
   index_->visit_listing([this, &visit, &name](std::string_view listed) {
     name.assign(listed);
-    if (!left_out_before(name)) visit(name);
+    visit(name);
   });
 }
 
 void DumpReader::print_listing(const std::function<void(std::string_view)>& print) {
   if (index_ready() && (unlisted_ == nullptr || unlisted_->empty())) {
     index_->print_listing([&print](std::string_view piece) { print(piece); });
+    return;
+  }
+  if (index_ != nullptr) {
+    // The pass makes the index, and its listing is printed whole from what it made.
+    std::string line;
+    list_from_file(
+        [&print, &line](const std::string& name) {
+          line.assign(name).push_back('\n');
+          print(line);
+        },
+        &print);
     return;
   }
   std::string line;  // each name with its line feed, in one print
@@ -141,7 +152,8 @@ bool DumpReader::listed_create(bool note_broken) {
   return !holds_line_break(listed_) && !left_out_before(listed_);
 }
 
-void DumpReader::list_from_file(const std::function<void(const std::string&)>& visit) {
+void DumpReader::list_from_file(const std::function<void(const std::string&)>& visit,
+                                const std::function<void(std::string_view)>* print) {
   if (index_ == nullptr) {
     list_living(visit);
     return;
@@ -168,9 +180,7 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
         }
       } else if (first.is("CREATE")) {
         if (!read_create_table_header(lexer_, header_) || !listed_create(true)) continue;
-        check_created();
-        index_->add_table(listed_, index_key(listed_, lexer_.rules()),
-                          {0, lexer_.statement_place(), lexer_.plain_delimiter()});
+        add_created_table();
       } else if (first.is("ALTER")) {
         const AlterTarget target = try_read_alter_table_target(lexer_, target_);
         if (target == AlterTarget::unreadable) index_->note_unsure();
@@ -187,7 +197,8 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
           suspect();
         } else if (statement_.kind == LifeStatement::Kind::drop) {
           for (const std::vector<std::string>& name : statement_.names) {
-            check_later(KeyFilter::hash(life_key(name, lexer_.rules())), false);
+            put_listed_name(name, lexer_.rules(), listed_);
+            check_later(put_index_key(listed_, lexer_.rules(), key_), false);
           }
         }
       }
@@ -213,6 +224,10 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
     return;
   }
   suspects_.clear();
+  if (print != nullptr && (unlisted_ == nullptr || unlisted_->empty()) &&
+      index_->print_made_listing(*print)) {
+    return;
+  }
   std::string name;
   const bool made = index_->visit_made_listing([&visit, &name](std::string_view listed) {
     name.assign(listed);
@@ -225,13 +240,23 @@ void DumpReader::suspect() {
   suspects_.push_back({lexer_.statement_place(), index_->next_number(), lexer_.plain_delimiter()});
 }
 
-void DumpReader::check_created() {
-  check_later(KeyFilter::hash(life_key(header_.name, lexer_.rules())), true);
+void DumpReader::add_created_table() {
+  // The filter goes by the index's key too: names that only it takes for one, as "a.b" and
+  // a.b, are told apart once the pass is done.
+  const std::string_view key = put_index_key(listed_, lexer_.rules(), key_);
+  check_later(key, true);
+  index_->add_table(listed_, key, {0, lexer_.statement_place(), lexer_.plain_delimiter()});
 }
 
-void DumpReader::check_later(std::uint64_t hash, bool add) {
+void DumpReader::check_later(std::string_view key, bool add) {
+  // A dump's DROP TABLE before the CREATE TABLE of the same name hashes it once.
+  const bool same = checking_ && key == check_key_;
+  const std::uint64_t hash = same ? check_hash_ : KeyFilter::hash(key);
   settle_check();
-  made_names_->prefetch(hash);
+  if (!same) {
+    made_names_->prefetch(hash);
+    check_key_.assign(key);
+  }
   checking_ = true;
   check_adds_ = add;
   check_hash_ = hash;
@@ -367,9 +392,14 @@ bool DumpReader::quick_statement() {
     if (!quick_create_table_header(text, lexer_.rules(), header_)) return false;
     lexer_.pass_statement();
     if (!listed_create(true)) return true;
-    check_created();
-    index_->add_table(listed_, index_key(listed_, lexer_.rules()),
-                      {0, lexer_.statement_place(), lexer_.plain_delimiter()});
+    add_created_table();
+    return true;
+  }
+  if (text[0] == 'D' || text[0] == 'd') {
+    if (!quick_drop_table(text, lexer_.rules(), target_)) return false;
+    put_listed_name(target_, lexer_.rules(), listed_);
+    check_later(put_index_key(listed_, lexer_.rules(), key_), false);
+    lexer_.pass_statement();
     return true;
   }
   if (text[0] != 'A' && text[0] != 'a') return false;

@@ -106,11 +106,12 @@ class DumpReader {
   std::optional<Table> find_living(std::string_view listed);
   /// Notes the statement at the lexer as a suspect.
   void suspect();
-  /// Notes the CREATE TABLE just read as a suspect when its name may exist already.
-  void check_created();
-  /// Notes the statement at the lexer as a suspect when the name of `hash` may exist, once the
-  /// filter's bits are fetched; with `add`, the name then exists.
-  void check_later(std::uint64_t hash, bool add);
+  /// Adds the CREATE TABLE just read, listed as `listed_`, to the index, and notes it as a
+  /// suspect when its name may exist already.
+  void add_created_table();
+  /// Notes the statement at the lexer as a suspect when a table of the index's `key` may
+  /// exist, once the filter's bits are fetched; with `add`, it then exists.
+  void check_later(std::string_view key, bool add);
   /// Takes the check that waits, if one does.
   void settle_check();
   /// Whether a suspect of the pass just done changes the listing, read again by the index.
@@ -120,7 +121,9 @@ class DumpReader {
   bool created_before(const std::vector<std::string>& name, std::uint64_t number, bool& sure);
   [[nodiscard]] bool index_ready() const;
   /// Reads the whole file for the listing, and makes the index on the way when there is one.
-  void list_from_file(const std::function<void(const std::string&)>& visit);
+  /// With `print`, the listing made is handed to it in pieces instead, where that can be.
+  void list_from_file(const std::function<void(const std::string&)>& visit,
+                      const std::function<void(std::string_view)>* print = nullptr);
   void note_statement(IndexedStatement kind, std::string_view key);
   /// Lists or notes the current statement when the read buffer shows it as a CREATE TABLE or
   /// ALTER TABLE of the common shape, and passes over it; false, with nothing read, when it
@@ -160,6 +163,7 @@ class DumpReader {
   bool checking_ = false;
   bool check_adds_ = false;
   std::uint64_t check_hash_ = 0;
+  std::string check_key_;
   Suspect check_at_;
 };
 

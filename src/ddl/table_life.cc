@@ -5,6 +5,7 @@
 #include "platform/ascii_text.h"
 #include "platform/fatal_error.h"
 
+#include <cstring>
 #include <utility>
 
 namespace tablewright::ddl {
@@ -156,29 +157,72 @@ bool may_rename(std::string_view text, std::string_view last_part, const Dialect
   return rules.rename_among_actions && mentions_rename(text);
 }
 
+bool quick_drop_table(std::string_view text, const DialectRules& rules,
+                      std::vector<std::string>& name) {
+  QuickTokens in(text, rules);
+  if (!in.next().is("DROP")) return false;
+  QuickToken token = in.next();
+  if (token.is("TEMPORARY")) token = in.next();
+  if (!token.is("TABLE")) return false;
+  token = in.next();
+  if (token.is("IF")) {
+    if (!in.next().is("EXISTS")) return false;
+    token = in.next();
+  }
+  std::size_t count = 0;
+  for (;;) {
+    if (!token.names()) return false;
+    if (name.size() <= count) name.resize(count + 1);
+    std::string& part = name[count++];
+    part.assign(token.text);
+    if (token.kind == QuickToken::Kind::word && rules.folds_to_lower) {
+      for (char& c : part) c = ascii_lower(c);
+    }
+    token = in.next();
+    if (token.kind != QuickToken::Kind::dot) break;
+    token = in.next();
+  }
+  name.resize(count);
+  return token.kind == QuickToken::Kind::end;
+}
+
 std::vector<std::string> renamed_name(const std::vector<std::string>& from,
                                       const std::vector<std::string>& to) {
   if (to.size() >= 2 || from.size() < 2) return to;
   return {from[from.size() - 2], to.back()};
 }
 
-std::string index_key(std::string_view listed, const DialectRules& rules) {
-  std::string key(listed);
-  if (rules.table_names_ignore_case) {
-    for (char& c : key) c = ascii_lower(c);
-  }
+std::string_view put_index_key(std::string_view listed, const DialectRules& rules,
+                               std::string& key) {
+  if (!rules.table_names_ignore_case) return listed;
+  key.assign(listed);
+  for (char& c : key) c = ascii_lower(c);
   return key;
 }
 
-std::string life_key(const std::vector<std::string>& parts, const DialectRules& rules) {
+std::string index_key(std::string_view listed, const DialectRules& rules) {
   std::string key;
+  return std::string(put_index_key(listed, rules, key));
+}
+
+void put_life_key(const std::vector<std::string>& parts, const DialectRules& rules,
+                  std::string& key) {
+  key.clear();
   if (parts.size() >= 2) {
     const std::string& schema = parts[parts.size() - 2];
     if (rules.default_schema.empty() || schema != rules.default_schema) key = schema;
   }
   key.push_back('\0');  // in no name: the lexer refuses NUL bytes
   key += parts.back();
-  return index_key(key, rules);
+  if (rules.table_names_ignore_case) {
+    for (char& c : key) c = ascii_lower(c);
+  }
+}
+
+std::string life_key(const std::vector<std::string>& parts, const DialectRules& rules) {
+  std::string key;
+  put_life_key(parts, rules, key);
+  return key;
 }
 
 void TableLife::create(const std::string& key, std::uint64_t id, bool if_not_exists,
@@ -232,12 +276,23 @@ namespace {
 // million keys, a key not added still finds its bits unset but about twice in a thousand.
 constexpr std::size_t filter_words = std::size_t{1} << 19;
 
+// Eight bytes of the key at a time, each step mixed by a multiplication.
 std::uint64_t key_hash(std::string_view key) {
-  std::uint64_t hash = 0xCBF29CE484222325ULL;
-  for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
-  hash ^= hash >> 29;
+  constexpr std::uint64_t factor = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t hash = key.size() * factor;
+  while (key.size() >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, key.data(), 8);
+    hash = (hash ^ word) * factor;
+    hash ^= hash >> 29;
+    key.remove_prefix(8);
+  }
+  std::uint64_t word = 0;
+  std::memcpy(&word, key.data(), key.size());
+  hash = (hash ^ word) * factor;
+  hash ^= hash >> 32;
   hash *= 0xBF58476D1CE4E5B9ULL;
-  return hash ^ (hash >> 32);
+  return hash ^ (hash >> 29);
 }
 
 // The word of `hash` and the three bits in it.

@@ -27,6 +27,13 @@ struct LifeStatement {
 /// Tokens of the statement are taken either way.
 void read_life_statement(StatementLexer& in, LifeStatement& life);
 
+/// Reads a DROP TABLE of one table from its text as the read buffer holds it (perhaps cut
+/// short), for the common shape only: DROP [TEMPORARY] TABLE [IF EXISTS] and a name of unquoted
+/// words and names quoted without escapes, parted by dots, then ";". True, with the name's
+/// parts in `name` as the tokens read them, when the text shows that shape; else false.
+bool quick_drop_table(std::string_view text, const DialectRules& rules,
+                      std::vector<std::string>& name);
+
 /// Reads the actions of an ALTER TABLE after its `target` up to the end of the statement into
 /// `life`: a rename when RENAME TO or RENAME AS is among them, else none.
 void read_alter_rename(StatementLexer& in, const std::vector<std::string>& target,
@@ -46,10 +53,16 @@ std::vector<std::string> renamed_name(const std::vector<std::string>& from,
 /// The key a table named `parts` lives under: its schema, when not the default one, and its
 /// name, in lower case where the server's table names are case-blind; "a.b" and a.b differ.
 std::string life_key(const std::vector<std::string>& parts, const DialectRules& rules);
+/// As `life_key`, into `key`, whose room is used again.
+void put_life_key(const std::vector<std::string>& parts, const DialectRules& rules,
+                  std::string& key);
 
 /// The key the index keeps a table listed as `listed` under: the listed name, in lower case
 /// where the server's table names are case-blind.
 std::string index_key(std::string_view listed, const DialectRules& rules);
+/// As `index_key`, as a view of `listed` or of `key`, whose room is used again.
+std::string_view put_index_key(std::string_view listed, const DialectRules& rules,
+                               std::string& key);
 
 /// A table's new name, from the statement numbered `statement` on.
 struct Rename {
