@@ -114,7 +114,7 @@ void DumpReader::list_tables(const std::function<void(const std::string&)>& visi
   std::string name;
   index_->visit_listing([this, &visit, &name](std::string_view listed) {
     name.assign(listed);
-    visit(name);
+    if (!left_out_before(name)) visit(name);
   });
 }
 
