@@ -250,13 +250,11 @@ void DumpReader::add_created_table() {
 
 void DumpReader::check_later(std::string_view key, bool add) {
   // A dump's DROP TABLE before the CREATE TABLE of the same name hashes it once.
-  const bool same = checking_ && key == check_key_;
+  const bool same = checking_ && !check_adds_ && key == check_key_;
   const std::uint64_t hash = same ? check_hash_ : KeyFilter::hash(key);
   settle_check();
-  if (!same) {
-    made_names_->prefetch(hash);
-    check_key_.assign(key);
-  }
+  if (!same) made_names_->prefetch(hash);
+  if (!add) check_key_.assign(key);
   checking_ = true;
   check_adds_ = add;
   check_hash_ = hash;
