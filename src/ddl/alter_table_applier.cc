@@ -170,8 +170,8 @@ void rename(StatementLexer& in, AlteredColumns& columns) {
   in.advance();
   const Token& token = in.peek();
   if (token.is("TO") || token.is("AS") || token.is("INDEX") || token.is("KEY") ||
-      token.is("CONSTRAINT")) {
-    return;  // the table's own name and its keys stay as the listing shows them
+      token.is("CONSTRAINT") || (in.rules().rename_among_actions && !token.is("COLUMN"))) {
+    return;  // the table's own name (MariaDB's RENAME b too) and its keys: not its columns
   }
   skip_words(in, {"COLUMN"});
   const std::string from = read_name(in, "a column name after RENAME");

@@ -55,6 +55,16 @@ void read_rename(StatementLexer& in, LifeStatement& life) {
   if (!life.names.empty()) life.kind = LifeStatement::Kind::rename;
 }
 
+// Whether the lexer stands at a RENAME of the table: RENAME TO or AS, and where RENAME may follow
+// other actions, a RENAME of a name that no COLUMN, INDEX, KEY or CONSTRAINT comes before.
+bool renames_table(StatementLexer& in) {
+  if (!in.peek().is("RENAME")) return false;
+  const Token& next = in.peek(1);
+  if (next.is("TO") || next.is("AS")) return true;
+  return in.rules().rename_among_actions && is_name(next, in.rules()) && !next.is("COLUMN") &&
+         !next.is("INDEX") && !next.is("KEY") && !next.is("CONSTRAINT");
+}
+
 // The actions of an ALTER TABLE after its target: the last RENAME TO or AS among them, outside
 // groups, into `life`.
 void read_actions_rename(StatementLexer& in, const std::vector<std::string>& target,
@@ -67,9 +77,9 @@ void read_actions_rename(StatementLexer& in, const std::vector<std::string>& tar
       action_start = false;
       continue;
     }
-    if (action_start && in.peek().is("RENAME") && (in.peek(1).is("TO") || in.peek(1).is("AS"))) {
+    if (action_start && renames_table(in)) {
       in.advance();
-      in.advance();
+      if (in.peek().is("TO") || in.peek().is("AS")) in.advance();
       std::vector<std::string> to;
       if (!try_read_qualified_name(in, to)) return;
       life.names = {target, std::move(to)};

@@ -67,6 +67,9 @@ const std::vector<Life>& lives() {
        {"v"}, "v", "v", {"c"}},
       {my, "CREATE TABLE t (a int);\nALTER TABLE t ADD b int, RENAME AS u;\n", {"u"}, "u", "u",
        {"a", "b"}},
+      {my, "CREATE TABLE t (a int);\nALTER TABLE t RENAME u;\nALTER TABLE u RENAME COLUMN a TO b,"
+           " RENAME INDEX i TO j, RENAME `v`;\n",
+       {"v"}, "v", "v", {"b"}},
       // a new name without a schema keeps the table in its own
       {pg, "CREATE TABLE other.t (a integer);\nALTER TABLE IF EXISTS ONLY other.t RENAME TO u;\n"
            "CREATE TABLE t (b integer);\nDROP TABLE public.t;\n",
