@@ -119,6 +119,8 @@ void read_life_statement(StatementLexer& in, LifeStatement& life) {
   } else if (in.peek().is("ALTER")) {
     std::vector<std::string> target;
     if (try_read_alter_table_target(in, target) == AlterTarget::named) {
+      // The tokens that the index's listing looks at after a target, which end the run alike.
+      static_cast<void>(only_sets_owner(in));
       read_alter_rename(in, target, life);
     }
   }
