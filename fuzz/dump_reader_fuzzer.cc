@@ -1,15 +1,17 @@
 // Arbitrary bytes as a schema dump: the first byte picks the dialect, the rest is the file. Lists
 // the tables, then reads every listed one as the dialect mode does. A fatal error is a fine
 // ending; a crash, a sanitizer report or a listed table that cannot be found again is a
-// finding. The same bytes are then read from a real file a few bytes at a time, and must read
-// the same. Where the bytes read as a column added in the commonest ALTER TABLE shape, the
-// tokens must add the same column.
+// finding. The same bytes are then read from a real file a few bytes at a time, and again with
+// the index that the listing makes, and must read the same. Where the bytes read as a column
+// added in the commonest ALTER TABLE shape, the tokens must add the same column.
 
 #include "ddl/alter_table_applier.h"
 #include "ddl/altered_columns.h"
+#include "ddl/dump_index.h"
 #include "ddl/dump_reader.h"
 #include "ddl/quick_addition.h"
 #include "ddl/statement_lexer.h"
+#include "ddl/typed_names.h"
 #include "platform/fatal_error.h"
 #include "platform/text_file.h"
 #include "servers/server_list.h"
@@ -36,12 +38,14 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
-// Every listed table found again by its listed name.
+// Every listed table found again by its listed name, as typed at the table prompt too.
 void read_table(ddl::DumpReader& reader, const ddl::DialectRules& rules, const std::string& listed,
                 std::string& seen) {
   const std::shared_ptr<const ddl::Table> table = reader.find_table(listed);
   require(table != nullptr);
   require(ddl::listed_name(*table, rules) == listed);
+  std::string found;
+  require(ddl::find_named_table(reader, listed, rules, found) != nullptr && found == listed);
   seen += listed + "(";
   // A quoted name may be empty ("" is a name in SQLite), so any name goes.
   for (const ddl::Column& column : table->columns) {
@@ -56,8 +60,9 @@ void read_table(ddl::DumpReader& reader, const ddl::DialectRules& rules, const s
 }
 
 // All that one reading finds, errors included, as text to compare.
-std::string readout(TextReader& file, const ddl::DialectRules& rules) {
-  ddl::DumpReader reader(file, rules, "s.sql");
+std::string readout(TextReader& file, const ddl::DialectRules& rules,
+                    ddl::DumpIndex* index = nullptr) {
+  ddl::DumpReader reader(file, rules, "s.sql", index);
   std::string seen;
   std::vector<std::string> names;
   try {
@@ -137,5 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::unique_ptr<TextReader> reader = TextReader::open(dump_path().string(), 1 + size % 61);
   require(reader != nullptr);
   require(readout(*reader, rules) == in_memory);
+  // The listing pass makes an index (kept or not, as the file is fresh) and reads again what
+  // it could not tell; a second cycle goes by what was kept.
+  ddl::DumpIndex index;
+  require(readout(*reader, rules, &index) == in_memory);
+  require(readout(*reader, rules, &index) == in_memory);
   return 0;
 }

@@ -286,7 +286,11 @@ void rename_key(StatementLexer& in, std::vector<TableKey>& keys) {
 void rename(StatementLexer& in, AlteredColumns& columns, std::vector<TableKey>& keys) {
   in.advance();
   const Token& token = in.peek();
-  if (token.is("TO") || token.is("AS")) return;  // the table's own name stays as listed
+  if (token.is("TO") || token.is("AS") ||
+      (in.rules().rename_among_actions && !token.is("COLUMN") && !token.is("INDEX") &&
+       !token.is("KEY") && !token.is("CONSTRAINT"))) {
+    return;  // the table's own name (MariaDB's RENAME b too) stays as listed
+  }
   if (token.is("INDEX") || token.is("KEY") || token.is("CONSTRAINT")) {
     rename_key(in, keys);
     return;

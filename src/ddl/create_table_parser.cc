@@ -253,7 +253,9 @@ std::optional<CreateTableHeader> read_create_table_header(StatementLexer& in) {
 bool read_create_table_header(StatementLexer& in, CreateTableHeader& header) {
   if (!in.peek().is("CREATE")) return false;
   in.advance();
-  if (in.peek().is("OR") && in.peek(1).is("REPLACE")) {
+  header.or_replace = in.peek().is("OR") && in.peek(1).is("REPLACE");
+  header.if_not_exists = false;
+  if (header.or_replace) {
     in.advance();
     in.advance();
   }
@@ -266,6 +268,7 @@ bool read_create_table_header(StatementLexer& in, CreateTableHeader& header) {
   if (!in.peek().is("TABLE")) return false;
   in.advance();
   if (in.peek().is("IF")) {
+    header.if_not_exists = true;
     in.advance();
     if (!in.peek().is("NOT")) in.fail(in.peek(), "NOT EXISTS after IF");
     in.advance();
@@ -319,7 +322,9 @@ bool quick_create_table_header(std::string_view text, const DialectRules& rules,
   QuickTokens in(text, rules);
   if (!in.next().is("CREATE") || !in.next().is("TABLE")) return false;
   QuickToken token = in.next();
-  if (token.is("IF")) {
+  header.or_replace = false;
+  header.if_not_exists = token.is("IF");
+  if (header.if_not_exists) {
     if (!in.next().is("NOT") || !in.next().is("EXISTS")) return false;
     token = in.next();
   }

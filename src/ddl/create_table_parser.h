@@ -26,6 +26,8 @@ struct CreateTableHeader {
   bool has_columns = false;
   Source source = Source::column_list;
   std::string module;  ///< virtual_table: the module's name, in lower case
+  bool if_not_exists = false;     ///< IF NOT EXISTS: a table of the name that exists stays
+  bool or_replace = false;        ///< OR REPLACE: a table of the name that exists is dropped first
 };
 
 /// Reads CREATE [OR REPLACE] [GLOBAL|LOCAL] [TEMPORARY|TEMP] [UNLOGGED] TABLE [IF NOT EXISTS]

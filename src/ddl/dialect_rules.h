@@ -39,17 +39,23 @@ struct DialectRules {
   MetaCommand (*meta_command)(std::string_view name) = nullptr;
   bool dot_command_lines = false;        ///< a line that begins with a dot is a client command
   bool delimiter_command = false;        ///< "DELIMITER xx" changes what ends a statement
+  /// The client sends a block that another delimiter than ";" ends whole (and the rest of the
+  /// file at its end), and the server runs each statement in it: each ends at ";", a stored
+  /// program's BEGIN ... END as one.
+  bool block_statements = false;
   bool trigger_bodies = false;           ///< CREATE TRIGGER runs up to "END;", over inner ";"
   bool atomic_bodies = false;            ///< BEGIN ... END in CREATE FUNCTION/PROCEDURE holds ";"
   bool copy_data = false;                ///< COPY ... FROM stdin is followed by data up to "\."
   bool primary_key_not_null = false;     ///< a PRIMARY KEY column never takes NULL
   std::string_view default_schema{};     ///< the schema a bare name lives in ("" when none)
+  bool use_database = false;             ///< "USE db" makes db the schema a bare name lives in
   bool type_attribute_words = false;     ///< UNSIGNED, ZEROFILL, BINARY and the like qualify a type
   bool array_word = false;               ///< ARRAY after a type makes it an array
   /// A DEFAULT of nextval(...) has the server fill the column; DROP DEFAULT ends that but for an
   /// identity.
   bool filled_through_default = false;
   bool modify_and_change = false;        ///< ALTER TABLE takes MODIFY and CHANGE of a column
+  bool rename_among_actions = false;     ///< ALTER TABLE takes RENAME TO after other actions
   bool period_constraints = false;       ///< PERIOD FOR in the column list is a table constraint
   std::span<const std::string_view> constraint_words{};  ///< more words a table constraint begins with
   /// A lone INTEGER PRIMARY KEY column is the rowid, filled when no value is given, unless its

@@ -118,10 +118,15 @@ void DumpIndex::begin(const FileStamp& stamp) {
   making_ = true;
 }
 
-void DumpIndex::add_table(std::string_view listed, const IndexedPlace& at) {
+void DumpIndex::add_table(std::string_view listed, std::string_view key, const IndexedPlace& at) {
   if (!making_) return;
   tables_.add(listed, at.place.position, 0);
-  add_statement(IndexedStatement::create_table, listed, at);
+  add_statement(IndexedStatement::create_table, key, at);
+}
+
+std::uint64_t DumpIndex::next_number() const {
+  if (records_ == nullptr) return 0;
+  return records_->count + (records_->waiting ? 1 : 0);
 }
 
 void DumpIndex::add_statement(IndexedStatement kind, std::string_view key, const IndexedPlace& at) {

@@ -43,8 +43,13 @@ class DumpIndex {
 
   /// Begins a new index of the file as `stamp` shows it before the pass; the old one is gone.
   void begin(const FileStamp& stamp);
-  /// Adds the next listed table, with the place of its CREATE TABLE kept under `listed`.
-  void add_table(std::string_view listed, const IndexedPlace& at);
+  /// Adds the next listed table, with the place of its CREATE TABLE kept under `key`.
+  void add_table(std::string_view listed, std::string_view key, const IndexedPlace& at);
+  /// Whether the last pass made the index whole, kept by `finish` or not: its records and
+  /// listing can be read until the next `begin`.
+  [[nodiscard]] bool made() const { return tables_.made(); }
+  /// The number the next statement added gets.
+  [[nodiscard]] std::uint64_t next_number() const;
   /// Adds a statement of `kind` under `key`. A failing write leaves no index.
   void add_statement(IndexedStatement kind, std::string_view key, const IndexedPlace& at);
   /// Notes a statement that a search of the whole file may fail on, which the index does not
@@ -65,6 +70,19 @@ class DumpIndex {
   template <class Print>
   void print_listing(const Print& print) {
     tables_.print_listing(print);
+  }
+  /// Calls visit(name) for every name of the listing the last pass made, whether `finish` kept
+  /// it or not; false, with nothing visited, when that pass did not make it whole.
+  bool visit_made_listing(const std::function<void(std::string_view)>& visit) {
+    if (!made()) return false;
+    tables_.visit_listing(visit);
+    return true;
+  }
+  /// As `visit_made_listing`, handing `print` the listing in pieces, as `print_listing` does.
+  bool print_made_listing(const std::function<void(std::string_view)>& print) {
+    if (!made()) return false;
+    tables_.print_listing(print);
+    return true;
   }
   /// Calls visit(name) for every listed name, in file order.
   void visit_listing(const std::function<void(std::string_view)>& visit) {

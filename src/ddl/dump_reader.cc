@@ -171,6 +171,17 @@ void DumpReader::print_listing(const std::function<void(std::string_view)>& prin
     index_->print_listing([&print](std::string_view piece) { print(piece); });
     return;
   }
+  if (index_ != nullptr) {
+    // The pass makes the index, and its listing is printed whole from what it made.
+    std::string line;
+    list_from_file(
+        [&print, &line](const std::string& name) {
+          line.assign(name).push_back('\n');
+          print(line);
+        },
+        &print);
+    return;
+  }
   std::string line;  // each name with its line feed, in one print
   list_tables([&print, &line](const std::string& name) {
     line.assign(name).push_back('\n');
@@ -187,25 +198,30 @@ void DumpReader::rewind() {
   shadows_.clear();
 }
 
-void DumpReader::list_from_file(const std::function<void(const std::string&)>& visit) {
-  rewind();
+bool DumpReader::listed_create(bool note_broken) {
+  if (note_broken ? !listed_header() : !listable_header()) return false;
+  put_listed_name(header_.name, lexer_.rules(), listed_);
+  if (note_broken) return !left_out();
+  return !holds_line_break(listed_) && !left_out_before(listed_);
+}
+
+void DumpReader::list_from_file(const std::function<void(const std::string&)>& visit,
+                                const std::function<void(std::string_view)>* print) {
   if (index_ == nullptr) {
-    while (lexer_.next_statement()) {
-      if (select_into()) continue;
-      if (!read_create_table_header(lexer_, header_) || !listed_header()) continue;
-      put_listed_name(header_.name, lexer_.rules(), listed_);
-      if (!left_out()) visit(listed_);
-    }
-    tell_broken_names();
+    list_living(visit);
     return;
   }
-  // As above, and every statement that a search reads is noted with its place: the ALTER
-  // TABLE targets and the CREATE TYPE names are read without failing, as the listing does not
-  // fail on them.
+  // Every statement that a search reads is noted with its place: the ALTER TABLE targets and
+  // the CREATE TYPE names are read without failing, as the listing does not fail on them. A
+  // table may be dropped or renamed later on, so the listing is told once the pass is done,
+  // from what the index made.
+  rewind();
   index_->begin(file_.stamp());
+  made_names_ = std::make_unique<KeyFilter>();
+  suspects_.clear();
   try {
     while (lexer_.next_statement()) {
-      if (quick_statement(visit)) continue;
+      if (quick_statement()) continue;
       const Token& first = lexer_.peek();
       if (at_user_type(lexer_)) {
         lexer_.advance();
@@ -224,30 +240,211 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
           note_statement(IndexedStatement::alter_table, key_);
         }
       } else if (first.is("CREATE")) {
-        if (!read_create_table_header(lexer_, header_) || !listed_header()) continue;
-        put_listed_name(header_.name, lexer_.rules(), listed_);
-        if (left_out()) continue;
-        index_->add_table(listed_, {0, lexer_.statement_place(), lexer_.plain_delimiter()});
-        visit(listed_);
+        if (!read_create_table_header(lexer_, header_) || !listed_create(true)) continue;
+        add_created_table();
       } else if (select_into()) {
         continue;
       } else if (first.is("ALTER")) {
         const AlterTarget target = try_read_alter_table_target(lexer_, target_);
         if (target == AlterTarget::unreadable) index_->note_unsure();
-        if (target != AlterTarget::named || only_sets_owner(lexer_)) continue;
-        put_alter_key(target_.back(), key_);
-        note_statement(IndexedStatement::alter_table, key_);
+        if (target != AlterTarget::named) continue;
+        if (!only_sets_owner(lexer_)) {
+          put_alter_key(target_.back(), key_);
+          note_statement(IndexedStatement::alter_table, key_);
+        }
+        read_alter_rename(lexer_, target_, statement_);
+        if (statement_.kind != LifeStatement::Kind::none) suspect();
+      } else if (first.is("DROP") || first.is("RENAME")) {
+        read_life_statement(lexer_, statement_);
+        if (statement_.kind == LifeStatement::Kind::rename) {
+          suspect();
+        } else if (statement_.kind == LifeStatement::Kind::drop) {
+          for (const std::vector<std::string>& name : statement_.names) {
+            put_listed_name(name, lexer_.rules(), listed_);
+            check_later(put_index_key(listed_, lexer_.rules(), key_), false);
+          }
+        }
       }
     }
   } catch (const FatalError&) {
+    // The tables before the statement that ends the run are listed first, as they live there.
     index_->drop();
+    made_names_.reset();
+    suspects_.clear();
+    checking_ = false;
+    list_living(visit);
     throw;
   }
+  settle_check();
+  made_names_.reset();
   index_->finish(file_.stamp());
   tell_broken_names();
+  if (suspects_change_listing()) {
+    // The index would list tables that are gone: the file is read whole, each time.
+    index_->drop();
+    suspects_.clear();
+    list_living(visit);
+    return;
+  }
+  suspects_.clear();
+  if (print != nullptr && (unlisted_ == nullptr || unlisted_->empty()) &&
+      index_->print_made_listing(*print)) {
+    return;
+  }
+  std::string name;
+  const bool made = index_->visit_made_listing([&visit, &name](std::string_view listed) {
+    name.assign(listed);
+    visit(name);
+  });
+  if (!made) list_living(visit);
 }
 
-bool DumpReader::quick_statement(const std::function<void(const std::string&)>& visit) {
+void DumpReader::suspect() {
+  suspects_.push_back({lexer_.statement_place(), index_->next_number(), lexer_.plain_delimiter()});
+}
+
+void DumpReader::add_created_table() {
+  // The filter goes by the index's key too: names that only it takes for one, as "a.b" and
+  // a.b, are told apart once the pass is done.
+  const std::string_view key = put_index_key(listed_, lexer_.rules(), key_);
+  check_later(key, true);
+  index_->add_table(listed_, key, {0, lexer_.statement_place(), lexer_.plain_delimiter()});
+}
+
+void DumpReader::check_later(std::string_view key, bool add) {
+  // A dump's DROP TABLE before the CREATE TABLE of the same name hashes it once.
+  const bool same = checking_ && !check_adds_ && key == check_key_;
+  const std::uint64_t hash = same ? check_hash_ : KeyFilter::hash(key);
+  settle_check();
+  if (!same) made_names_->prefetch(hash);
+  if (!add) check_key_.assign(key);
+  checking_ = true;
+  check_adds_ = add;
+  check_hash_ = hash;
+  check_at_ = {lexer_.statement_place(), index_->next_number(), lexer_.plain_delimiter()};
+}
+
+void DumpReader::settle_check() {
+  if (!checking_) return;
+  checking_ = false;
+  if (made_names_->may_hold(check_hash_)) suspects_.push_back(check_at_);
+  if (check_adds_) made_names_->add(check_hash_);
+}
+
+bool DumpReader::created_before(const std::vector<std::string>& name, std::uint64_t number,
+                                bool& sure) {
+  const DialectRules& rules = lexer_.rules();
+  put_listed_name(name, rules, listed_);
+  const std::string key = life_key(name, rules);
+  if (!index_->statements(IndexedStatement::create_table, index_key(listed_, rules), most_indexed,
+                          places_)) {
+    sure = false;
+    return true;
+  }
+  for (const IndexedPlace& at : places_) {
+    if (at.number >= number) break;
+    if (!at.plain) {
+      sure = false;
+      return true;
+    }
+    lexer_.seek_statement(at.place);
+    if (read_create_table_header(lexer_, header_) && listed_create(false) &&
+        life_key(header_.name, rules) == key) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool DumpReader::suspects_change_listing() {
+  if (suspects_.empty()) return false;
+  if (!index_->made()) return true;  // without the records, nothing can be told
+  for (const Suspect& at : suspects_) {
+    if (!at.plain) return true;
+    lexer_.seek_statement(at.place);
+    bool sure = true;
+    if (lexer_.peek().is("CREATE")) {
+      if (!read_create_table_header(lexer_, header_) || !listed_create(false)) continue;
+      const std::vector<std::string> name = header_.name;
+      if (created_before(name, at.number, sure) || !sure) return true;
+      continue;
+    }
+    read_life_statement(lexer_, statement_);
+    if (statement_.kind == LifeStatement::Kind::rename) return true;
+    const std::vector<std::vector<std::string>> names = statement_.names;
+    for (const std::vector<std::string>& name : names) {
+      if (created_before(name, at.number, sure) || !sure) return true;
+    }
+  }
+  return false;
+}
+
+void DumpReader::take_life_statement(TableLife& life, std::uint64_t number) {
+  const DialectRules& rules = lexer_.rules();
+  if (statement_.kind == LifeStatement::Kind::drop) {
+    for (const std::vector<std::string>& name : statement_.names) life.drop(life_key(name, rules));
+    return;
+  }
+  for (std::size_t i = 0; i + 1 < statement_.names.size(); i += 2) {
+    const std::string from = life_key(statement_.names[i], rules);
+    std::vector<std::string> name = renamed_name(statement_.names[i], statement_.names[i + 1]);
+    put_listed_name(name, rules, listed_);
+    std::string to = life_key(name, rules);
+    life.rename(from, to, number, std::move(name), listed_);
+  }
+}
+
+void DumpReader::follow_lives(TableLife& life, std::vector<std::string>* names,
+                              bool note_broken) {
+  rewind();
+  std::uint64_t number = 0;
+  std::uint64_t created = 0;
+  while (lexer_.next_statement()) {
+    ++number;
+    if (at_user_type(lexer_)) {
+      // The name read as the listing pass reads it, which may end the run alike.
+      lexer_.advance();
+      lexer_.advance();
+      try_read_qualified_name(lexer_, target_);
+      continue;
+    }
+    if (lexer_.peek().is("CREATE")) {
+      if (!read_create_table_header(lexer_, header_) || !listed_create(note_broken)) {
+        continue;
+      }
+      life.create(life_key(header_.name, lexer_.rules()), created++, header_.if_not_exists,
+                  header_.or_replace);
+      if (names != nullptr) names->push_back(listed_);
+      continue;
+    }
+    if (note_broken && select_into()) continue;
+    read_life_statement(lexer_, statement_);
+    if (statement_.kind != LifeStatement::Kind::none) take_life_statement(life, number);
+  }
+}
+
+void DumpReader::list_living(const std::function<void(const std::string&)>& visit) {
+  TableLife life;
+  std::vector<std::string> names;
+  const auto visit_living = [&] {
+    for (std::uint64_t id = 0; id < names.size(); ++id) {
+      if (!life.lives(id)) continue;
+      const std::vector<Rename>& renames = life.renames_of(id);
+      const std::string& listed = renames.empty() ? names[id] : renames.back().listed;
+      if (!holds_line_break(listed) && !left_out_before(listed)) visit(listed);
+    }
+  };
+  try {
+    follow_lives(life, &names, true);
+  } catch (const FatalError&) {
+    visit_living();  // the tables before the statement that ends the run, as they live there
+    throw;
+  }
+  tell_broken_names();
+  visit_living();
+}
+
+bool DumpReader::quick_statement() {
   // Most statements of a dump are CREATE TABLE and ALTER TABLE; the common shape of their
   // start is read from the read buffer, without a token for every word, and anything else
   // through the tokens.
@@ -256,16 +453,24 @@ bool DumpReader::quick_statement(const std::function<void(const std::string&)>& 
   if (text[0] == 'C' || text[0] == 'c') {
     if (!quick_create_table_header(text, lexer_.rules(), header_)) return false;
     lexer_.pass_statement();
-    if (!listable_header()) return true;
-    put_listed_name(header_.name, lexer_.rules(), listed_);
-    if (left_out()) return true;
-    index_->add_table(listed_, {0, lexer_.statement_place(), lexer_.plain_delimiter()});
-    visit(listed_);
+    if (!listed_create(true)) return true;
+    add_created_table();
+    return true;
+  }
+  if (text[0] == 'D' || text[0] == 'd') {
+    if (!quick_drop_table(text, lexer_.rules(), target_)) return false;
+    put_listed_name(target_, lexer_.rules(), listed_);
+    check_later(put_index_key(listed_, lexer_.rules(), key_), false);
+    lexer_.pass_statement();
     return true;
   }
   if (text[0] != 'A' && text[0] != 'a') return false;
   const QuickAlterTarget target = quick_alter_table_target(text, lexer_.rules());
   if (target.kind == QuickAlterTarget::Kind::unsure) return false;
+  if (target.kind == QuickAlterTarget::Kind::named &&
+      may_rename(text, target.last_part, lexer_.rules())) {
+    return false;
+  }
   if (target.kind == QuickAlterTarget::Kind::named && !target.owner_only) {
     put_alter_key(target.last_part, key_);
     note_statement(IndexedStatement::alter_table, key_);
@@ -309,8 +514,70 @@ std::optional<Table> DumpReader::find_listed(std::string_view listed) {
     std::optional<Table> table;
     if (find_by_index(listed, table) != Search::unsure) return table;
   }
+  return find_living(listed);
+}
+
+std::optional<Table> DumpReader::find_living(std::string_view listed) {
+  const DialectRules& rules = lexer_.rules();
+  TableLife life;
+  std::vector<std::string> names;
+  follow_lives(life, &names, false);
   rewind();
-  return find_from_here(listed);
+  if (!life.changed()) return find_from_here(listed);
+  // The first table that lives at the end under that listed name.
+  std::optional<std::uint64_t> id;
+  for (std::uint64_t at = 0; at < names.size() && !id; ++at) {
+    const std::vector<Rename>& renames = life.renames_of(at);
+    if (life.lives(at) && (renames.empty() ? names[at] : renames.back().listed) == listed) id = at;
+  }
+  if (!id) return std::nullopt;
+  const std::vector<Rename>& renames = life.renames_of(*id);
+  std::optional<Table> found;
+  std::vector<std::string> name;  // the table's name as the statements read give it
+  std::optional<AlteredColumns> altered;
+  std::size_t next_rename = 0;
+  std::uint64_t number = 0;
+  std::uint64_t created = 0;
+  while (lexer_.next_statement()) {
+    ++number;
+    const Token& first = lexer_.peek();
+    if (found && at_unique_index(lexer_)) {
+      add_unique_index(*found, name, altered);
+    } else if (!found && first.is("CREATE")) {
+      if (!read_create_table_header(lexer_, header_) || !listed_create(false) ||
+          created++ != *id) {
+        continue;
+      }
+      const SourcePlace place = lexer_.statement_place();
+      found_offset_ = place.offset;
+      Table table = table_named(header_.name);
+      read_table_body(lexer_, table);
+      name = header_.name;
+      // The columns from elsewhere come before the ALTER TABLE statements that follow.
+      if (!table.sources.empty() && lexer_.plain_delimiter()) {
+        take_sources(table, listed);
+        lexer_.seek_statement(place);
+      }
+      found = std::move(table);
+    } else if (found && first.is("ALTER")) {
+      if (read_alter_table_target(lexer_, target_) && same_table(target_, name, rules)) {
+        if (!altered) altered.emplace(found->columns, rules);
+        apply_alter_table(lexer_, *altered, found->keys);
+      }
+    }
+    // A rename moves the table after the statement's other actions.
+    while (found && next_rename < renames.size() && renames[next_rename].statement == number) {
+      name = renames[next_rename++].name;
+    }
+  }
+  if (altered) altered->finish();
+  if (!found) return std::nullopt;
+  if (!found->sources.empty()) take_sources(*found, listed);
+  const Table named = table_named(name);
+  found->schema = named.schema;
+  found->name = named.name;
+  resolve_user_types(*found);
+  return found;
 }
 
 bool DumpReader::header_listed_as(const IndexedPlace& at, std::string_view listed) {
@@ -322,7 +589,8 @@ bool DumpReader::header_listed_as(const IndexedPlace& at, std::string_view liste
 DumpReader::Search DumpReader::find_by_index(std::string_view listed, std::optional<Table>& table) {
   // The tables listed under a key of the same hash, in file order; a statement read under
   // another delimiter than ";" is not read from its place.
-  if (!index_->statements(IndexedStatement::create_table, listed, most_indexed, places_)) {
+  if (!index_->statements(IndexedStatement::create_table, index_key(listed, lexer_.rules()),
+                          most_indexed, places_)) {
     return Search::unsure;
   }
   std::size_t first = 0;
@@ -494,6 +762,17 @@ std::optional<Table> DumpReader::find_from_here(std::string_view listed) {
   if (found && !found->sources.empty()) take_sources(*found, listed);
   if (found) resolve_user_types(*found);
   return found;
+}
+
+std::optional<std::string> DumpReader::used_database() {
+  if (!lexer_.rules().use_database) return std::nullopt;
+  rewind();
+  while (lexer_.next_statement()) {
+    if (!lexer_.peek().is("USE") || !is_name(lexer_.peek(1), lexer_.rules())) continue;
+    lexer_.advance();
+    return read_name(lexer_, "a database name");
+  }
+  return std::nullopt;
 }
 
 void DumpReader::resolve_user_types(Table& table) {

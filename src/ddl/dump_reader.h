@@ -5,6 +5,7 @@
 #include "ddl/dump_index.h"
 #include "ddl/quick_addition.h"
 #include "ddl/statement_lexer.h"
+#include "ddl/table_life.h"
 #include "ddl/table_model.h"
 #include "ddl/unlisted_tables.h"
 #include "ddl/user_types.h"
@@ -23,13 +24,15 @@ namespace tablewright::ddl {
 
 /// Reads a schema dump of one server, streamed from the CREATE TABLE file: what the servers'
 /// dump tools write and hand-written DDL. Only CREATE TABLE, ALTER TABLE and CREATE UNIQUE INDEX
-/// statements are read; every other statement is passed over whole. A table whose columns come
-/// from another table or a type (LIKE, OF, PARTITION OF, INHERITS) is given them when it is
-/// searched for, and a SQLite virtual table of a module it knows the module's columns. CREATE
-/// TABLE ... AS SELECT and a virtual table of another module are not listed, and are told of
-/// once in the run; neither are the server's internal tables (in SQLite, names that begin with
-/// "sqlite_", and the bookkeeping tables of a virtual table), which are not told of. Memory
-/// stays the same however long the file is: one table is kept, the one searched for. A
+/// statements are read, and DROP TABLE and renames, which end tables or move them to new names:
+/// the tables listed and found are those that exist at the end of the file, each where its
+/// CREATE TABLE stands (see TableLife); every other statement is passed over whole. A table
+/// whose columns come from another table or a type (LIKE, OF, PARTITION OF, INHERITS) is given
+/// them when it is searched for, and a SQLite virtual table of a module it knows the module's
+/// columns. CREATE TABLE ... AS SELECT and a virtual table of another module are not listed, and
+/// are told of once in the run; neither are the server's internal tables (in SQLite, names that
+/// begin with "sqlite_", and the bookkeeping tables of a virtual table), which are not told of.
+/// Memory stays the same however long the file is: one table is kept, the one searched for. A
 /// statement it cannot read ends the run with "FILE:LINE:COLUMN: expected ..." (columns count
 /// characters of UTF-8), status 1.
 /// A table whose listed name holds a line break is not listed, nor, once it has been read, one
@@ -43,8 +46,9 @@ class DumpReader {
   DumpReader(TextReader& file, const DialectRules& rules, std::string path,
              DumpIndex* index = nullptr, UnlistedTables* unlisted = nullptr);
 
-  /// Calls visit(listed_name) for each table in file order: from the index when it describes
-  /// the file, else by reading the file from its start, which makes the index. Each CREATE
+  /// Calls visit(listed_name) for each table that exists at the end of the file, in the order
+  /// of their CREATE TABLE: from the index when it describes the file, else by reading the
+  /// file from its start, which makes the index, and then from what it made. Each CREATE
   /// TABLE is read up to its name and the "(" of its column list; the list itself is read, and
   /// a fault in it found, only when `find_table` reads that table.
   void list_tables(const std::function<void(const std::string&)>& visit);
@@ -53,16 +57,20 @@ class DumpReader {
   /// many of them.
   void print_listing(const std::function<void(std::string_view)>& print);
 
-  /// The first table whose listed_name is `listed`, with the columns of its sources and every
-  /// later ALTER TABLE and CREATE UNIQUE INDEX applied to it (up to a second CREATE TABLE of the
-  /// same name); none when there is none. In PostgreSQL a column of a type made by CREATE TYPE
-  /// ... AS ENUM gets its members, and one of a domain the domain's type, NOT NULL and DEFAULT.
-  /// The index, when it describes the file, gives the places of the statements to read;
-  /// otherwise, or when it cannot be sure, the whole file is read (and read again for the
-  /// types). A table with a column whose name holds a line break is left out from then on:
-  /// none. The table found is kept by the index while that describes the file, and a later
-  /// search of the same name while it does takes it from there, unread and uncopied.
+  /// The table listed as `listed` at the end of the file, with the columns of its sources and
+  /// every later ALTER TABLE and CREATE UNIQUE INDEX of it applied, under each name it had;
+  /// none when there is none. In PostgreSQL a column of a type made by CREATE TYPE ... AS ENUM
+  /// gets its members, and one of a domain the domain's type, NOT NULL and DEFAULT. The index,
+  /// when it describes the file, gives the places of the statements to read; otherwise, or when
+  /// it cannot be sure, the whole file is read (and read again for the types). A table with a
+  /// column whose name holds a line break is left out from then on: none. The table found is
+  /// kept by the index while that describes the file, and a later search of the same name
+  /// while it does takes it from there, unread and uncopied.
   std::shared_ptr<const Table> find_table(std::string_view listed);
+
+  /// The database that the file's first USE statement names, where the server takes one;
+  /// none when it names none. The whole file may be read.
+  std::optional<std::string> used_database();
 
  private:
   enum class Search { found, none, unsure };
@@ -98,15 +106,52 @@ class DumpReader {
   /// `find_table` but for the columns' names.
   std::optional<Table> find_listed(std::string_view listed);
 
+  /// A statement the listing pass could not tell to leave the tables as listed: it may drop a
+  /// table, make none, or rename one. It is read again once the pass is done.
+  struct Suspect {
+    SourcePlace place;
+    std::uint64_t number = 0;  // the index's number for the next statement added then
+    bool plain = true;
+  };
+
   [[nodiscard]] bool is_internal(const std::vector<std::string>& name) const;
+  /// Whether the CREATE TABLE just read into `header_` makes a listed table, into `listed_`;
+  /// a name with a line break is noted for `tell_broken_names` where `note_broken`.
+  bool listed_create(bool note_broken);
+  /// Reads the whole file, following every table's life into `life`; `names` gets every listed
+  /// CREATE TABLE's name, by its number; names with line breaks are noted where `note_broken`.
+  void follow_lives(TableLife& life, std::vector<std::string>* names, bool note_broken);
+  /// Gives `life` what the statement read into `statement_` does, as statement `number`.
+  void take_life_statement(TableLife& life, std::uint64_t number);
+  /// `list_from_file` by reading the file whole with its tables' lives, without the index.
+  void list_living(const std::function<void(const std::string&)>& visit);
+  /// `find_from_here` from the start, following the tables' lives.
+  std::optional<Table> find_living(std::string_view listed);
+  /// Notes the statement at the lexer as a suspect.
+  void suspect();
+  /// Adds the CREATE TABLE just read, listed as `listed_`, to the index, and notes it as a
+  /// suspect when its name may exist already.
+  void add_created_table();
+  /// Notes the statement at the lexer as a suspect when a table of the index's `key` may
+  /// exist, once the filter's bits are fetched; with `add`, it then exists.
+  void check_later(std::string_view key, bool add);
+  /// Takes the check that waits, if one does.
+  void settle_check();
+  /// Whether a suspect of the pass just done changes the listing, read again by the index.
+  bool suspects_change_listing();
+  /// Whether a table named `name` was made by the index's statements before `number`; when
+  /// the index cannot tell, true with `sure` false.
+  bool created_before(const std::vector<std::string>& name, std::uint64_t number, bool& sure);
   [[nodiscard]] bool index_ready() const;
   /// Reads the whole file for the listing, and makes the index on the way when there is one.
-  void list_from_file(const std::function<void(const std::string&)>& visit);
+  /// With `print`, the listing made is handed to it in pieces instead, where that can be.
+  void list_from_file(const std::function<void(const std::string&)>& visit,
+                      const std::function<void(std::string_view)>* print = nullptr);
   void note_statement(IndexedStatement kind, std::string_view key);
   /// Lists or notes the current statement when the read buffer shows it as a CREATE TABLE or
   /// ALTER TABLE of the common shape, and passes over it; false, with nothing read, when it
   /// cannot tell.
-  bool quick_statement(const std::function<void(const std::string&)>& visit);
+  bool quick_statement();
   /// `find_table` from where the lexer stands: the reading of a table can start at its CREATE
   /// TABLE once the place of that statement is known.
   std::optional<Table> find_from_here(std::string_view listed);
@@ -160,6 +205,17 @@ class DumpReader {
   // found while they are, so that each is searched once.
   std::vector<std::string> sources_searched_;
   std::vector<std::pair<std::string, std::shared_ptr<const Table>>> sources_found_;
+  LifeStatement statement_;
+  std::unique_ptr<KeyFilter> made_names_;  // during the listing pass: the names made so far
+  std::vector<Suspect> suspects_;
+  // A check of the filter waits for the next one, so that the processor fetches its bits
+  // meanwhile, from far off in memory, as a dump's DROP TABLE before each CREATE TABLE asks
+  // the same bits twice.
+  bool checking_ = false;
+  bool check_adds_ = false;
+  std::uint64_t check_hash_ = 0;
+  std::string check_key_;
+  Suspect check_at_;
 };
 
 }  // namespace tablewright::ddl

@@ -109,6 +109,8 @@ void StatementLexer::set_delimiter(std::string delimiter) {
   if (rules_.dollar_quotes) stops += '$';
   if (rules_.meta_command != nullptr) stops += '\\';
   stops += delimiter_[0];
+  block_ = rules_.block_statements && delimiter_ != ";";
+  if (block_) stops += ';';
   fast_stop_ = byte_set(stops);
 }
 
@@ -117,12 +119,13 @@ void StatementLexer::rewind() {
   set_delimiter(";");
   head_ = count_ = 0;
   finished_ = true;
+  in_block_ = false;
 }
 
 void StatementLexer::start_statement() {
   head_ = count_ = 0;
   finished_ = false;
-  shape_.restart();
+  shape_.restart(block_);
 }
 
 bool StatementLexer::next_statement() {
@@ -138,6 +141,7 @@ bool StatementLexer::next_statement() {
 void StatementLexer::seek_statement(const SourcePlace& at) {
   cursor_.seek(at);
   if (delimiter_ != ";") set_delimiter(";");
+  in_block_ = false;
   statement_place_ = at;
   start_statement();
 }
@@ -175,6 +179,8 @@ Token StatementLexer::take() {
 
 void StatementLexer::skip_statement() {
   if (!finished_ && !shape_.known()) peek(3);  // the first words decide how the rest is read
+  // In a block, a stored program's kind may come after its DEFINER's many tokens.
+  while (!finished_ && !shape_.known() && !peek().at_end()) advance();
   if (!finished_ && shape_.read_to_end()) {
     while (!peek().at_end()) advance();
   }
@@ -250,8 +256,15 @@ void StatementLexer::skip_between_statements() {
     skip_blanks_and_comments();
     if (cursor_.peek() == end_of_file) return;
     if (skip_client_line()) continue;
-    if (!at_delimiter()) return;
-    cursor_.skip(delimiter_.size());  // an empty statement
+    if (at_delimiter()) {
+      cursor_.skip(delimiter_.size());  // an empty statement
+      in_block_ = false;
+    } else if (block_ && cursor_.peek() == ';') {
+      cursor_.get();  // an empty statement, which the client sends with the block
+      in_block_ = true;
+    } else {
+      return;
+    }
   }
 }
 
@@ -272,6 +285,12 @@ bool StatementLexer::skip_client_line() {
   }
   const int after = cursor_.peek(command.size());
   if (after != ' ' && after != '\t') return false;
+  if (in_block_) {
+    // The client takes the line for a command only where it has nothing yet to send.
+    fail_at(cursor_.offset(), "the delimiter " + delimiter_ +
+                                  " before this DELIMITER line, which the client sends to the "
+                                  "server with the statements before it");
+  }
   read_delimiter_line();
   return true;
 }
@@ -327,10 +346,17 @@ void StatementLexer::lex(Token& token) {
   }
   if (at_delimiter() && delimiter_ends_statement()) {
     cursor_.skip(delimiter_.size());
+    in_block_ = false;
     end_statement(token);
     return;
   }
-  shape_.note_other_token();
+  if (block_ && c == ';' && shape_.ends_at_semicolon()) {
+    cursor_.get();  // the server's end of a statement in the block
+    in_block_ = true;
+    end_statement(token);
+    return;
+  }
+  shape_.note_other_token(c);
   if (const Quoting how = quoting(c, cursor_.recent()); how.opens()) {
     read_quoted_token(how, c, token);
   } else if (is_name_start(c)) {
@@ -614,6 +640,13 @@ void StatementLexer::skip_fast() {
     if (c == static_cast<unsigned char>(delimiter_[0]) && at_delimiter()) {
       cursor_.skip(delimiter_.size());
       finished_ = true;
+      in_block_ = false;
+      return;
+    }
+    if (c == ';' && block_) {
+      cursor_.get();
+      finished_ = true;
+      in_block_ = true;
       return;
     }
     if (const Quoting how = quoting(c, cursor_.recent()); how.opens()) {

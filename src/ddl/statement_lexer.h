@@ -25,7 +25,12 @@ namespace tablewright::ddl {
 /// character outside quoted text and comments where a token is read, end the run. MariaDB's
 /// /*!...*/ and /*M!...*/ are comments like any other. Inside a SQLite CREATE TRIGGER only a
 /// ";" right after END ends the statement; inside a PostgreSQL CREATE FUNCTION or PROCEDURE a
-/// ";" between BEGIN (or CASE) and its END does not. Places are 1-based lines and columns counted in characters of UTF-8.
+/// ";" between BEGIN (or CASE) and its END does not. In MariaDB, a block that another
+/// delimiter ends, and the rest of a file whose last DELIMITER is not set back, is sent whole,
+/// and the server ends each of its statements at ";" but for a stored program's compound
+/// body; a DELIMITER line after such a ";" in the block is no command but a statement the
+/// server refuses, which ends the run. Places are 1-based lines and columns counted in
+/// characters of UTF-8.
 class StatementLexer {
  public:
   /// The most bytes of a token's text that are kept while it is read: more than any name,
@@ -129,6 +134,8 @@ class StatementLexer {
   SourceCursor cursor_;
   const DialectRules& rules_;
   std::string delimiter_ = ";";
+  bool block_ = false;     // the server ends each statement of the block at ";"
+  bool in_block_ = false;  // a statement of the block has ended: the client has text to send
   SourcePlace statement_place_;
   ByteSet fast_stop_;   // what the fast skip stops at: quotes, comment starts, delimiter
   std::array<Token, ring_size> ring_;

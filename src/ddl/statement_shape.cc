@@ -51,7 +51,9 @@ int word_code(std::string_view word) {
 
 }  // namespace
 
-void StatementShape::restart() {
+void StatementShape::restart(bool in_block) {
+  block_ = in_block && rules_.block_statements;
+  if (block_) compound_.restart();
   words_ = 0;
   first_words_ = {};
   trigger_ = routine_ = copy_ = copy_from_stdin_ = last_word_end_ = known_ = settled_ = false;
@@ -59,6 +61,7 @@ void StatementShape::restart() {
 }
 
 void StatementShape::note_telling_word(std::string_view word) {
+  if (block_) compound_.note_word(word);
   const int code = word_code(word);
   if (words_ < 4) note_first_word(code);
   ++words_;
@@ -71,7 +74,8 @@ void StatementShape::note_telling_word(std::string_view word) {
   // Only CREATE and COPY statements can end otherwise than at their first delimiter, and only
   // bodies and COPY look further than the first four words.
   const bool shaped = first_words_[0] == create_word || first_words_[0] == copy_word;
-  settled_ = !shaped || (words_ >= 4 && !read_to_end());
+  settled_ = (!shaped || (words_ >= 4 && !read_to_end())) &&
+             (!block_ || (compound_.known() && !compound_.compound()));
 }
 
 void StatementShape::note_first_word(int code) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ddl/dialect_rules.h"
 #include "ddl/table_model.h"
 #include "platform/console.h"
 
@@ -15,15 +16,19 @@ enum class ColumnUse {
 };
 
 /// Asks `prompt` until the answer names a column of `table` that fits `use`; a wrong name says
-/// so, offers the names that come close and asks again. Tab completes the table's column names.
-const ddl::Column& ask_column(Console& console, const ddl::Table& table, const std::string& prompt,
+/// so, offers the names that come close and asks again. A name is found as written, or as the
+/// server reads it by `rules` (quoted or not, folded, in any letter case where its column names
+/// are case-blind). Tab completes the table's column names.
+const ddl::Column& ask_column(Console& console, const ddl::Table& table,
+                              const ddl::DialectRules& rules, const std::string& prompt,
                               ColumnUse use);
 
 /// Asks `prompt` until the answer names columns of `table` to pick rows by: one column, a list
 /// of them parted by commas (blanks around each name are dropped), or, when `offered` holds
-/// any, nothing for those. A wrong name, or one named twice, says so and asks again. Tab
-/// completes the table's column names.
+/// any, nothing for those; each name is found as `ask_column` finds it. A wrong name, or one
+/// named twice, says so and asks again. Tab completes the table's column names.
 std::vector<const ddl::Column*> ask_condition_columns(Console& console, const ddl::Table& table,
+                                                      const ddl::DialectRules& rules,
                                                       const std::string& prompt,
                                                       const std::vector<std::string>& offered);
 

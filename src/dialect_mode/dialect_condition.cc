@@ -40,7 +40,8 @@ DialectCondition ask_dialect_condition(Console& console, const dialects::SqlDial
                                        const ddl::Table& table, const std::string& first_prompt) {
   const std::vector<std::string> offered = offered_columns(table);
   const std::vector<const ddl::Column*> columns =
-      ask_condition_columns(console, table, offering_prompt(first_prompt, offered), offered);
+      ask_condition_columns(console, table, dialect.rules(), offering_prompt(first_prompt, offered),
+                            offered);
   const bool named_alone = columns.size() == 1;
   std::string where = "WHERE ";
   std::vector<ddl::ConditionColumn> condition;

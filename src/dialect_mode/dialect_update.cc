@@ -31,7 +31,7 @@ std::optional<std::string> dialect_update_cycle(DialectSession& session) {
   ddl::DumpReader reader = dump_reader(session);
   const std::shared_ptr<const ddl::Table> chosen = choose_table(session, reader);
   const ddl::Table& table = *chosen;
-  const ddl::Column column = ask_column(session.console, table,
+  const ddl::Column column = ask_column(session.console, table, dialect.rules(),
                                         "\nWhat column do you want to update? ", ColumnUse::set);
   const char col_or_row = ask_either(
       session.console,

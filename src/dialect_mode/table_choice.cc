@@ -1,5 +1,6 @@
 #include "dialect_mode/table_choice.h"
 
+#include "ddl/typed_names.h"
 #include "dialect_mode/close_names.h"
 #include "platform/gathered_names.h"
 
@@ -49,8 +50,10 @@ std::shared_ptr<const ddl::Table> choose_table(DialectSession& session, ddl::Dum
         &names);
     // A wrong name does not become the default: the one offered stays a table of the file.
     if (answer.empty()) answer = session.tablename;
-    if (std::shared_ptr<const ddl::Table> table = reader.find_table(answer)) {
-      session.tablename = std::move(answer);
+    std::string listed;
+    if (std::shared_ptr<const ddl::Table> table =
+            ddl::find_named_table(reader, answer, session.dialect.rules(), listed)) {
+      session.tablename = std::move(listed);
       drop_on_ctrl_c(session);
       return table;
     }

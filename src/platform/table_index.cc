@@ -81,6 +81,7 @@ TableIndex::~TableIndex() = default;
 
 void TableIndex::begin(const FileStamp& stamp) {
   drop();
+  made_ = false;
   ++generation_;
   // New files each time: emptying a file and writing it again costs more on some file systems,
   // which then make sure at its close that the new content has its place on the disk.
@@ -123,8 +124,8 @@ void TableIndex::add_listing(std::string_view lines) {
 void TableIndex::finish(const FileStamp& stamp, std::uint32_t file_marks) {
   if (state_ != State::making) return;
   const bool known = stamp.identity.known || stamp.fixed;
-  if (!files_->listing.flush() || !files_->records.flush() || !known || stamp != stamp_ ||
-      !settled(stamp)) {
+  made_ = files_->listing.flush() && files_->records.flush();
+  if (!made_ || !known || stamp != stamp_ || !settled(stamp)) {
     drop();
     return;
   }

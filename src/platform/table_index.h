@@ -48,6 +48,10 @@ class TableIndex {
   /// Forgets the index.
   void drop();
 
+  /// Whether the last pass made the whole listing, kept or not: it can be read until the next
+  /// `begin`, even when `finish` did not keep it for the file.
+  [[nodiscard]] bool made() const { return made_; }
+
   /// Whether the index was made from the file as `stamp` shows it now.
   [[nodiscard]] bool describes(const FileStamp& stamp) const;
   /// The marks that `finish` was given.
@@ -83,6 +87,7 @@ class TableIndex {
   FileStamp stamp_;
   std::uint32_t file_marks_ = 0;
   std::uint64_t generation_ = 0;
+  bool made_ = false;
 };
 
 }  // namespace tablewright

@@ -92,9 +92,12 @@ constexpr ddl::DialectRules rules{
     .string_names = true,               // without ANSI_QUOTES "x" is a string, taken as a name too
     .column_names_ignore_case = true,   // `Id` and `ID` are one column
     .delimiter_command = true,          // the client's, around triggers and routines
+    .block_statements = true,           // the server runs every statement the block holds
     .primary_key_not_null = true,       // a key column is made NOT NULL
+    .use_database = true,               // a dump of --databases says USE `shop`
     .type_attribute_words = true,       // INT UNSIGNED, INT(4) ZEROFILL, CHAR(4) BINARY
     .modify_and_change = true,          // ALTER TABLE t MODIFY c ..., CHANGE c d ...
+    .rename_among_actions = true,       // ALTER TABLE t ADD c int, RENAME TO u
     .period_constraints = true,         // PERIOD FOR SYSTEM_TIME (start, end)
     .constraint_words = constraint_words,  // KEY and INDEX name indexes in the column list
     .classify_type = classify_mariadb,  // INT is 32 bits, SERIAL an unsigned BIGINT

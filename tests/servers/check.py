@@ -8,6 +8,8 @@ PART is one of
   insert   the program's listing and value prompts for the corpus and for the server's dump are
            the catalog's; its INSERT statements, random and hostile answers, run in the server's
            own client and give back every value as typed; refused answers are asked again
+  schemas  each small schema file of schemas/: the listing is the catalog's tables, and INSERT,
+           UPDATE and DELETE statements with names typed as the server reads them round-trip
   change   UPDATE statements of rows and of a whole column, DELETE statements of rows and of a
            whole table, with hostile values and a condition on every kind of column (NULL and
            typed approximate numbers too, short decimals such as 0.1 on every approximate
@@ -45,6 +47,7 @@ from collections import Counter
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import program  # noqa: E402
+import schemas  # noqa: E402
 import servers  # noqa: E402
 import values  # noqa: E402
 import verdicts  # noqa: E402
@@ -1082,7 +1085,8 @@ def check_verdicts(binary, dialect, server):
 
 
 PARTS = {"catalog": check_catalog, "insert": check_insert, "change": check_change,
-         "transaction": check_transaction, "keys": check_keys, "verdicts": check_verdicts}
+         "transaction": check_transaction, "keys": check_keys, "verdicts": check_verdicts,
+         "schemas": schemas.check_schemas}
 
 
 def main(argv):

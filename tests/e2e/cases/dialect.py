@@ -136,9 +136,9 @@ def asked_again_cases():
     not_null = "\nname is NOT NULL and has no default: type a value, or '' for an empty string\n"
     return [
         insert_run("a wrong table name offers the close ones and asks again", "sqlite",
-                   "PEOPLE\nnosuch\npeople\n\nBob\n\n\ny\n",
+                   "PEOPL\nnosuch\npeople\n\nBob\n\n\ny\n",
                    listing(["people"]) +
-                   "\nThere is no table \"PEOPLE\" in the file. Did you mean: people?\n" +
+                   "\nThere is no table \"PEOPL\" in the file. Did you mean: people?\n" +
                    "\nType in the name of the table you want to make a query for [] " +
                    "\nThere is no table \"nosuch\" in the file.\n" +
                    "\nType in the name of the table you want to make a query for [] " +

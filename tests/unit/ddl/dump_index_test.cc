@@ -112,7 +112,7 @@ std::vector<Input> inputs() {
        "CREATE TABLE t (second int);\nALTER TABLE t ADD COLUMN after_second int;\n"
        "CREATE TYPE m AS ENUM ('p', 'q');\nCREATE TYPE m AS ENUM ('late');\n"
        "ALTER TABLE ONLY public.t ALTER COLUMN second SET DEFAULT 1;\n",
-       {"T"}},
+       {"T"}, false},  // the second CREATE TABLE t, which the server refuses, ends the index
       // one listed name from a quoted name with a dot and from a qualified one
       {"dotted", servers::postgresql_rules(),
        "CREATE TABLE \"a.b\" (x int);\nCREATE TABLE a.b (y int);\nALTER TABLE a.b ADD z int;\n"

@@ -316,10 +316,10 @@ TEST(DumpReader, AppliesEveryLaterAlterTableToTheTableFound) {
        "CREATE TABLE t (a INTEGER, b TEXT);\nALTER TABLE T ADD COLUMN c REAL DEFAULT 1;\n"
        "ALTER TABLE main.t RENAME COLUMN B TO bb;\nALTER TABLE t DROP COLUMN a;\n",
        {"bb | TEXT | string | null", "c | REAL | double | null default"}},
-      // a second table of the same name ends what belongs to the first
+      // a second table of the same name, which the server refuses, leaves the first as it is
       {servers::sqlite_rules(),
        "CREATE TABLE t (a INT);\nCREATE TABLE t (b INT);\nALTER TABLE t ADD c INT;\n",
-       {"a | INT | int64 | null"}},
+       {"a | INT | int64 | null", "c | INT | int64 | null"}},
   };
   for (const Altered& test : cases) {
     SCOPED_TRACE(test.dump);

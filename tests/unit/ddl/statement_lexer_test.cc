@@ -81,6 +81,48 @@ TEST(StatementLexer, PassesOverEveryOtherStatementWhole) {
   }
 }
 
+// The MariaDB client sends a block that another delimiter ends whole, and the rest of the file
+// when no DELIMITER sets ";" back; the server runs each statement in it, a stored program's body
+// as one. Each case's "no..." table stands only inside a body.
+TEST(StatementLexer, ReadsEveryStatementOfADelimiterBlockAsTheServerRunsIt) {
+  const std::vector<Skipped> cases = {
+      {my, "DELIMITER //\nSET @x = 1;\nCREATE TABLE t (a int);", {"t"}},
+      {my, "DELIMITER //\nCREATE TABLE t (a int);\nCREATE TABLE u (b int);", {"t", "u"}},
+      {my, "DELIMITER //\nCREATE TABLE t (a int); CREATE TABLE u (a int)//\nDELIMITER ;\n"
+           "CREATE TABLE w (a int);",
+       {"t", "u", "w"}},
+      {my, "DELIMITER ;;\nCREATE DEFINER=`root`@`localhost` PROCEDURE p() BEGIN IF 1 THEN CREATE "
+           "TABLE no1 (x int); END IF; SELECT IF(1, 2, 3); REPEAT SELECT REPEAT('a', 2); UNTIL 1 "
+           "END REPEAT; CASE WHEN 1 THEN SELECT 1; ELSE SELECT 2; END CASE; lbl: LOOP LEAVE lbl; "
+           "END LOOP lbl; END;\nCREATE TABLE a (x int);;\n",
+       {"a"}},
+      {my, "CREATE TABLE a (x int);\nDELIMITER //\nCREATE DEFINER=root@localhost TRIGGER tr "
+           "BEFORE INSERT ON a FOR EACH ROW IF NEW.x > 0 THEN SET NEW.x = 1; CREATE TABLE no1 (x "
+           "int); END IF; CREATE TABLE b (x int)//",
+       {"a", "b"}},
+      {my, "DELIMITER //\nCREATE OR REPLACE DEFINER = CURRENT_USER PROCEDURE f() BEGIN DECLARE "
+           "CONTINUE HANDLER FOR SQLSTATE '42S02' SET @x = 1; WHILE 0 DO CREATE TABLE no1 (x int); "
+           "END WHILE; FOR i IN 1..2 DO SELECT 1; END FOR; END; CREATE TABLE c (x int)//",
+       {"c"}},
+      {my, "DELIMITER $$\nBEGIN NOT ATOMIC SELECT 1; CREATE TABLE no1 (x int); END; BEGIN; "
+           "CREATE TABLE d (x int); CREATE TABLE event (x int); CREATE TABLE e (x int)$$",
+       {"d", "event", "e"}},
+      {my, "DELIMITER //\nCREATE PROCEDURE p() SELECT 1; CREATE FUNCTION g() RETURNS int RETURN 1;"
+           " CREATE TABLE f (x int)//",
+       {"f"}},
+  };
+  for (const Skipped& test : cases) {
+    SCOPED_TRACE(test.dump);
+    EXPECT_EQ(listed(test.dialect, test.dump), test.names);
+  }
+  // The client takes a DELIMITER line for a command only where it has nothing yet to send: the
+  // server gets this one and refuses it.
+  EXPECT_EQ(failure_of(my, "DELIMITER //\nCREATE TABLE t (a int);\nDELIMITER ;\n"
+                           "CREATE TABLE u (b int);\n"),
+            "dump.sql:3:1: expected the delimiter // before this DELIMITER line, which the "
+            "client sends to the server with the statements before it\n");
+}
+
 // Where the statement after `text`'s first one begins, with the first one read token by token
 // or passed over by the fast skip; or the message that reading it ends the run with.
 std::string next_statement_after(const ddl::DialectRules& rules, const std::string& text,

@@ -44,6 +44,7 @@ struct KeyCase {
   std::string dump;
   std::string table;
   Lines keys;
+  bool keeps_index = true;  // a file that drops, renames or makes a table again keeps none
 };
 
 const std::vector<KeyCase>& key_cases() {
@@ -99,10 +100,10 @@ const std::vector<KeyCase>& key_cases() {
        "ALTER TABLE t ADD COLUMN z int UNIQUE, ADD UNIQUE KEY zb (z, b);\n"
        "ALTER TABLE t DROP COLUMN z;\nCREATE UNIQUE INDEX ki ON t (id);\n",
        "t", {"primary (b, id)", "unique kaa (aa)", "unique (aa)", "unique ki (id)"}},
-      {"a second table of the name: what follows is its own", servers::sqlite_rules(),
+      {"a second table of the name makes nothing: the first keeps its keys", servers::sqlite_rules(),
        "CREATE TABLE t (a INTEGER PRIMARY KEY);\nCREATE TABLE t (b TEXT);\n"
        "CREATE UNIQUE INDEX tb ON t (b);\n",
-       "t", {"primary (a)"}},
+       "t", {"primary (a)"}, false},
   };
   return cases;
 }
@@ -136,7 +137,7 @@ TEST(TableKeys, AreReadFromEveryPlaceTheDumpsDeclareThem) {
       ASSERT_NE(file, nullptr);
       ddl::DumpIndex index;
       EXPECT_EQ(keys_by_index(*file, key_case, index), key_case.keys);
-      EXPECT_TRUE(index.describes(file->stamp()));
+      EXPECT_EQ(index.describes(file->stamp()), key_case.keeps_index);
       EXPECT_EQ(keys_by_index(*file, key_case, index), key_case.keys);
     }
   }

@@ -1,9 +1,12 @@
 #include "dialect_mode/column_choice.h"
 
+#include "ddl/typed_names.h"
 #include "dump_reading.h"
 #include "fatal_failure.h"
 #include "scripted_console.h"
 #include "servers/mariadb.h"
+#include "servers/postgresql.h"
+#include "servers/sqlite.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,8 @@ const std::string people_dump =
     "  PRIMARY KEY (`id`)\n"
     ");\n";
 
+const ddl::DialectRules& my = servers::mariadb_rules();
+
 const ddl::Table& people() {
   static const ddl::Table table = testing::table_of(servers::mariadb_rules(), people_dump, "people");
   return table;
@@ -47,12 +52,51 @@ TEST(ColumnChoice, ARightNameGivesItsColumnAtTheFirstQuestion) {
     for (const char* name : {"id", "name", "Surname", "score"}) {
       SCOPED_TRACE(std::string(name) + (use == ColumnUse::set ? " to set" : " to compare"));
       ScriptedConsole console(std::string(name) + "\n");
-      const ddl::Column& column = ask_column(*console, people(), prompt, use);
+      const ddl::Column& column = ask_column(*console, people(), my, prompt, use);
       EXPECT_EQ(&column, &*std::find_if(people().columns.begin(), people().columns.end(),
                                         [&](const ddl::Column& c) { return c.name == name; }));
       EXPECT_EQ(console.printed(), prompt);
       EXPECT_EQ(console.reported(), "");
     }
+  }
+}
+
+struct ServerName {
+  const ddl::DialectRules& dialect;
+  std::string typed;
+  std::string found;  // the column's name; "" when there is none
+};
+
+// A name is found as the server reads it in a statement: quoted or not, folded where the server
+// folds unquoted names, in any letter case where its column names are case-blind.
+TEST(ColumnChoice, ANameIsFoundAsTheServerReadsIt) {
+  const ddl::Table pg_table = testing::table_of(
+      servers::postgresql_rules(), "CREATE TABLE t (id int, \"Name\" text, \"x y\" int);", "t");
+  const ddl::Table lite_table =
+      testing::table_of(servers::sqlite_rules(), "CREATE TABLE t (Id int, [x y] int);", "t");
+  const std::vector<ServerName> cases = {
+      {my, "NAME", "name"},        {my, "surname", "Surname"},   {my, "`SCORE`", "score"},
+      {my, "\"name\"", "name"},    {my, "`sur``name`", ""},      {my, "name;", "name"},
+      {my, "peo.name", ""},        {my, "`name", ""},
+      {servers::postgresql_rules(), "ID", "id"},
+      {servers::postgresql_rules(), "\"id\"", "id"},
+      {servers::postgresql_rules(), "\"ID\"", ""},
+      {servers::postgresql_rules(), "Name", "Name"},  // as listed
+      {servers::postgresql_rules(), "NAME", ""},      // the server folds it to name
+      {servers::postgresql_rules(), "\"x y\"", "x y"},
+      {servers::postgresql_rules(), "U&\"\\0049d\"", ""},
+      {servers::postgresql_rules(), "U&\"\\0069d\"", "id"},
+      {servers::sqlite_rules(), "ID", "Id"},
+      {servers::sqlite_rules(), "[X Y]", "x y"},
+      {servers::sqlite_rules(), "'id'", "Id"},
+  };
+  for (const ServerName& row : cases) {
+    SCOPED_TRACE(row.typed);
+    const ddl::Table& table = &row.dialect == &my ? people()
+                              : &row.dialect == &servers::postgresql_rules() ? pg_table
+                                                                             : lite_table;
+    const ddl::Column* column = ddl::find_named_column(table, row.typed, row.dialect);
+    EXPECT_EQ(column == nullptr ? "" : column->name, row.found);
   }
 }
 
@@ -66,10 +110,9 @@ struct WrongName {
 TEST(ColumnChoice, AWrongNameOffersTheNamesThatComeCloseAndAsksAgain) {
   const std::string settable = "Its columns: id, name, nickname, Surname, score.";
   const std::vector<WrongName> cases = {
-      {"another letter case is another name", "NAME", ColumnUse::set,
-       no_column("NAME", "Did you mean: name?")},
-      {"another letter case offers the column whatever its case", "surname", ColumnUse::set,
-       no_column("surname", "Did you mean: Surname?")},
+      {"a letter dropped", "surnme", ColumnUse::set, no_column("surnme", "Did you mean: Surname?")},
+      {"a letter changed, in another letter case", "NAMO", ColumnUse::set,
+       no_column("NAMO", "Did you mean: name?")},
       {"a name begun offers the names it begins, the shortest first", "n", ColumnUse::set,
        no_column("n", "Did you mean: name, nickname?")},
       {"two letters swapped", "socre", ColumnUse::set, no_column("socre", "Did you mean: score?")},
@@ -88,7 +131,7 @@ TEST(ColumnChoice, AWrongNameOffersTheNamesThatComeCloseAndAsksAgain) {
   for (const WrongName& row : cases) {
     SCOPED_TRACE(row.what);
     ScriptedConsole console(row.typed + "\nscore\n");
-    EXPECT_EQ(ask_column(*console, people(), prompt, row.use).name, "score");
+    EXPECT_EQ(ask_column(*console, people(), my, prompt, row.use).name, "score");
     EXPECT_EQ(console.printed(), prompt + row.told + prompt);
     EXPECT_EQ(console.reported(), "");
   }
@@ -96,13 +139,13 @@ TEST(ColumnChoice, AWrongNameOffersTheNamesThatComeCloseAndAsksAgain) {
 
 TEST(ColumnChoice, AGeneratedColumnIsRefusedForANewValueButTakenToCompareBy) {
   ScriptedConsole to_set("full_name\nname\n");
-  EXPECT_EQ(ask_column(*to_set, people(), prompt, ColumnUse::set).name, "name");
+  EXPECT_EQ(ask_column(*to_set, people(), my, prompt, ColumnUse::set).name, "name");
   EXPECT_EQ(to_set.printed(),
             prompt + "\nThe column \"full_name\" is generated by the server: it cannot be set.\n" +
                 prompt);
 
   ScriptedConsole to_compare("full_name\n");
-  const ddl::Column& column = ask_column(*to_compare, people(), prompt, ColumnUse::condition);
+  const ddl::Column& column = ask_column(*to_compare, people(), my, prompt, ColumnUse::condition);
   EXPECT_EQ(column.name, "full_name");
   EXPECT_TRUE(column.generated);
   EXPECT_EQ(to_compare.printed(), prompt);
@@ -112,7 +155,7 @@ TEST(ColumnChoice, TheEndOfTheInputIsFatalAtTheFirstQuestionAndAfterAWrongName) 
   for (const std::string typed : {"", "nobody\n"}) {
     SCOPED_TRACE("typed \"" + typed + "\"");
     ScriptedConsole console(typed);
-    EXPECT_EQ(fatal_failure([&] { ask_column(*console, people(), prompt, ColumnUse::set); }),
+    EXPECT_EQ(fatal_failure([&] { ask_column(*console, people(), my, prompt, ColumnUse::set); }),
               "status 1 on standard error: \nUnexpected end of input.\n");
   }
 }

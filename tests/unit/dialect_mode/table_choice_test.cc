@@ -76,13 +76,13 @@ TEST(TableChoice, ListsEveryTableAndTakesTheNamedOneWhichIsOfferedFromThenOn) {
 }
 
 TEST(TableChoice, AWrongNameOffersTheNamesThatComeCloseAndAsksAgainWithTheSameDefault) {
-  TableChoiceRun run("order\nPEOPLE\norders\nzip\n\n", "people");
+  TableChoiceRun run("order\nPEOPL\norders\nzip\n\n", "people");
   EXPECT_EQ(run.choose().name, "people");
   EXPECT_EQ(run.offered(), "people");
   const std::string asked = table_prompt("people");
   EXPECT_EQ(run.printed(),
             listing + asked + no_table("order", " Did you mean: shop.orders, order_lines?") +
-                asked + no_table("PEOPLE", " Did you mean: people?") + asked +
+                asked + no_table("PEOPL", " Did you mean: people?") + asked +
                 no_table("orders", " Did you mean: shop.orders?") + asked + no_table("zip", "") +
                 asked);
 }
