@@ -1,87 +1,13 @@
 #include "ddl/source_cursor.h"
 
-#include "platform/byte_vectors.h"
 #include "platform/fatal_error.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
 namespace tablewright::ddl {
-namespace {
-
-// Where the first of `count` listed stops stands in `text`, sixteen characters at a time with
-// the stops held in registers; where the last full sixteen end when none of those holds one.
-template <std::size_t count>
-std::size_t first_listed(std::string_view text, const ByteSet& stop) {
-  static_assert(ByteSet::spread_width == sizeof(Bytes));
-  std::array<Bytes, count> members;
-  std::memcpy(members.data(), stop.spread(), sizeof members);
-  std::size_t at = 0;
-  for (; at + sizeof(Bytes) <= text.size(); at += sizeof(Bytes)) {
-    Bytes bytes;
-    std::memcpy(&bytes, text.data() + at, sizeof bytes);
-    Bytes hit = bytes == members[0];
-    for (std::size_t i = 1; i < count; ++i) hit |= bytes == members[i];
-    const std::uint64_t bits = bits_of(hit);
-    if (bits != 0) return at + static_cast<std::size_t>(std::countr_zero(bits));
-  }
-  return at;
-}
-
-// Where the first byte of `stop` stands in `text`, or its size. Inlined into the scans, which
-// spend most of their time in it.
-__attribute__((always_inline)) inline std::size_t first_stop(std::string_view text,
-                                                             const ByteSet& stop) {
-  std::size_t i = 0;
-  switch (stop.listed().size()) {
-    case 1: {
-      const auto* found =
-          static_cast<const char*>(std::memchr(text.data(), stop.listed()[0], text.size()));
-      return found == nullptr ? text.size() : static_cast<std::size_t>(found - text.data());
-    }
-    case 2: i = first_listed<2>(text, stop); break;
-    case 3: i = first_listed<3>(text, stop); break;
-    case 4: i = first_listed<4>(text, stop); break;
-    case 5: i = first_listed<5>(text, stop); break;
-    case 6: i = first_listed<6>(text, stop); break;
-    case 7: i = first_listed<7>(text, stop); break;
-    case 8: i = first_listed<8>(text, stop); break;
-    default: break;
-  }
-  while (i < text.size() && !stop[static_cast<unsigned char>(text[i])]) ++i;
-  return i;
-}
-
-}  // namespace
-
-void ByteSet::add(unsigned char c) {
-  if (member_[c]) return;
-  member_[c] = true;
-  if (count_ < max_listed) {
-    listed_[count_] = static_cast<char>(c);
-    std::memset(spread_.data() + count_ * spread_width, c, spread_width);
-  }
-  ++count_;
-}
-
-ByteSet ByteSet::complement() const {
-  ByteSet set;
-  for (int c = 0; c < 256; ++c) {
-    if (!member_[static_cast<unsigned char>(c)]) set.add(static_cast<unsigned char>(c));
-  }
-  return set;
-}
-
-ByteSet byte_set(std::string_view bytes) {
-  ByteSet set;
-  for (const char c : bytes) set.add(static_cast<unsigned char>(c));
-  return set;
-}
-
 SourceCursor::SourceCursor(TextReader& file, std::string path)
     : file_(file), path_(std::move(path)) {
   file_.read_as(TextReader::Reading::bytes);
@@ -169,7 +95,7 @@ int SourceCursor::scan(const ByteSet& stop, std::string* kept, std::size_t keep_
   }
   for (;;) {
     const std::string_view ahead = file_.ahead();
-    const std::size_t i = first_stop(ahead, stop);
+    const std::size_t i = first_in(ahead, stop);
     if (i > 0) {
       offset_ += i;
       remember(ahead.data() + i, i);

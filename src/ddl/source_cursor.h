@@ -1,47 +1,14 @@
 #pragma once
 
+#include "platform/byte_set.h"
 #include "platform/text_file.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace tablewright::ddl {
-
-/// A set of bytes, for scanning up to the first byte that belongs to it. A set of a few bytes
-/// also keeps them as a list, which the scan compares with many characters at once.
-class ByteSet {
- public:
-  /// The most members that are listed.
-  static constexpr std::size_t max_listed = 8;
-
-  /// Whether `c` belongs to the set.
-  [[nodiscard]] bool operator[](unsigned char c) const { return member_[c]; }
-  /// Puts `c` into the set.
-  void add(unsigned char c);
-  /// The set of every byte that is not in this one.
-  [[nodiscard]] ByteSet complement() const;
-  /// The members, when there are at most `max_listed` of them; else empty.
-  [[nodiscard]] std::string_view listed() const {
-    return count_ <= max_listed ? std::string_view(listed_.data(), count_) : std::string_view();
-  }
-  /// The listed members, each repeated over `spread_width` bytes, one after the other.
-  [[nodiscard]] const char* spread() const { return spread_.data(); }
-
-  /// How often `spread` repeats each member.
-  static constexpr std::size_t spread_width = 16;
-
- private:
-  std::array<bool, 256> member_{};
-  std::array<char, max_listed> listed_{};
-  alignas(spread_width) std::array<char, max_listed * spread_width> spread_{};
-  std::size_t count_ = 0;
-};
-
-/// Makes the set of the bytes in `bytes`.
-ByteSet byte_set(std::string_view bytes);
 
 /// A place in the text: line and column (in characters of UTF-8), both from 1.
 struct Place {
