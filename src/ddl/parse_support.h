@@ -2,6 +2,8 @@
 
 #include "ddl/statement_lexer.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,10 +78,20 @@ class QuickTokens {
 
  private:
   [[nodiscard]] QuickToken ended(QuickToken token) const;
+  // Makes the masks of the window that begins at `at`.
+  void look_at(std::size_t at);
+  // The first character from `from` on that `mask` does not hold, or the end of the text.
+  std::size_t end_of(std::uint64_t QuickTokens::*mask, std::size_t from);
+
+  static constexpr std::size_t window_size = 64;
 
   std::string_view text_;
   const DialectRules& rules_;
   std::size_t at_ = 0;
+  // The 64 characters from `window_` on, as masks: the blanks and the characters of words.
+  std::size_t window_ = std::string_view::npos;
+  std::uint64_t blanks_ = 0;
+  std::uint64_t words_ = 0;
 };
 
 }  // namespace tablewright::ddl
