@@ -205,7 +205,8 @@ QuickToken QuickTokens::next() {
   if (is_word_start(c)) {
     at_ = end_of(&QuickTokens::words_, at_);
     if (at_ - start > StatementLexer::max_token_text) return {};  // the lexer refuses it
-    return ended({QuickToken::Kind::word, text_.substr(start, at_ - start)});
+    if (!at_token_end()) return {};
+    return {QuickToken::Kind::word, text_.substr(start, at_ - start)};
   }
   if ((c == '"' && rules_.double_quote_names) || (c == '`' && rules_.backtick_names)) {
     const std::size_t close = text_.find(c, start + 1);
@@ -216,17 +217,17 @@ QuickToken QuickTokens::next() {
     }
     at_ = close + 1;
     if (at_ < text_.size() && text_[at_] == c) return {};
-    return ended({QuickToken::Kind::name, inside});
+    if (!at_token_end()) return {};
+    return {QuickToken::Kind::name, inside};
   }
   return {};
 }
 
-QuickToken QuickTokens::ended(QuickToken token) const {
-  if (at_ == text_.size()) return {};
+bool QuickTokens::at_token_end() const {
+  if (at_ == text_.size()) return false;
   const char after = text_[at_];
-  const bool ends = blank_set[static_cast<unsigned char>(after)] || after == '.' ||
-                    after == '(' || after == ';';
-  return ends ? token : QuickToken{};
+  return blank_set[static_cast<unsigned char>(after)] || after == '.' || after == '(' ||
+         after == ';';
 }
 
 }  // namespace tablewright::ddl

@@ -77,7 +77,8 @@ class QuickTokens {
   QuickToken next();
 
  private:
-  [[nodiscard]] QuickToken ended(QuickToken token) const;
+  // Whether what follows the token just read keeps it from joining anything after it.
+  [[nodiscard]] bool at_token_end() const;
   // Makes the masks of the window that begins at `at`.
   void look_at(std::size_t at);
   // The first character from `from` on that `mask` does not hold, or the end of the text.

@@ -56,6 +56,13 @@ class SourceCursor {
   int get();
   /// Takes the next `count` characters (which `peek` has shown).
   void skip(std::size_t count);
+  /// Takes the next `count` characters of those that `buffered` shows, at once.
+  void take_buffered(std::size_t count) {
+    const std::string_view ahead = file_.ahead();
+    offset_ += count;
+    remember(ahead.data() + count, count);
+    file_.take(count);
+  }
 
   /// Takes characters up to the first one in `stop` and returns it, left untaken; or
   /// `end_of_file`. When `kept` is not null the characters taken are appended to it while it
