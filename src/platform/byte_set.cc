@@ -66,11 +66,13 @@ __attribute__((target("avx512f,avx512bw"), flatten)) std::size_t first_64(const 
 }
 #endif
 
-Scans scans_of(VectorWidth width) {
-  width = std::min(width, widest_vectors());
+Scans scans_of(VectorWidth wanted) {
 #if defined(__x86_64__)
+  const VectorWidth width = std::min(wanted, widest_vectors());
   if (width == VectorWidth::bytes_64) return {members_64, first_64};
   if (width == VectorWidth::bytes_32) return {members_32, first_32};
+#else
+  static_cast<void>(wanted);
 #endif
   return {members_16, first_16};
 }
