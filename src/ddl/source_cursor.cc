@@ -3,6 +3,7 @@
 #include "platform/fatal_error.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -26,6 +27,7 @@ void SourceCursor::rewind() {
   look_pos_ = 0;
   offset_ = 0;
   recent_ = no_recent;
+  forget_seen();
 }
 
 void SourceCursor::seek(const SourcePlace& at) {
@@ -34,6 +36,7 @@ void SourceCursor::seek(const SourcePlace& at) {
   look_pos_ = 0;
   offset_ = at.offset;
   recent_ = no_recent;
+  forget_seen();
 }
 
 int SourceCursor::peek_slow(std::size_t ahead) {
@@ -79,6 +82,30 @@ void SourceCursor::remember(const char* end, std::size_t count) {
   }
 }
 
+std::size_t SourceCursor::next_stop(std::string_view ahead, const ByteSet& stop) {
+  std::size_t known = 0;  // characters from the offset on that are surely no stop
+  if (offset_ >= seen_from_ && offset_ - seen_from_ < seen_count_ &&
+      std::memcmp(&seen_set_, &stop.nibbles(), sizeof seen_set_) == 0) {
+    const auto passed = static_cast<std::size_t>(offset_ - seen_from_);
+    const std::uint64_t bits = seen_bits_ >> passed;
+    const std::size_t left = seen_count_ - passed;
+    if (bits == 0) {
+      known = std::min(left, ahead.size());
+    } else if (const auto i = static_cast<std::size_t>(std::countr_zero(bits)); i < ahead.size()) {
+      seen_from_ = offset_ + i + 1;
+      seen_bits_ = bits >> i >> 1;
+      seen_count_ = left - i - 1;
+      return i;
+    }
+  }
+  const FirstMember found = first_member_in(ahead.substr(known), stop);
+  seen_set_ = stop.nibbles();
+  seen_from_ = offset_ + known + found.at + 1;
+  seen_bits_ = found.after;
+  seen_count_ = found.seen;
+  return known + found.at;
+}
+
 int SourceCursor::scan_until(const ByteSet& stop, std::string* kept, std::size_t keep_at_most) {
   return kept == nullptr ? scan<false>(stop, nullptr, 0) : scan<true>(stop, kept, keep_at_most);
 }
@@ -95,7 +122,7 @@ int SourceCursor::scan(const ByteSet& stop, std::string* kept, std::size_t keep_
   }
   for (;;) {
     const std::string_view ahead = file_.ahead();
-    const std::size_t i = first_in(ahead, stop);
+    const std::size_t i = next_stop(ahead, stop);
     if (i > 0) {
       offset_ += i;
       remember(ahead.data() + i, i);

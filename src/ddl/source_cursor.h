@@ -113,6 +113,11 @@ class SourceCursor {
   // Shifts the last three (or fewer) of the `count` characters taken before `end` into
   // `recent_`.
   void remember(const char* end, std::size_t count);
+  // Where the first byte of `stop` stands in `ahead`, which begins at the offset, or its size;
+  // from what the last scan saw of the same set where it tells.
+  std::size_t next_stop(std::string_view ahead, const ByteSet& stop);
+  // Forgets what the last scan saw, for a file read anew.
+  void forget_seen() { seen_count_ = 0; }
 
   // Line feeds, as before the start of the file.
   static constexpr std::uint32_t no_recent = 0x0A0A0A0A;
@@ -124,6 +129,12 @@ class SourceCursor {
   std::size_t look_pos_ = 0;
   std::uint64_t offset_ = 0;
   std::uint32_t recent_ = no_recent;
+  // The members of the set `seen_set_` that the last scan saw after the stop it found: bit i
+  // for the character at offset `seen_from_ + i`, for i below `seen_count_`.
+  NibbleSet seen_set_;
+  std::uint64_t seen_from_ = 0;
+  std::uint64_t seen_bits_ = 0;
+  std::size_t seen_count_ = 0;
 };
 
 }  // namespace tablewright::ddl

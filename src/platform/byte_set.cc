@@ -12,7 +12,7 @@ constexpr std::size_t block_size = 64;
 // The scans of one width: the members among 64 characters, and the first member of a text.
 struct Scans {
   std::uint64_t (*members)(const char* text, const NibbleSet& set);
-  std::size_t (*first)(const char* text, std::size_t size, const NibbleSet& set);
+  FirstMember (*first)(const char* text, std::size_t size, const NibbleSet& set);
 };
 
 // The members among the characters that are left, fewer than a block, put behind zero bytes.
@@ -25,24 +25,31 @@ __attribute__((always_inline)) inline std::uint64_t tail_members(const char* tex
   return Chars::load(padded.data()).in(set) & ((std::uint64_t{1} << size) - 1);
 }
 
+// The first member among the `known` characters of a block at `block`, whose members `bits`
+// tells, and the members after it in the block.
+inline FirstMember found_in(std::size_t block, std::uint64_t bits, std::size_t known) {
+  const auto first = static_cast<std::size_t>(std::countr_zero(bits));
+  return {block + first, bits >> first >> 1, known - first - 1};
+}
+
 template <class Chars>
-__attribute__((always_inline)) inline std::size_t first_member(const char* text,
+__attribute__((always_inline)) inline FirstMember first_member(const char* text,
                                                                std::size_t size,
                                                                const NibbleSet& set) {
   std::size_t at = 0;
   for (; at + block_size <= size; at += block_size) {
     const std::uint64_t bits = Chars::load(text + at).in(set);
-    if (bits != 0) return at + static_cast<std::size_t>(std::countr_zero(bits));
+    if (bits != 0) return found_in(at, bits, block_size);
   }
-  if (at == size) return size;
+  if (at == size) return {size, 0, 0};
   const std::uint64_t bits = tail_members<Chars>(text + at, size - at, set);
-  return bits != 0 ? at + static_cast<std::size_t>(std::countr_zero(bits)) : size;
+  return bits != 0 ? found_in(at, bits, size - at) : FirstMember{size, 0, 0};
 }
 
 std::uint64_t members_16(const char* text, const NibbleSet& set) {
   return Chars16::load(text).in(set);
 }
-std::size_t first_16(const char* text, std::size_t size, const NibbleSet& set) {
+FirstMember first_16(const char* text, std::size_t size, const NibbleSet& set) {
   return first_member<Chars16>(text, size, set);
 }
 
@@ -51,7 +58,7 @@ __attribute__((target("avx2"), flatten)) std::uint64_t members_32(const char* te
                                                          const NibbleSet& set) {
   return Chars32::load(text).in(set);
 }
-__attribute__((target("avx2"), flatten)) std::size_t first_32(const char* text, std::size_t size,
+__attribute__((target("avx2"), flatten)) FirstMember first_32(const char* text, std::size_t size,
                                                      const NibbleSet& set) {
   return first_member<Chars32>(text, size, set);
 }
@@ -59,7 +66,7 @@ __attribute__((target("avx512f,avx512bw"), flatten)) std::uint64_t members_64(co
                                                                      const NibbleSet& set) {
   return Chars64::load(text).in(set);
 }
-__attribute__((target("avx512f,avx512bw"), flatten)) std::size_t first_64(const char* text,
+__attribute__((target("avx512f,avx512bw"), flatten)) FirstMember first_64(const char* text,
                                                                  std::size_t size,
                                                                  const NibbleSet& set) {
   return first_member<Chars64>(text, size, set);
@@ -82,12 +89,11 @@ const Scans& widest_scans() {
   return scans;
 }
 
-std::size_t first_with(std::string_view text, const ByteSet& set, const Scans& scans) {
+FirstMember first_with(std::string_view text, const ByteSet& set, const Scans& scans) {
   if (const int only = set.only(); only >= 0) {
     const void* found = std::memchr(text.data(), only, text.size());
-    return found == nullptr ? text.size()
-                            : static_cast<std::size_t>(static_cast<const char*>(found) -
-                                                       text.data());
+    if (found == nullptr) return {text.size(), 0, 0};
+    return {static_cast<std::size_t>(static_cast<const char*>(found) - text.data()), 0, 0};
   }
   return scans.first(text.data(), text.size(), set.nibbles());
 }
@@ -122,8 +128,12 @@ ByteSet byte_set(std::string_view bytes) {
   return set;
 }
 
-std::size_t first_in(std::string_view text, const ByteSet& set) {
+FirstMember first_member_in(std::string_view text, const ByteSet& set) {
   return first_with(text, set, widest_scans());
+}
+
+std::size_t first_in(std::string_view text, const ByteSet& set) {
+  return first_with(text, set, widest_scans()).at;
 }
 
 std::uint64_t members(std::string_view text, const ByteSet& set) {
@@ -131,6 +141,10 @@ std::uint64_t members(std::string_view text, const ByteSet& set) {
 }
 
 std::size_t first_in(std::string_view text, const ByteSet& set, VectorWidth width) {
+  return first_with(text, set, scans_of(width)).at;
+}
+
+FirstMember first_member_in(std::string_view text, const ByteSet& set, VectorWidth width) {
   return first_with(text, set, scans_of(width));
 }
 

@@ -34,6 +34,16 @@ class ByteSet {
 /// Makes the set of the bytes in `bytes`.
 ByteSet byte_set(std::string_view bytes);
 
+/// Where the first byte of a set stands in a text, and the members that the scan saw after it.
+struct FirstMember {
+  std::size_t at = 0;       ///< the first member's place; the text's size when there is none
+  std::uint64_t after = 0;  ///< bit i: character at + 1 + i is a member, for i below `seen`
+  std::size_t seen = 0;     ///< how many characters after the first member `after` tells of
+};
+
+/// The first byte of `set` in `text`, with what the scan saw after it.
+FirstMember first_member_in(std::string_view text, const ByteSet& set);
+
 /// Where the first byte of `set` stands in `text`; its size when none does.
 std::size_t first_in(std::string_view text, const ByteSet& set);
 
@@ -41,8 +51,10 @@ std::size_t first_in(std::string_view text, const ByteSet& set);
 /// stands for character i.
 std::uint64_t members(std::string_view text, const ByteSet& set);
 
-/// As `first_in` and `members`, with the vectors of `width` where the machine has them.
+/// As `first_in`, `first_member_in` and `members`, with the vectors of `width` where the machine
+/// has them.
 std::size_t first_in(std::string_view text, const ByteSet& set, VectorWidth width);
+FirstMember first_member_in(std::string_view text, const ByteSet& set, VectorWidth width);
 std::uint64_t members(std::string_view text, const ByteSet& set, VectorWidth width);
 
 }  // namespace tablewright

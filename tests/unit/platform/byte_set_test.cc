@@ -56,8 +56,17 @@ TEST(ByteSet, EveryWidthFindsWhatEachCharacterSays) {
     SCOPED_TRACE(::testing::PrintToString(text));
     for (const VectorWidth width : widths) {
       SCOPED_TRACE(static_cast<int>(width));
-      ASSERT_EQ(first_in(text, set, width), first_by_hand(text, set));
+      const std::size_t first = first_by_hand(text, set);
+      ASSERT_EQ(first_in(text, set, width), first);
       ASSERT_EQ(members(text, set, width), members_by_hand(text, set));
+      // What the scan tells of the characters after the first member holds for each of them.
+      const FirstMember found = first_member_in(text, set, width);
+      ASSERT_EQ(found.at, first);
+      ASSERT_LE(first + (first < text.size() ? 1 : 0) + found.seen, text.size());
+      for (std::size_t i = 0; i < found.seen; ++i) {
+        ASSERT_EQ((found.after >> i) & 1, set[static_cast<unsigned char>(text[first + 1 + i])])
+            << i;
+      }
     }
   }
 }
