@@ -241,8 +241,9 @@ std::size_t StatementLexer::blanks_and_line_comments(std::string_view text) cons
       // Where the characters that tell a comment are not all at hand, the cursor looks on.
       const std::size_t told = rules_.dash_comment_needs_blank ? 3 : 2;
       if (text.size() - at < told) return at;
-      comment = text[at + 1] == '-' &&
-                (!rules_.dash_comment_needs_blank || static_cast<unsigned char>(text[at + 2]) <= ' ');
+      const bool blank_after = !rules_.dash_comment_needs_blank ||
+                               static_cast<unsigned char>(text[at + 2]) <= ' ';
+      comment = text[at + 1] == '-' && blank_after;
     }
     if (!comment) return at;
     const void* line_feed = std::memchr(text.data() + at, '\n', text.size() - at);

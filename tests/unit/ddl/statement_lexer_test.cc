@@ -244,8 +244,8 @@ TEST(StatementLexer, KeepsLongQuotedTextWholeWhenItCloses) {
 // is cut somewhere, and the listing must stay that of the whole text.
 TEST(StatementLexer, ReadsCommentsBetweenStatementsAlikeWhereverAReadEnds) {
   const std::vector<Skipped> cases = {
-      {pg, "--\n-- Name: a; Type: TABLE\n--\n\nCREATE TABLE a (x int);\n\n-- CREATE TABLE no1 (x);\n"
-           "--CREATE TABLE no2 (x);\n  \t\nCREATE TABLE b (x int);\n-",
+      {pg, "--\n-- Name: a; Type: TABLE\n--\n\nCREATE TABLE a (x int);\n\n"
+           "-- CREATE TABLE no1 (x);\n--CREATE TABLE no2 (x);\n  \t\nCREATE TABLE b (x int);\n-",
        {"a", "b"}},
       {my, "-- CREATE TABLE no1 (x);\n# CREATE TABLE no2 (x);\n--\tx\n--\nCREATE TABLE a (x int);\n"
            "--1; CREATE TABLE b (x int);\n#\n-- -\nCREATE TABLE c (x int);",
