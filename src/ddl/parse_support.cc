@@ -179,20 +179,30 @@ void QuickTokens::look_at(std::size_t at) {
   words_ = members(from, word_set);
 }
 
-std::size_t QuickTokens::end_of(std::uint64_t QuickTokens::*mask, std::size_t from) {
+std::size_t QuickTokens::end_past_window(bool words, std::size_t from) {
   for (;;) {
     if (from >= text_.size()) return text_.size();
     if (from < window_ || from - window_ >= window_size) look_at(from);
     const auto shift = static_cast<unsigned>(from - window_);
     // The characters past the window are shifted in as zeros, which end the run of ones there.
-    const auto run = static_cast<std::size_t>(std::countr_one(this->*mask >> shift));
+    const auto run = static_cast<std::size_t>(std::countr_one((words ? words_ : blanks_) >> shift));
     if (run < window_size - shift) return from + run;
     from = window_ + window_size;
   }
 }
 
+// Inlined where the tokens are read: most runs end in the window at hand.
+inline std::size_t QuickTokens::end_of(bool words, std::size_t from) {
+  if (const std::size_t shift = from - window_; from >= window_ && shift < window_size) {
+    const auto run =
+        static_cast<std::size_t>(std::countr_one((words ? words_ : blanks_) >> shift));
+    if (run < window_size - shift) return from + run;
+  }
+  return end_past_window(words, from);
+}
+
 QuickToken QuickTokens::next() {
-  at_ = end_of(&QuickTokens::blanks_, at_);
+  at_ = end_of(false, at_);
   if (at_ == text_.size()) return {};
   const char c = text_[at_];
   if (c == ';' || c == '.' || c == '(') {
@@ -203,7 +213,7 @@ QuickToken QuickTokens::next() {
   }
   const std::size_t start = at_;
   if (is_word_start(c)) {
-    at_ = end_of(&QuickTokens::words_, at_);
+    at_ = end_of(true, at_);
     if (at_ - start > StatementLexer::max_token_text) return {};  // the lexer refuses it
     if (!at_token_end()) return {};
     return {QuickToken::Kind::word, text_.substr(start, at_ - start)};

@@ -81,8 +81,10 @@ class QuickTokens {
   [[nodiscard]] bool at_token_end() const;
   // Makes the masks of the window that begins at `at`.
   void look_at(std::size_t at);
-  // The first character from `from` on that `mask` does not hold, or the end of the text.
-  std::size_t end_of(std::uint64_t QuickTokens::*mask, std::size_t from);
+  // The first character from `from` on that is no word character (`words`) or no blank, or the
+  // end of the text; the window moved on when the run goes past it.
+  std::size_t end_of(bool words, std::size_t from);
+  std::size_t end_past_window(bool words, std::size_t from);
 
   static constexpr std::size_t window_size = 64;
 
