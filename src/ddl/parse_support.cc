@@ -201,6 +201,14 @@ inline std::size_t QuickTokens::end_of(bool words, std::size_t from) {
   return end_past_window(words, from);
 }
 
+// Inlined where the tokens are read, like `end_of`.
+inline bool QuickTokens::at_token_end() const {
+  if (at_ == text_.size()) return false;
+  const char after = text_[at_];
+  return blank_set[static_cast<unsigned char>(after)] || after == '.' || after == '(' ||
+         after == ';';
+}
+
 QuickToken QuickTokens::next() {
   at_ = end_of(false, at_);
   if (at_ == text_.size()) return {};
@@ -231,13 +239,6 @@ QuickToken QuickTokens::next() {
     return {QuickToken::Kind::name, inside};
   }
   return {};
-}
-
-bool QuickTokens::at_token_end() const {
-  if (at_ == text_.size()) return false;
-  const char after = text_[at_];
-  return blank_set[static_cast<unsigned char>(after)] || after == '.' || after == '(' ||
-         after == ';';
 }
 
 }  // namespace tablewright::ddl
