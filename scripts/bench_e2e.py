@@ -6,14 +6,18 @@ first cycle lists every table of the file, is given the name of the LAST table, 
 table's columns, gets an answer for each of them and finishes the statement. A run of ten
 cycles then names a different table in each later cycle, tables spread over the file whose
 columns an INSERT can all take; a later cycle costs the difference between the two runs, over
-nine. In the same run of the script, taking turns with them, `wc -w` reads the same file, once.
-All are timed as whole processes over several runs and the medians are compared. The peak
+nine. In the same run of the script, taking turns with them, `wc -w` reads the same file, once,
+and so does the limit: the least a pass over the file can cost, a small program
+(bench/memchr_limit.c, compiled by this script) that reads the file in pieces of 64 KiB and
+looks through each for one byte with memchr. All are timed as whole processes over several runs
+and the medians are compared; every figure is given as a ratio to both. The peak
 resident memory is what /usr/bin/time reports for the ten-cycle run (the kernel's getrusage of
 the finished child); without /usr/bin/time, getrusage of a child of this script, which counts
 this script's own size as well.
 
 Usage:
     bench_e2e.py BINARY [--tables N] [--runs R] [--memory-tables N ...] [--growth N ...]
+                        [--limit PATH]
 
     --tables N          the schema that is timed (default 300000, about 75 MB)
     --runs R            timed runs of each command (default 7)
@@ -21,6 +25,8 @@ Usage:
     --growth N ...      also time the runs and wc -w for these table counts, one line each
     --seed S            seed of the generator (default 1)
     --skip-classic      leave out the classic cycle above, for the dialect cases alone
+    --limit PATH        the limit program, built already (default: bench/memchr_limit.c
+                        compiled with $CC, else cc, into the temporary directory)
 
 Dialect cases (scripts/generate_dump.py writes the dumps, in each server's own dump form):
     --dialects NAME ... the dialects measured (default mariadb postgresql sqlite; none to
@@ -53,8 +59,10 @@ moment ago: the program keeps no index of a file changed in the last two seconds
 The schemas are written into a temporary directory (under $TMPDIR), which is removed at the
 end, and dated an hour back, as a file that no one is editing: the program keeps the index of
 a file only when the file was last changed some seconds before it was read. Exit status 1 when
-a run's output is not what it should be, 0 otherwise; the targets (first cycle at most 0.25 of
-wc -w, a later cycle at most 0.02, peak memory under 16 MiB) are reported as met or missed.
+a run's output is not what it should be, 0 otherwise; the targets (the classic first cycle at
+most 0.25 of wc -w and within 3.5 times the limit, the dialect first cycle at most 0.20 of wc -w
+and within 4 times the limit, a later cycle at most 0.02 of wc -w, peak memory under 16 MiB) are
+reported as met or missed.
 """
 
 import argparse
@@ -66,12 +74,17 @@ import sys
 import tempfile
 import time
 
+BENCH_DIR = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "bench")
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import generate_dump  # noqa: E402
 import generate_schema  # noqa: E402
 
 FIRST_CYCLE_TARGET = 0.25  # classic mode
-TIME_RATIO_TARGET = 0.5  # dialect mode, every cycle
+FIRST_CYCLE_LIMIT_TARGET = 3.5  # classic mode, times the limit
+DIALECT_FIRST_CYCLE_TARGET = 0.20  # dialect mode, the dumps of many tables
+DIALECT_LIMIT_TARGET = 4  # dialect mode, times the limit
+TIME_RATIO_TARGET = 0.5  # dialect mode, the dump of many ALTER TABLE statements
 LATER_CYCLE_TARGET = 0.02
 MEMORY_TARGET_MIB = 16
 CYCLES = 10
@@ -184,15 +197,27 @@ def answers_file(directory, name, tables):
     return path
 
 
-class Measured:
-    """Medians of the runs and of wc -w, the time of a later cycle, and the peak KiB."""
+def build_limit(directory, path=None):
+    """The limit program: `path`, or bench/memchr_limit.c compiled into `directory`."""
+    if path:
+        return os.path.abspath(path)
+    program = os.path.join(directory, "memchr_limit")
+    compiler = os.environ.get("CC", "cc")
+    subprocess.run([compiler, "-O2", "-o", program, os.path.join(BENCH_DIR, "memchr_limit.c")],
+                   check=True)
+    return program
 
-    def __init__(self, first, ten, count, peak):
-        self.first, self.ten, self.count, self.peak = first, ten, count, peak
+
+class Measured:
+    """Medians of the runs, of wc -w and of the limit, the time of a later cycle, and the peak
+    KiB."""
+
+    def __init__(self, first, ten, count, limit, peak):
+        self.first, self.ten, self.count, self.limit, self.peak = first, ten, count, limit, peak
         self.later = max(ten - first, 0) / (CYCLES - 1)
 
 
-def measure(binary, schema, picks, directory, runs):
+def measure(binary, limit, schema, picks, directory, runs):
     one = [picks.last]
     ten = one + picks.later_tables()
     one_path = answers_file(directory, "one.txt", one)
@@ -202,9 +227,11 @@ def measure(binary, schema, picks, directory, runs):
         return None
     first_cycle = [binary, "-i", "-p", schema]
     count = ["wc", "-w", schema]
+    least = [limit, schema]
     run_timed(first_cycle, one_path, directory)  # all read the file once before timing
     run_timed(count, one_path, directory)
-    firsts, tens, counts, peak = [], [], [], 0
+    run_timed(least, one_path, directory)
+    firsts, tens, counts, limits, peak = [], [], [], [], 0
     for _ in range(runs):
         for path, times in ((one_path, firsts), (ten_path, tens)):
             seconds, kib, status = run_timed(first_cycle, path, directory)
@@ -214,8 +241,9 @@ def measure(binary, schema, picks, directory, runs):
             times.append(seconds)
             peak = max(peak, kib)
         counts.append(run_timed(count, one_path, directory)[0])
+        limits.append(run_timed(least, one_path, directory)[0])
     return Measured(statistics.median(firsts), statistics.median(tens),
-                    statistics.median(counts), peak)
+                    statistics.median(counts), statistics.median(limits), peak)
 
 
 def verdict(value, target, below=False):
@@ -280,12 +308,15 @@ def check_dialect_cycle(command, answers_path, head):
     return True
 
 
-def measure_dialect(command, dump, answers_path, directory, runs):
-    """Median seconds of the cycle and of wc -w, taking turns, and the cycle's peak KiB."""
+def measure_dialect(command, limit, dump, answers_path, directory, runs):
+    """Median seconds of the cycle, of wc -w and of the limit, taking turns, and the cycle's
+    peak KiB."""
     count = ["wc", "-w", dump]
-    run_timed(command, answers_path, directory)  # both read the file once before timing
+    least = [limit, dump]
+    run_timed(command, answers_path, directory)  # all read the file once before timing
     run_timed(count, answers_path, directory)
-    cycle_times, count_times, peak = [], [], 0
+    run_timed(least, answers_path, directory)
+    cycle_times, count_times, limit_times, peak = [], [], [], 0
     for _ in range(runs):
         seconds, kib, status = run_timed(command, answers_path, directory)
         if status != 0:
@@ -294,7 +325,9 @@ def measure_dialect(command, dump, answers_path, directory, runs):
         cycle_times.append(seconds)
         peak = max(peak, kib)
         count_times.append(run_timed(count, answers_path, directory)[0])
-    return statistics.median(cycle_times), statistics.median(count_times), peak
+        limit_times.append(run_timed(least, answers_path, directory)[0])
+    return (statistics.median(cycle_times), statistics.median(count_times),
+            statistics.median(limit_times), peak)
 
 
 def dialect_cycles(binary, dialect, dump, table, directory, cycles=1):
@@ -316,35 +349,39 @@ def bench_dialect(binary, dialect, arguments, directory):
     dump, table = generate_dialect(directory, dialect, arguments.dialect_tables, arguments.seed)
     print(f"\n{dialect}: {arguments.dialect_tables} tables, {os.path.getsize(dump) / 1e6:.1f} MB;"
           f" last table {table.name} with {len(table.columns)} columns; {arguments.runs} runs")
-    print(f"  {'cycle':<8} {'median s':>9} {'wc -w s':>9} {'ratio':>6} {'peak MiB':>9}")
+    print(f"  {'cycle':<8} {'median s':>9} {'wc -w s':>9} {'ratio':>6} {'limit s':>8} "
+          f"{'times':>6} {'peak MiB':>9}")
     single = {}
     for cycle, command, answers_path, head in dialect_cycles(binary, dialect, dump, table,
                                                               directory):
         if not check_dialect_cycle(command, answers_path, head):
             return False
-        result = measure_dialect(command, dump, answers_path, directory, arguments.runs)
+        result = measure_dialect(command, arguments.limit, dump, answers_path, directory,
+                                 arguments.runs)
         if result is None:
             return False
-        seconds, count, peak = result
+        seconds, count, least, peak = result
         single[cycle] = seconds
-        ratio = seconds / count
-        print(f"  {cycle:<8} {seconds:>9.3f} {count:>9.3f} {ratio:>6.2f} {peak / 1024:>9.1f}"
-              f"  (target at most {TIME_RATIO_TARGET}: "
-              f"{'met' if ratio <= TIME_RATIO_TARGET else 'MISSED'})")
+        ratio, times = seconds / count, seconds / least
+        print(f"  {cycle:<8} {seconds:>9.3f} {count:>9.3f} {ratio:>6.2f} {least:>8.4f} "
+              f"{times:>6.1f} {peak / 1024:>9.1f}  (targets at most {DIALECT_FIRST_CYCLE_TARGET} "
+              f"of wc -w: {verdict(ratio, DIALECT_FIRST_CYCLE_TARGET)}; at most "
+              f"{DIALECT_LIMIT_TARGET} times the limit: {verdict(times, DIALECT_LIMIT_TARGET)})")
     print(f"  runs of {CYCLES} cycles: {'cycle':<8} {'run s':>7} {'later cycle s':>14}"
-          f" {'wc -w s':>8} {'ratio':>6} {'peak MiB':>9}")
+          f" {'wc -w s':>8} {'ratio':>6} {'times limit':>11} {'peak MiB':>9}")
     for cycle, command, answers_path, head in dialect_cycles(binary, dialect, dump, table,
                                                               directory, CYCLES):
         if not check_dialect_cycle(command, answers_path, head):
             return False
-        result = measure_dialect(command, dump, answers_path, directory, arguments.runs)
+        result = measure_dialect(command, arguments.limit, dump, answers_path, directory,
+                                 arguments.runs)
         if result is None:
             return False
-        seconds, count, peak = result
+        seconds, count, least, peak = result
         later = (seconds - single[cycle]) / (CYCLES - 1)
         ratio = later / count
         print(f"  {'':<18}{cycle:<8} {seconds:>7.3f} {later:>14.4f} {count:>8.3f} {ratio:>6.3f}"
-              f" {peak / 1024:>9.1f}  (target at most {LATER_CYCLE_TARGET}: "
+              f" {later / least:>11.3f} {peak / 1024:>9.1f}  (target at most {LATER_CYCLE_TARGET}: "
               f"{'met' if ratio <= LATER_CYCLE_TARGET else 'MISSED'})")
     os.remove(dump)
     for tables in arguments.dialect_memory_tables:
@@ -392,15 +429,18 @@ def bench_alters(binary, dialect, arguments, directory):
             out.write(dialect_answers("delete", table, cycles))
         if not check_dialect_cycle(command, answers_path, head):
             return False
-        result = measure_dialect(command, dump, answers_path, directory, arguments.runs)
+        result = measure_dialect(command, arguments.limit, dump, answers_path, directory,
+                                 arguments.runs)
         if result is None:
             return False
         times[cycles] = result
-    (first, count_s, _), (run, _, peak) = times[1], times[CYCLES]
+    (first, count_s, least, _), (run, _, _, peak) = times[1], times[CYCLES]
     later = max(run - first, 0) / (CYCLES - 1)
-    print(f"  first cycle {first:.3f} s, wc -w {count_s:.3f} s: {first / count_s:.2f} of wc -w "
-          f"(target at most {TIME_RATIO_TARGET}: {verdict(first / count_s, TIME_RATIO_TARGET)})")
-    print(f"  a later cycle {later:.4f} s: {later / count_s:.3f} of wc -w (target at most "
+    print(f"  first cycle {first:.3f} s, wc -w {count_s:.3f} s, limit {least:.4f} s: "
+          f"{first / count_s:.2f} of wc -w (target at most {TIME_RATIO_TARGET}: "
+          f"{verdict(first / count_s, TIME_RATIO_TARGET)}), {first / least:.1f} times the limit")
+    print(f"  a later cycle {later:.4f} s: {later / count_s:.3f} of wc -w, "
+          f"{later / least:.2f} times the limit (target at most "
           f"{LATER_CYCLE_TARGET}: {verdict(later / count_s, LATER_CYCLE_TARGET)})")
     print(f"  peak resident memory of {CYCLES} cycles: {peak / 1024:.1f} MiB (target under "
           f"{MEMORY_TARGET_MIB} MiB: {verdict(peak / 1024, MEMORY_TARGET_MIB, below=True)})")
@@ -475,8 +515,19 @@ def main():
                         default=list(DIALECT_CASES))
     parser.add_argument("--alters", type=int, default=100000)
     parser.add_argument("--unclosed-mb", type=int, default=50)
+    parser.add_argument("--limit")
     arguments = parser.parse_args()
     binary = os.path.abspath(arguments.binary)
+    limit_directory = tempfile.mkdtemp(prefix="tablewright-limit-")
+    try:
+        arguments.limit = build_limit(limit_directory, arguments.limit)
+        return bench(binary, arguments)
+    finally:
+        shutil.rmtree(limit_directory, ignore_errors=True)
+
+
+def bench(binary, arguments):
+    """The classic cases, then the dialect cases."""
     locale = os.environ.get("LC_ALL") or os.environ.get("LC_CTYPE") or os.environ.get("LANG")
     print(f"wc -w runs with the locale of this shell: {locale or 'unset (C)'}")
     if arguments.skip_classic:
@@ -498,18 +549,23 @@ def main():
         print(f"schema: {arguments.tables} tables, {size / 1e6:.1f} MB; last table "
               f"{picks.last.name} with {len(picks.last.columns)} columns; {arguments.runs} "
               "runs each")
-        result = measure(binary, schema, picks, directory, arguments.runs)
+        result = measure(binary, arguments.limit, schema, picks, directory, arguments.runs)
         if result is None:
             return 1
         first_ratio, later_ratio = result.first / result.count, result.later / result.count
+        first_times = result.first / result.limit
         print(f"one INSERT cycle for the last table: {result.first:.3f} s (median)")
         print(f"a later cycle of a run of {CYCLES}:     {result.later * 1000:.2f} ms "
               f"({result.ten:.3f} s for the run, median)")
         print(f"wc -w on the same file:              {result.count:.3f} s (median)")
+        print(f"the limit on the same file:          {result.limit:.4f} s (median)")
         print(f"first cycle: {first_ratio:.2f} of wc -w (target at most {FIRST_CYCLE_TARGET}: "
-              f"{verdict(first_ratio, FIRST_CYCLE_TARGET)})")
+              f"{verdict(first_ratio, FIRST_CYCLE_TARGET)}), {first_times:.1f} times the limit "
+              f"(target at most {FIRST_CYCLE_LIMIT_TARGET}: "
+              f"{verdict(first_times, FIRST_CYCLE_LIMIT_TARGET)})")
         print(f"later cycle: {later_ratio:.4f} of wc -w (target at most {LATER_CYCLE_TARGET}: "
-              f"{verdict(later_ratio, LATER_CYCLE_TARGET)})")
+              f"{verdict(later_ratio, LATER_CYCLE_TARGET)}), "
+              f"{result.later / result.limit:.3f} times the limit")
 
         for tables in arguments.memory_tables:
             schema, picks = schema_of(tables)
@@ -526,17 +582,19 @@ def main():
                 drop(tables)
 
         if arguments.growth:
-            print(f"{'tables':>10} {'MB':>8} {'first s':>9} {'ratio':>6} {'later ms':>9} "
-                  f"{'ratio':>7} {'wc -w s':>9} {'peak MiB':>9}")
+            print(f"{'tables':>10} {'MB':>8} {'first s':>9} {'of wc':>6} {'times':>6} "
+                  f"{'later ms':>9} {'of wc':>7} {'times':>6} {'wc -w s':>9} {'limit s':>8} "
+                  f"{'peak MiB':>9}")
         for tables in arguments.growth:
             schema, picks = schema_of(tables)
-            result = measure(binary, schema, picks, directory, arguments.runs)
+            result = measure(binary, arguments.limit, schema, picks, directory, arguments.runs)
             if result is None:
                 return 1
             print(f"{tables:>10} {os.path.getsize(schema) / 1e6:>8.1f} {result.first:>9.3f} "
-                  f"{result.first / result.count:>6.2f} {result.later * 1000:>9.2f} "
-                  f"{result.later / result.count:>7.4f} {result.count:>9.3f} "
-                  f"{result.peak / 1024:>9.1f}")
+                  f"{result.first / result.count:>6.2f} {result.first / result.limit:>6.1f} "
+                  f"{result.later * 1000:>9.2f} {result.later / result.count:>7.4f} "
+                  f"{result.later / result.limit:>6.2f} {result.count:>9.3f} "
+                  f"{result.limit:>8.4f} {result.peak / 1024:>9.1f}")
             drop(tables)
     finally:
         shutil.rmtree(directory, ignore_errors=True)

@@ -1,5 +1,10 @@
 #include "ddl/parse_support.h"
 
+#include "platform/byte_set.h"
+
+#include <bit>
+#include <cstdint>
+
 namespace tablewright::ddl {
 
 bool is_name(const Token& token, const DialectRules& rules) {
@@ -146,19 +151,66 @@ std::string written(const Token& token) {
 
 namespace {
 
-bool is_blank_char(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 bool is_word_start(char c) {
   const auto u = static_cast<unsigned char>(c);
   return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u >= 0x80;
 }
-bool is_word_char(char c) { return is_word_start(c) || (c >= '0' && c <= '9') || c == '$'; }
+
+ByteSet word_chars() {
+  ByteSet set;
+  for (int c = 0; c < 256; ++c) {
+    const auto ch = static_cast<char>(c);
+    if (is_word_start(ch) || (ch >= '0' && ch <= '9') || ch == '$') {
+      set.add(static_cast<unsigned char>(c));
+    }
+  }
+  return set;
+}
+
+const ByteSet blank_set = byte_set(" \t\n\v\f\r");
+const ByteSet word_set = word_chars();
 
 }  // namespace
 
+void QuickTokens::look_at(std::size_t at) {
+  window_ = at;
+  const std::string_view from = text_.substr(at);
+  blanks_ = members(from, blank_set);
+  words_ = members(from, word_set);
+}
+
+std::size_t QuickTokens::end_past_window(bool words, std::size_t from) {
+  for (;;) {
+    if (from >= text_.size()) return text_.size();
+    if (from < window_ || from - window_ >= window_size) look_at(from);
+    const auto shift = static_cast<unsigned>(from - window_);
+    // The characters past the window are shifted in as zeros, which end the run of ones there.
+    const auto run = static_cast<std::size_t>(std::countr_one((words ? words_ : blanks_) >> shift));
+    if (run < window_size - shift) return from + run;
+    from = window_ + window_size;
+  }
+}
+
+// Inlined where the tokens are read: most runs end in the window at hand.
+inline std::size_t QuickTokens::end_of(bool words, std::size_t from) {
+  if (const std::size_t shift = from - window_; from >= window_ && shift < window_size) {
+    const auto run =
+        static_cast<std::size_t>(std::countr_one((words ? words_ : blanks_) >> shift));
+    if (run < window_size - shift) return from + run;
+  }
+  return end_past_window(words, from);
+}
+
+// Inlined where the tokens are read, like `end_of`.
+inline bool QuickTokens::at_token_end() const {
+  if (at_ == text_.size()) return false;
+  const char after = text_[at_];
+  return blank_set[static_cast<unsigned char>(after)] || after == '.' || after == '(' ||
+         after == ';';
+}
+
 QuickToken QuickTokens::next() {
-  while (at_ < text_.size() && is_blank_char(text_[at_])) ++at_;
+  at_ = end_of(false, at_);
   if (at_ == text_.size()) return {};
   const char c = text_[at_];
   if (c == ';' || c == '.' || c == '(') {
@@ -169,9 +221,10 @@ QuickToken QuickTokens::next() {
   }
   const std::size_t start = at_;
   if (is_word_start(c)) {
-    while (at_ < text_.size() && is_word_char(text_[at_])) ++at_;
+    at_ = end_of(true, at_);
     if (at_ - start > StatementLexer::max_token_text) return {};  // the lexer refuses it
-    return ended({QuickToken::Kind::word, text_.substr(start, at_ - start)});
+    if (!at_token_end()) return {};
+    return {QuickToken::Kind::word, text_.substr(start, at_ - start)};
   }
   if ((c == '"' && rules_.double_quote_names) || (c == '`' && rules_.backtick_names)) {
     const std::size_t close = text_.find(c, start + 1);
@@ -182,16 +235,10 @@ QuickToken QuickTokens::next() {
     }
     at_ = close + 1;
     if (at_ < text_.size() && text_[at_] == c) return {};
-    return ended({QuickToken::Kind::name, inside});
+    if (!at_token_end()) return {};
+    return {QuickToken::Kind::name, inside};
   }
   return {};
-}
-
-QuickToken QuickTokens::ended(QuickToken token) const {
-  if (at_ == text_.size()) return {};
-  const char after = text_[at_];
-  const bool ends = is_blank_char(after) || after == '.' || after == '(' || after == ';';
-  return ends ? token : QuickToken{};
 }
 
 }  // namespace tablewright::ddl

@@ -2,6 +2,8 @@
 
 #include "ddl/statement_lexer.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,11 +79,24 @@ class QuickTokens {
   [[nodiscard]] std::size_t at() const { return at_; }
 
  private:
-  [[nodiscard]] QuickToken ended(QuickToken token) const;
+  // Whether what follows the token just read keeps it from joining anything after it.
+  [[nodiscard]] bool at_token_end() const;
+  // Makes the masks of the window that begins at `at`.
+  void look_at(std::size_t at);
+  // The first character from `from` on that is no word character (`words`) or no blank, or the
+  // end of the text; the window moved on when the run goes past it.
+  std::size_t end_of(bool words, std::size_t from);
+  std::size_t end_past_window(bool words, std::size_t from);
+
+  static constexpr std::size_t window_size = 64;
 
   std::string_view text_;
   const DialectRules& rules_;
   std::size_t at_ = 0;
+  // The 64 characters from `window_` on, as masks: the blanks and the characters of words.
+  std::size_t window_ = std::string_view::npos;
+  std::uint64_t blanks_ = 0;
+  std::uint64_t words_ = 0;
 };
 
 }  // namespace tablewright::ddl

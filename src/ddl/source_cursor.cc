@@ -1,87 +1,14 @@
 #include "ddl/source_cursor.h"
 
-#include "platform/byte_vectors.h"
 #include "platform/fatal_error.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
 namespace tablewright::ddl {
-namespace {
-
-// Where the first of `count` listed stops stands in `text`, sixteen characters at a time with
-// the stops held in registers; where the last full sixteen end when none of those holds one.
-template <std::size_t count>
-std::size_t first_listed(std::string_view text, const ByteSet& stop) {
-  static_assert(ByteSet::spread_width == sizeof(Bytes));
-  std::array<Bytes, count> members;
-  std::memcpy(members.data(), stop.spread(), sizeof members);
-  std::size_t at = 0;
-  for (; at + sizeof(Bytes) <= text.size(); at += sizeof(Bytes)) {
-    Bytes bytes;
-    std::memcpy(&bytes, text.data() + at, sizeof bytes);
-    Bytes hit = bytes == members[0];
-    for (std::size_t i = 1; i < count; ++i) hit |= bytes == members[i];
-    const std::uint64_t bits = bits_of(hit);
-    if (bits != 0) return at + static_cast<std::size_t>(std::countr_zero(bits));
-  }
-  return at;
-}
-
-// Where the first byte of `stop` stands in `text`, or its size. Inlined into the scans, which
-// spend most of their time in it.
-__attribute__((always_inline)) inline std::size_t first_stop(std::string_view text,
-                                                             const ByteSet& stop) {
-  std::size_t i = 0;
-  switch (stop.listed().size()) {
-    case 1: {
-      const auto* found =
-          static_cast<const char*>(std::memchr(text.data(), stop.listed()[0], text.size()));
-      return found == nullptr ? text.size() : static_cast<std::size_t>(found - text.data());
-    }
-    case 2: i = first_listed<2>(text, stop); break;
-    case 3: i = first_listed<3>(text, stop); break;
-    case 4: i = first_listed<4>(text, stop); break;
-    case 5: i = first_listed<5>(text, stop); break;
-    case 6: i = first_listed<6>(text, stop); break;
-    case 7: i = first_listed<7>(text, stop); break;
-    case 8: i = first_listed<8>(text, stop); break;
-    default: break;
-  }
-  while (i < text.size() && !stop[static_cast<unsigned char>(text[i])]) ++i;
-  return i;
-}
-
-}  // namespace
-
-void ByteSet::add(unsigned char c) {
-  if (member_[c]) return;
-  member_[c] = true;
-  if (count_ < max_listed) {
-    listed_[count_] = static_cast<char>(c);
-    std::memset(spread_.data() + count_ * spread_width, c, spread_width);
-  }
-  ++count_;
-}
-
-ByteSet ByteSet::complement() const {
-  ByteSet set;
-  for (int c = 0; c < 256; ++c) {
-    if (!member_[static_cast<unsigned char>(c)]) set.add(static_cast<unsigned char>(c));
-  }
-  return set;
-}
-
-ByteSet byte_set(std::string_view bytes) {
-  ByteSet set;
-  for (const char c : bytes) set.add(static_cast<unsigned char>(c));
-  return set;
-}
-
 SourceCursor::SourceCursor(TextReader& file, std::string path)
     : file_(file), path_(std::move(path)) {
   file_.read_as(TextReader::Reading::bytes);
@@ -100,6 +27,7 @@ void SourceCursor::rewind() {
   look_pos_ = 0;
   offset_ = 0;
   recent_ = no_recent;
+  forget_seen();
 }
 
 void SourceCursor::seek(const SourcePlace& at) {
@@ -108,6 +36,7 @@ void SourceCursor::seek(const SourcePlace& at) {
   look_pos_ = 0;
   offset_ = at.offset;
   recent_ = no_recent;
+  forget_seen();
 }
 
 int SourceCursor::peek_slow(std::size_t ahead) {
@@ -153,6 +82,30 @@ void SourceCursor::remember(const char* end, std::size_t count) {
   }
 }
 
+std::size_t SourceCursor::next_stop(std::string_view ahead, const ByteSet& stop) {
+  std::size_t known = 0;  // characters from the offset on that are surely no stop
+  if (offset_ >= seen_from_ && offset_ - seen_from_ < seen_count_ &&
+      std::memcmp(&seen_set_, &stop.nibbles(), sizeof seen_set_) == 0) {
+    const auto passed = static_cast<std::size_t>(offset_ - seen_from_);
+    const std::uint64_t bits = seen_bits_ >> passed;
+    const std::size_t left = seen_count_ - passed;
+    if (bits == 0) {
+      known = std::min(left, ahead.size());
+    } else if (const auto i = static_cast<std::size_t>(std::countr_zero(bits)); i < ahead.size()) {
+      seen_from_ = offset_ + i + 1;
+      seen_bits_ = bits >> i >> 1;
+      seen_count_ = left - i - 1;
+      return i;
+    }
+  }
+  const FirstMember found = first_member_in(ahead.substr(known), stop);
+  seen_set_ = stop.nibbles();
+  seen_from_ = offset_ + known + found.at + 1;
+  seen_bits_ = found.after;
+  seen_count_ = found.seen;
+  return known + found.at;
+}
+
 int SourceCursor::scan_until(const ByteSet& stop, std::string* kept, std::size_t keep_at_most) {
   return kept == nullptr ? scan<false>(stop, nullptr, 0) : scan<true>(stop, kept, keep_at_most);
 }
@@ -169,7 +122,7 @@ int SourceCursor::scan(const ByteSet& stop, std::string* kept, std::size_t keep_
   }
   for (;;) {
     const std::string_view ahead = file_.ahead();
-    const std::size_t i = first_stop(ahead, stop);
+    const std::size_t i = next_stop(ahead, stop);
     if (i > 0) {
       offset_ += i;
       remember(ahead.data() + i, i);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/byte_set.h"
 #include "platform/text_file.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -11,39 +11,6 @@
 #include <vector>
 
 namespace tablewright::ddl {
-
-/// A set of bytes, for scanning up to the first byte that belongs to it. A set of a few bytes
-/// also keeps them as a list, which the scan compares with many characters at once.
-class ByteSet {
- public:
-  /// The most members that are listed.
-  static constexpr std::size_t max_listed = 8;
-
-  /// Whether `c` belongs to the set.
-  [[nodiscard]] bool operator[](unsigned char c) const { return member_[c]; }
-  /// Puts `c` into the set.
-  void add(unsigned char c);
-  /// The set of every byte that is not in this one.
-  [[nodiscard]] ByteSet complement() const;
-  /// The members, when there are at most `max_listed` of them; else empty.
-  [[nodiscard]] std::string_view listed() const {
-    return count_ <= max_listed ? std::string_view(listed_.data(), count_) : std::string_view();
-  }
-  /// The listed members, each repeated over `spread_width` bytes, one after the other.
-  [[nodiscard]] const char* spread() const { return spread_.data(); }
-
-  /// How often `spread` repeats each member.
-  static constexpr std::size_t spread_width = 16;
-
- private:
-  std::array<bool, 256> member_{};
-  std::array<char, max_listed> listed_{};
-  alignas(spread_width) std::array<char, max_listed * spread_width> spread_{};
-  std::size_t count_ = 0;
-};
-
-/// Makes the set of the bytes in `bytes`.
-ByteSet byte_set(std::string_view bytes);
 
 /// A place in the text: line and column (in characters of UTF-8), both from 1.
 struct Place {
@@ -91,6 +58,13 @@ class SourceCursor {
   int get();
   /// Takes the next `count` characters (which `peek` has shown).
   void skip(std::size_t count);
+  /// Takes the next `count` characters of those that `buffered` shows, at once.
+  void take_buffered(std::size_t count) {
+    const std::string_view ahead = file_.ahead();
+    offset_ += count;
+    remember(ahead.data() + count, count);
+    file_.take(count);
+  }
 
   /// Takes characters up to the first one in `stop` and returns it, left untaken; or
   /// `end_of_file`. When `kept` is not null the characters taken are appended to it while it
@@ -146,6 +120,11 @@ class SourceCursor {
   // Shifts the last three (or fewer) of the `count` characters taken before `end` into
   // `recent_`.
   void remember(const char* end, std::size_t count);
+  // Where the first byte of `stop` stands in `ahead`, which begins at the offset, or its size;
+  // from what the last scan saw of the same set where it tells.
+  std::size_t next_stop(std::string_view ahead, const ByteSet& stop);
+  // Forgets what the last scan saw, for a file read anew.
+  void forget_seen() { seen_count_ = 0; }
 
   // Line feeds, as before the start of the file.
   static constexpr std::uint32_t no_recent = 0x0A0A0A0A;
@@ -157,6 +136,12 @@ class SourceCursor {
   std::size_t look_pos_ = 0;
   std::uint64_t offset_ = 0;
   std::uint32_t recent_ = no_recent;
+  // The members of the set `seen_set_` that the last scan saw after the stop it found: bit i
+  // for the character at offset `seen_from_ + i`, for i below `seen_count_`.
+  NibbleSet seen_set_;
+  std::uint64_t seen_from_ = 0;
+  std::uint64_t seen_bits_ = 0;
+  std::size_t seen_count_ = 0;
 };
 
 }  // namespace tablewright::ddl

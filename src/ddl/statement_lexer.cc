@@ -5,6 +5,7 @@
 #include "platform/fatal_error.h"
 #include "platform/utf8.h"
 
+#include <cstring>
 #include <utility>
 
 namespace tablewright::ddl {
@@ -234,9 +235,38 @@ void StatementLexer::skip_block_comment() {
   }
 }
 
+std::size_t StatementLexer::blanks_and_line_comments(std::string_view text) const {
+  std::size_t at = 0;
+  for (;;) {
+    while (at < text.size() && is_blank(static_cast<unsigned char>(text[at]))) ++at;
+    if (at == text.size()) return at;
+    bool comment = false;
+    if (text[at] == '#') {
+      comment = rules_.hash_comments;
+    } else if (text[at] == '-') {
+      // Where the characters that tell a comment are not all at hand, the cursor looks on.
+      const std::size_t told = rules_.dash_comment_needs_blank ? 3 : 2;
+      if (text.size() - at < told) return at;
+      const bool blank_after = !rules_.dash_comment_needs_blank ||
+                               static_cast<unsigned char>(text[at + 2]) <= ' ';
+      comment = text[at + 1] == '-' && blank_after;
+    }
+    if (!comment) return at;
+    const void* line_feed = std::memchr(text.data() + at, '\n', text.size() - at);
+    if (line_feed == nullptr) return at;  // the line goes on past what is at hand
+    at = static_cast<std::size_t>(static_cast<const char*>(line_feed) - text.data());
+  }
+}
+
 bool StatementLexer::skip_blanks_and_comments() {
   bool skipped = false;
   for (;;) {
+    // The common run of blanks and line comments straight from the read buffer; the rest, and
+    // whatever the buffer does not show whole, one piece at a time.
+    if (const std::size_t passed = blanks_and_line_comments(cursor_.buffered()); passed > 0) {
+      cursor_.take_buffered(passed);
+      skipped = true;
+    }
     const int c = cursor_.peek();
     if (is_blank(c)) {
       cursor_.scan_until(not_blank());

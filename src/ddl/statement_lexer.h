@@ -99,6 +99,9 @@ class StatementLexer {
   void start_statement();
   void lex(Token& token);
   bool skip_blanks_and_comments();
+  // How many characters at the start of `text` are blanks and line comments, each comment to
+  // the line feed that ends it; none of what may be something else or is not all in `text`.
+  [[nodiscard]] std::size_t blanks_and_line_comments(std::string_view text) const;
   bool at_line_comment();
   void skip_block_comment();
   void skip_between_statements();

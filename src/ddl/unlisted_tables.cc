@@ -2,12 +2,14 @@
 
 #include "platform/screen_text.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tablewright::ddl {
 
 bool holds_line_break(std::string_view text) {
-  return text.find_first_of("\r\n") != std::string_view::npos;
+  // A search for a set of characters would look the set up for every character of the name.
+  return std::any_of(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; });
 }
 
 void UnlistedTables::leave_out(std::string_view path, int line, const std::string& listed,

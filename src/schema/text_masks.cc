@@ -1,16 +1,10 @@
 #include "schema/text_masks.h"
 
-#include "platform/byte_vectors.h"
-#include "platform/cpu_features.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
 
 namespace tablewright {
 namespace {
@@ -101,28 +95,26 @@ void keep_only(RawBlock& raw, std::uint64_t kept) {
   raw.letter_t &= kept;
 }
 
-__attribute__((always_inline)) inline RawBlock classify_16(const char* characters,
-                                                          const PairBytes& pair) {
+// The masks of the 64 characters at `characters`, compared with the vectors of `Chars`.
+template <class Chars>
+__attribute__((always_inline)) inline RawBlock classify(const char* characters,
+                                                        const PairBytes& pair) {
+  const Chars chars = Chars::load(characters);
   RawBlock raw;
-  for (std::size_t at = 0; at < block_size; at += sizeof(Bytes)) {
-    Bytes bytes;
-    std::memcpy(&bytes, characters + at, sizeof bytes);
-    // As signed bytes, 0x80 to 0xFF are below zero.
-    const Bytes word = (bytes > 0x20) & (bytes < 0x7F) & (bytes != '-') & (bytes != '/');
-    const Bytes white_space = (bytes == ' ') | ((bytes >= '\t') & (bytes <= '\r'));
-    raw.word |= bits_of(word) << at;
-    raw.white_space |= bits_of(white_space) << at;
-    raw.unnoted |= bits_of((bytes == ',') | (bytes == ';') | (bytes == ')')) << at;
-    raw.first |= bits_of(bytes == pair.first) << at;
-    raw.second |= bits_of(bytes == pair.second) << at;
-    raw.line_feed |= bits_of(bytes == '\n') << at;
-    raw.star |= bits_of(bytes == '*') << at;
-    raw.slash |= bits_of(bytes == '/') << at;
-    const Bytes folded = bytes | 0x20;
-    raw.letter_n |= bits_of(folded == 'n') << at;
-    raw.letter_o |= bits_of(folded == 'o') << at;
-    raw.letter_t |= bits_of(folded == 't') << at;
-  }
+  raw.slash = chars.equal('/');
+  // Word characters are above the space and below 0x7F, but for the dash and the slash; as
+  // signed bytes, 0x80 to 0xFF are below zero.
+  raw.word = chars.above(' ') & ~chars.above(0x7E) & ~chars.equal('-') & ~raw.slash;
+  raw.white_space = chars.equal(' ') | (chars.above('\t' - 1) & ~chars.above('\r'));
+  raw.unnoted = chars.equal(',') | chars.equal(';') | chars.equal(')');
+  raw.first = chars.equal(static_cast<char>(pair.first));
+  raw.second = chars.equal(static_cast<char>(pair.second));
+  raw.line_feed = chars.equal('\n');
+  raw.star = chars.equal('*');
+  const Chars folded = chars.with_bits(0x20);
+  raw.letter_n = folded.equal('n');
+  raw.letter_o = folded.equal('o');
+  raw.letter_t = folded.equal('t');
   return raw;
 }
 
@@ -151,107 +143,26 @@ __attribute__((always_inline)) inline void make_blocks(const char* text, std::si
 
 void make_blocks_16(const char* text, std::size_t size, TextMasks::Block* blocks,
                     const PairBytes& pair) {
-  make_blocks(text, size, blocks, pair, classify_16);
+  make_blocks(text, size, blocks, pair, classify<Chars16>);
 }
 
 #if defined(__x86_64__)
-// The same 32 bytes at a time, on the machines that can.
-__attribute__((target("avx2"))) inline std::uint64_t bits(__m256i bytes) {
-  return static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes));
-}
-
-__attribute__((target("avx2"))) inline __m256i is(__m256i bytes, char value) {
-  return _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(value));
-}
-
-__attribute__((target("avx2"), always_inline)) inline RawBlock classify_32(const char* characters,
-                                                     const PairBytes& pair) {
-  RawBlock raw;
-  for (std::size_t at = 0; at < block_size; at += 32) {
-    const __m256i bytes = _mm256_loadu_si256(
-        reinterpret_cast<const __m256i*>(characters + at));  // NOLINT(*-reinterpret-cast)
-    // As signed bytes, 0x80 to 0xFF are below zero: word characters are above the space and
-    // below 0x7F, but for the dash and the slash.
-    const __m256i printable =
-        _mm256_andnot_si256(_mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(0x7E)),
-                            _mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(' ')));
-    const __m256i dash = is(bytes, '-');
-    const __m256i slash = is(bytes, '/');
-    const __m256i word = _mm256_andnot_si256(_mm256_or_si256(dash, slash), printable);
-    const __m256i control = _mm256_and_si256(_mm256_cmpgt_epi8(bytes, _mm256_set1_epi8('\t' - 1)),
-                                             _mm256_cmpgt_epi8(_mm256_set1_epi8('\r' + 1), bytes));
-    const __m256i white_space = _mm256_or_si256(is(bytes, ' '), control);
-    const __m256i unnoted =
-        _mm256_or_si256(_mm256_or_si256(is(bytes, ','), is(bytes, ';')), is(bytes, ')'));
-    raw.word |= bits(word) << at;
-    raw.white_space |= bits(white_space) << at;
-    raw.unnoted |= bits(unnoted) << at;
-    raw.first |= bits(is(bytes, static_cast<char>(pair.first))) << at;
-    raw.second |= bits(is(bytes, static_cast<char>(pair.second))) << at;
-    raw.line_feed |= bits(is(bytes, '\n')) << at;
-    raw.star |= bits(is(bytes, '*')) << at;
-    raw.slash |= bits(slash) << at;
-    const __m256i folded = _mm256_or_si256(bytes, _mm256_set1_epi8(0x20));
-    raw.letter_n |= bits(is(folded, 'n')) << at;
-    raw.letter_o |= bits(is(folded, 'o')) << at;
-    raw.letter_t |= bits(is(folded, 't')) << at;
-  }
-  return raw;
-}
-
-__attribute__((target("avx2"))) void make_blocks_32(const char* text, std::size_t size,
+// The same with wider vectors, on the machines that can.
+__attribute__((target("avx2"), flatten)) void make_blocks_32(const char* text, std::size_t size,
                                                     TextMasks::Block* blocks,
                                                     const PairBytes& pair) {
-  make_blocks(text, size, blocks, pair, classify_32);
+  make_blocks(text, size, blocks, pair, classify<Chars32>);
 }
 
-// And a whole block at a time, where the machine compares 64 bytes into a mask at once.
-#define TABLEWRIGHT_WIDEST __attribute__((target("avx512f,avx512bw")))
-
-TABLEWRIGHT_WIDEST inline std::uint64_t equal_64(__m512i bytes, char value) {
-  return _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(value));
+__attribute__((target("avx512f,avx512bw"), flatten)) void make_blocks_64(const char* text,
+                                                                std::size_t size,
+                                                                TextMasks::Block* blocks,
+                                                                const PairBytes& pair) {
+  make_blocks(text, size, blocks, pair, classify<Chars64>);
 }
-
-// As signed bytes, 0x80 to 0xFF are below zero.
-TABLEWRIGHT_WIDEST inline std::uint64_t above_64(__m512i bytes, char value) {
-  return _mm512_cmpgt_epi8_mask(bytes, _mm512_set1_epi8(value));
-}
-
-TABLEWRIGHT_WIDEST __attribute__((always_inline)) inline RawBlock classify_64(
-    const char* characters, const PairBytes& pair) {
-  const __m512i bytes = _mm512_loadu_si512(characters);
-  RawBlock raw;
-  raw.slash = equal_64(bytes, '/');
-  raw.word = above_64(bytes, ' ') & ~above_64(bytes, 0x7E) & ~equal_64(bytes, '-') & ~raw.slash;
-  raw.white_space = equal_64(bytes, ' ') | (above_64(bytes, '\t' - 1) & ~above_64(bytes, '\r'));
-  raw.unnoted = equal_64(bytes, ',') | equal_64(bytes, ';') | equal_64(bytes, ')');
-  raw.first = equal_64(bytes, static_cast<char>(pair.first));
-  raw.second = equal_64(bytes, static_cast<char>(pair.second));
-  raw.line_feed = equal_64(bytes, '\n');
-  raw.star = equal_64(bytes, '*');
-  const __m512i folded = _mm512_or_si512(bytes, _mm512_set1_epi8(0x20));
-  raw.letter_n = equal_64(folded, 'n');
-  raw.letter_o = equal_64(folded, 'o');
-  raw.letter_t = equal_64(folded, 't');
-  return raw;
-}
-
-TABLEWRIGHT_WIDEST void make_blocks_64(const char* text, std::size_t size,
-                                       TextMasks::Block* blocks, const PairBytes& pair) {
-  make_blocks(text, size, blocks, pair, classify_64);
-}
-
-#undef TABLEWRIGHT_WIDEST
-
 #endif
 
 }  // namespace
-
-TextMasks::Vectors TextMasks::widest_vectors() {
-  const CpuFeatures& cpu = cpu_features();
-  if (cpu.avx512f && cpu.avx512bw) return Vectors::bytes_64;
-  return cpu.avx2 ? Vectors::bytes_32 : Vectors::bytes_16;
-}
 
 TextMasks::TextMasks(Vectors vectors) : vectors_(std::min(vectors, widest_vectors())) {}
 

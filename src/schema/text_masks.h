@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/char_vectors.h"
+
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -16,9 +18,7 @@ namespace tablewright {
 class TextMasks {
  public:
   /// How many characters the machine compares at once while it makes the masks.
-  enum class Vectors { bytes_16, bytes_32, bytes_64 };
-  /// The most this machine can.
-  static Vectors widest_vectors();
+  using Vectors = VectorWidth;
 
   /// Masks made `vectors` characters at a time, or as many as the machine can when fewer.
   explicit TextMasks(Vectors vectors = widest_vectors());

@@ -1,5 +1,6 @@
 #include "ddl/statement_lexer.h"
 
+#include "ddl/dump_reader.h"
 #include "dump_reading.h"
 #include "platform/fatal_error.h"
 #include "platform/text_file.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -283,6 +286,41 @@ TEST(StatementLexer, KeepsLongQuotedTextWholeWhenItCloses) {
     const std::string text = "SELECT " + test.open + past_bound + test.after_bound + test.close + ";";
     EXPECT_EQ(second_token(test.dialect, text), past_bound + test.kept_after_bound);
   }
+}
+
+// The blanks and line comments between statements are read straight from the read buffer where
+// it shows them whole; read a few bytes at a time, every comment and every "--" that is none
+// is cut somewhere, and the listing must stay that of the whole text.
+TEST(StatementLexer, ReadsCommentsBetweenStatementsAlikeWhereverAReadEnds) {
+  const std::vector<Skipped> cases = {
+      {pg, "--\n-- Name: a; Type: TABLE\n--\n\nCREATE TABLE a (x int);\n\n"
+           "-- CREATE TABLE no1 (x);\n--CREATE TABLE no2 (x);\n  \t\nCREATE TABLE b (x int);\n-",
+       {"a", "b"}},
+      {my, "-- CREATE TABLE no1 (x);\n# CREATE TABLE no2 (x);\n--\tx\n--\nCREATE TABLE a (x int);\n"
+           "--1; CREATE TABLE b (x int);\n#\n-- -\nCREATE TABLE c (x int);",
+       {"a", "b", "c"}},
+      {lite, "-- CREATE TABLE no1 (x);\n--x\n\n\n# CREATE TABLE d (x);\nCREATE TABLE e (x);\n--",
+       {"e"}},
+  };
+  const std::string path = ::testing::TempDir() + "comments_between_statements.sql";
+  for (const Skipped& test : cases) {
+    SCOPED_TRACE(test.dump);
+    ASSERT_EQ(listed(test.dialect, test.dump), test.names);
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << test.dump;
+    }
+    for (std::size_t piece = 1; piece <= 7; ++piece) {
+      SCOPED_TRACE(piece);
+      const auto file = TextReader::open(path, piece);
+      ASSERT_NE(file, nullptr);
+      ddl::DumpReader reader(*file, test.dialect, "dump.sql");
+      Names names;
+      reader.list_tables([&names](const std::string& name) { names.push_back(name); });
+      EXPECT_EQ(names, test.names);
+    }
+  }
+  std::remove(path.c_str());
 }
 
 }  // namespace
