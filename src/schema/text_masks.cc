@@ -118,23 +118,24 @@ __attribute__((always_inline)) inline RawBlock classify(const char* characters,
   return raw;
 }
 
-// The masks of every block of the text, each block's characters classified by `classify`; the
-// last characters, fewer than a block, behind zero bytes. It is inlined where it is used, so
-// that `classify` is compiled for the vectors of the caller.
-template <class Classify>
+// The masks of every block of the text, each block's characters classified with the vectors
+// of `Chars`; the last characters, fewer than a block, behind zero bytes. It is inlined where
+// it is used, and calls `classify` directly, so that both are compiled for the vectors of the
+// caller even without optimisation (a call through a pointer would leave `classify` compiled
+// for the plainest machine, which cannot pass the wider vectors).
+template <class Chars>
 __attribute__((always_inline)) inline void make_blocks(const char* text, std::size_t size,
                                                        TextMasks::Block* blocks,
-                                                       const PairBytes& pair,
-                                                       const Classify& classify) {
+                                                       const PairBytes& pair) {
   RawBlock before;
   std::size_t index = 0;
   for (; (index + 1) * block_size <= size; ++index) {
-    put(blocks, index, classify(text + index * block_size, pair), before, pair);
+    put(blocks, index, classify<Chars>(text + index * block_size, pair), before, pair);
   }
   if (const std::size_t left = size - index * block_size; left > 0) {
     std::array<char, block_size> padded{};
     const std::uint64_t kept = pad(text + index * block_size, left, padded);
-    RawBlock raw = classify(padded.data(), pair);
+    RawBlock raw = classify<Chars>(padded.data(), pair);
     keep_only(raw, kept);
     put(blocks, index++, raw, before, pair);
   }
@@ -143,7 +144,7 @@ __attribute__((always_inline)) inline void make_blocks(const char* text, std::si
 
 void make_blocks_16(const char* text, std::size_t size, TextMasks::Block* blocks,
                     const PairBytes& pair) {
-  make_blocks(text, size, blocks, pair, classify<Chars16>);
+  make_blocks<Chars16>(text, size, blocks, pair);
 }
 
 #if defined(__x86_64__)
@@ -151,14 +152,14 @@ void make_blocks_16(const char* text, std::size_t size, TextMasks::Block* blocks
 __attribute__((target("avx2"), flatten)) void make_blocks_32(const char* text, std::size_t size,
                                                     TextMasks::Block* blocks,
                                                     const PairBytes& pair) {
-  make_blocks(text, size, blocks, pair, classify<Chars32>);
+  make_blocks<Chars32>(text, size, blocks, pair);
 }
 
 __attribute__((target("avx512f,avx512bw"), flatten)) void make_blocks_64(const char* text,
                                                                 std::size_t size,
                                                                 TextMasks::Block* blocks,
                                                                 const PairBytes& pair) {
-  make_blocks(text, size, blocks, pair, classify<Chars64>);
+  make_blocks<Chars64>(text, size, blocks, pair);
 }
 #endif
 
