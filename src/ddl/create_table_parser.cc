@@ -328,21 +328,9 @@ bool quick_create_table_header(std::string_view text, const DialectRules& rules,
     if (!in.next().is("NOT") || !in.next().is("EXISTS")) return false;
     token = in.next();
   }
-  std::size_t count = 0;
-  for (;;) {
-    if (!token.names()) return false;
-    if (header.name.size() <= count) header.name.resize(count + 1);
-    std::string& part = header.name[count++];
-    part.assign(token.text);
-    if (token.kind == QuickToken::Kind::word && rules.folds_to_lower) {
-      for (char& c : part) c = ascii_lower(c);
-    }
-    token = in.next();
-    if (token.kind != QuickToken::Kind::dot) break;
-    token = in.next();
+  if (!read_quick_name(in, token, rules, header.name) || token.kind != QuickToken::Kind::open) {
+    return false;
   }
-  if (token.kind != QuickToken::Kind::open) return false;
-  header.name.resize(count);
   header.has_columns = true;
   header.source = CreateTableHeader::Source::column_list;
   return true;

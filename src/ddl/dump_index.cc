@@ -1,6 +1,7 @@
 #include "ddl/dump_index.h"
 
 #include "platform/record_file.h"
+#include "platform/text_hash.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,22 +17,11 @@ constexpr std::size_t chain_count = std::size_t{1} << 17;
 // record before it in its chain, the place's anchor, its characters taken and its offset.
 constexpr std::size_t record_size = 28;
 
-// Eight bytes of the key at a time, each step mixed by a multiplication.
+// The key's hash, begun from its kind and its length.
 std::uint32_t hash_of(IndexedStatement kind, std::string_view key) {
-  constexpr std::uint64_t factor = 0x9E3779B97F4A7C15ULL;
-  std::uint64_t hash = (static_cast<std::uint64_t>(kind) + 1) * factor ^ key.size();
-  while (key.size() >= 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, key.data(), 8);
-    hash = (hash ^ word) * factor;
-    hash ^= hash >> 29;
-    key.remove_prefix(8);
-  }
-  std::uint64_t word = 0;
-  std::memcpy(&word, key.data(), key.size());
-  hash = (hash ^ word) * factor;
-  hash ^= hash >> 32;
-  return static_cast<std::uint32_t>(hash);
+  const std::uint64_t seed =
+      (static_cast<std::uint64_t>(kind) + 1) * text_hash_factor ^ key.size();
+  return static_cast<std::uint32_t>(text_hash(key, seed));
 }
 
 }  // namespace

@@ -241,4 +241,23 @@ QuickToken QuickTokens::next() {
   return {};
 }
 
+bool read_quick_name(QuickTokens& in, QuickToken& token, const DialectRules& rules,
+                     std::vector<std::string>& name) {
+  std::size_t count = 0;
+  for (;;) {
+    if (!token.names()) return false;
+    if (name.size() <= count) name.resize(count + 1);
+    std::string& part = name[count++];
+    part.assign(token.text);
+    if (token.kind == QuickToken::Kind::word && rules.folds_to_lower) {
+      for (char& c : part) c = ascii_lower(c);
+    }
+    token = in.next();
+    if (token.kind != QuickToken::Kind::dot) break;
+    token = in.next();
+  }
+  name.resize(count);
+  return true;
+}
+
 }  // namespace tablewright::ddl

@@ -65,6 +65,14 @@ struct QuickToken {
   [[nodiscard]] bool names() const { return kind == Kind::word || kind == Kind::name; }
 };
 
+class QuickTokens;
+
+/// Reads a name of parts parted by dots, `token` its first token, into `name` (its room used
+/// again), each part as the server stores it; `token` is then the token after the name. False
+/// where a part is no name.
+bool read_quick_name(QuickTokens& in, QuickToken& token, const DialectRules& rules,
+                     std::vector<std::string>& name);
+
 /// The tokens of a text that the lexer would make the same way, up to the first one it might
 /// make otherwise, which is `unsure`: a word or quoted name must be followed by a blank, a dot,
 /// "(" or ";", so that no prefix (E'...', U&"...") or comment can join it; a quoted name holds

@@ -111,14 +111,7 @@ bool read_head(QuickTokens& in, const DialectRules& rules, QuickAddition& added,
   if (!in.next().is("ALTER") || !in.next().is("TABLE")) return false;
   QuickToken token = in.next();
   if (token.is("ONLY")) token = in.next();
-  added.target.clear();
-  for (;;) {
-    if (!token.names() || token.text.size() > StatementLexer::max_token_text) return false;
-    put_name(token, rules, added.target.emplace_back());
-    token = in.next();
-    if (token.kind != QuickToken::Kind::dot) break;
-    token = in.next();
-  }
+  if (!read_quick_name(in, token, rules, added.target)) return false;
   if (!token.is("ADD") || !in.next().is("COLUMN")) return false;
   column = in.next();
   return column.names() && !column.is("IF") &&

@@ -4,8 +4,8 @@
 #include "ddl/parse_support.h"
 #include "platform/ascii_text.h"
 #include "platform/fatal_error.h"
+#include "platform/text_hash.h"
 
-#include <cstring>
 #include <utility>
 
 namespace tablewright::ddl {
@@ -181,21 +181,7 @@ bool quick_drop_table(std::string_view text, const DialectRules& rules,
     if (!in.next().is("EXISTS")) return false;
     token = in.next();
   }
-  std::size_t count = 0;
-  for (;;) {
-    if (!token.names()) return false;
-    if (name.size() <= count) name.resize(count + 1);
-    std::string& part = name[count++];
-    part.assign(token.text);
-    if (token.kind == QuickToken::Kind::word && rules.folds_to_lower) {
-      for (char& c : part) c = ascii_lower(c);
-    }
-    token = in.next();
-    if (token.kind != QuickToken::Kind::dot) break;
-    token = in.next();
-  }
-  name.resize(count);
-  return token.kind == QuickToken::Kind::end;
+  return read_quick_name(in, token, rules, name) && token.kind == QuickToken::Kind::end;
 }
 
 std::vector<std::string> renamed_name(const std::vector<std::string>& from,
@@ -288,21 +274,9 @@ namespace {
 // million keys, a key not added still finds its bits unset but about twice in a thousand.
 constexpr std::size_t filter_words = std::size_t{1} << 19;
 
-// Eight bytes of the key at a time, each step mixed by a multiplication.
+// The text's hash mixed once more, so that the filter's bits depend on every byte of the key.
 std::uint64_t key_hash(std::string_view key) {
-  constexpr std::uint64_t factor = 0x9E3779B97F4A7C15ULL;
-  std::uint64_t hash = key.size() * factor;
-  while (key.size() >= 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, key.data(), 8);
-    hash = (hash ^ word) * factor;
-    hash ^= hash >> 29;
-    key.remove_prefix(8);
-  }
-  std::uint64_t word = 0;
-  std::memcpy(&word, key.data(), key.size());
-  hash = (hash ^ word) * factor;
-  hash ^= hash >> 32;
+  std::uint64_t hash = text_hash(key, key.size() * text_hash_factor);
   hash *= 0xBF58476D1CE4E5B9ULL;
   return hash ^ (hash >> 29);
 }
