@@ -28,9 +28,12 @@ struct RawBlock {
   std::uint64_t letter_t = 0;
 };
 
-// The pair and what it leaves out.
+// The pair and what it leaves out. (cppcheck does not follow the classification's template to
+// where the two characters are read.)
 struct PairBytes {
+  // cppcheck-suppress unusedStructMember
   signed char first;
+  // cppcheck-suppress unusedStructMember
   signed char second;
   bool any;  // there is a pair
   bool two;  // of two characters
