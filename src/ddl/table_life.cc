@@ -144,7 +144,16 @@ bool mentions_rename(std::string_view text) {
         if (quotes % 2 == 0) return renames;
         break;
       case '\'': ++quotes; break;
-      case '"': case '`': case '$': case '#': case '[': case '\\': return true;
+      case '`': {
+        // A name in backticks holds no escape, and no keyword (a doubled backtick is two
+        // names side by side here, which reads the same). Outside a string only.
+        if (quotes % 2 != 0) break;
+        const std::size_t close = text.find('`', at + 1);
+        if (close == std::string_view::npos) return true;
+        at = close;
+        break;
+      }
+      case '"': case '$': case '#': case '[': case '\\': return true;
       case '-': case '/':
         if (at + 1 < text.size() && text[at + 1] == (c == '-' ? '-' : '*')) return true;
         break;

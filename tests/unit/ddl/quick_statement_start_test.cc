@@ -4,6 +4,7 @@
 #include "ddl/dialect_rules.h"
 #include "ddl/quick_addition.h"
 #include "ddl/statement_lexer.h"
+#include "ddl/table_life.h"
 #include "ddl/table_model.h"
 #include "dump_reading.h"
 #include "platform/fatal_error.h"
@@ -324,6 +325,34 @@ TEST(QuickAddition, AddsWhatTheTokensAddOrNothing) {
       const std::string_view shorter = std::string_view(addition.text).substr(0, cut);
       EXPECT_FALSE(added_by_text(addition.dialect, shorter, by_text, text_target));
     }
+  }
+}
+
+// Whether an ALTER TABLE's text may rename its table, which sends it to the tokens: never
+// wrongly no; a name in backticks is a name, whatever it spells.
+TEST(QuickAlterTarget, TellsWhenTheTextMayRenameTheTable) {
+  struct Rename {
+    std::string text;
+    bool may;
+  };
+  const std::vector<Rename> cases = {
+      {"ALTER TABLE `t` ADD COLUMN `c0` int(11) DEFAULT NULL;", false},
+      {"ALTER TABLE `t` ADD `rename` int, ADD `x` int;", false},
+      {"ALTER TABLE `t` ADD `a``b` int;", false},
+      {"ALTER TABLE `t` ADD `x` int, RENAME `u`;", true},
+      {"ALTER TABLE `t` ADD `x` int, rename to u;", true},
+      {"ALTER TABLE `t` RENAME `u`;", true},
+      {"ALTER TABLE `t` ADD `x int, RENAME u;", true},
+      {"ALTER TABLE `t` ADD x int COMMENT 'rename';", true},
+      {"ALTER TABLE `t` ADD x int COMMENT '`', RENAME u;", true},
+      {"ALTER TABLE `t` ADD x int # RENAME u\n;", true},
+      {"ALTER TABLE `t` ADD `x` int", true},
+  };
+  for (const Rename& row : cases) {
+    SCOPED_TRACE(row.text);
+    const ddl::QuickAlterTarget target = ddl::quick_alter_table_target(row.text, my);
+    ASSERT_EQ(target.kind, Kind::named);
+    EXPECT_EQ(ddl::may_rename(row.text, target.last_part, my), row.may);
   }
 }
 
