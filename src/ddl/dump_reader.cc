@@ -254,6 +254,9 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
         }
         read_alter_rename(lexer_, target_, statement_);
         if (statement_.kind != LifeStatement::Kind::none) suspect();
+      } else if (at_drop_index(lexer_)) {
+        // The index it drops may be a key of any table: searches read the whole file.
+        index_->note_unsure();
       } else if (first.is("DROP") || first.is("RENAME")) {
         read_life_statement(lexer_, statement_);
         if (statement_.kind == LifeStatement::Kind::rename) {
@@ -543,6 +546,8 @@ std::optional<Table> DumpReader::find_living(std::string_view listed) {
     const Token& first = lexer_.peek();
     if (found && at_unique_index(lexer_)) {
       add_unique_index(*found, name, altered);
+    } else if (found && at_drop_index(lexer_)) {
+      drop_indexes(*found, name);
     } else if (!found && first.is("CREATE")) {
       if (!read_create_table_header(lexer_, header_) || !listed_create(false) ||
           created++ != *id) {
@@ -702,6 +707,21 @@ bool DumpReader::resolve_indexed_user_types(Table& table) {
   return true;
 }
 
+void DumpReader::drop_indexes(Table& table, const std::vector<std::string>& name) {
+  if (!read_drop_index(lexer_, index_names_, target_)) return;
+  const DialectRules& rules = lexer_.rules();
+  // MariaDB names the table, as ALTER TABLE ... DROP INDEX does; the others drop an index of
+  // whichever table has one of that name.
+  if (!target_.empty() && !same_table(target_, name, rules)) return;
+  for (const std::string& index : index_names_) {
+    if (target_.empty()) {
+      drop_index_keys(table.keys, index, rules);
+    } else {
+      drop_named_key(table.keys, index, rules);
+    }
+  }
+}
+
 void DumpReader::add_unique_index(Table& table, const std::vector<std::string>& name,
                                   std::optional<AlteredColumns>& altered, std::size_t coming) {
   if (!try_read_unique_index_start(lexer_, key_, target_) ||
@@ -731,6 +751,8 @@ std::optional<Table> DumpReader::find_from_here(std::string_view listed) {
     const Token& first = lexer_.peek();
     if (found && at_unique_index(lexer_)) {
       add_unique_index(*found, found_name, altered);
+    } else if (found && at_drop_index(lexer_)) {
+      drop_indexes(*found, found_name);
     } else if (first.is("CREATE")) {
       // A table of another name is passed over from its name on, its column list unread.
       if (!read_create_table_header(lexer_, header_) || !listable_header() ||

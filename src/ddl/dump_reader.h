@@ -180,6 +180,8 @@ class DumpReader {
   /// statements change them): an ALTER TABLE of the table, or a CREATE UNIQUE INDEX on it.
   void apply_indexed_statement(Table& table, const std::vector<std::string>& name,
                                std::optional<AlteredColumns>& altered, std::size_t coming);
+  /// Reads the DROP INDEX at the lexer and drops from `table`, named `name`, the keys it names.
+  void drop_indexes(Table& table, const std::vector<std::string>& name);
   /// Reads the CREATE UNIQUE INDEX at the lexer and, when it is on the table named `name` and
   /// makes a key, adds that to `table`, whose columns `altered` changes (made here if need be,
   /// told that at most `coming` more statements change them).
@@ -196,6 +198,7 @@ class DumpReader {
   CreateTableHeader header_;
   std::vector<std::string> target_;
   QuickAddition addition_;
+  std::vector<std::string> index_names_;
   std::string listed_;
   std::string key_;
   std::vector<IndexedPlace> places_;

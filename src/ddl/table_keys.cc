@@ -134,6 +134,30 @@ bool try_read_unique_index_start(StatementLexer& in, std::string& index_name,
   return try_read_qualified_name(in, table) && !table.empty();
 }
 
+bool at_drop_index(StatementLexer& in) { return in.peek().is("DROP") && in.peek(1).is("INDEX"); }
+
+bool read_drop_index(StatementLexer& in, std::vector<std::string>& index_names,
+                     std::vector<std::string>& table) {
+  if (!at_drop_index(in)) return false;
+  in.advance();
+  in.advance();
+  skip_words(in, {"CONCURRENTLY"});
+  skip_words(in, {"IF", "EXISTS"});
+  index_names.clear();
+  table.clear();
+  while (try_read_qualified_name(in, table) && !table.empty()) {
+    index_names.push_back(std::move(table.back()));
+    table.clear();
+    if (!in.peek().is(',')) break;
+    in.advance();
+  }
+  if (in.peek().is("ON")) {
+    in.advance();
+    if (!try_read_qualified_name(in, table)) table.clear();
+  }
+  return true;
+}
+
 std::optional<TableKey> read_unique_index_rest(StatementLexer& in, std::string index_name) {
   skip_method(in);
   if (!in.peek().is('(')) return std::nullopt;
@@ -197,6 +221,12 @@ void drop_named_key(std::vector<TableKey>& keys, std::string_view name,
     return;
   }
   std::erase_if(keys, [](const TableKey& key) { return key.name.empty(); });
+}
+
+void drop_index_keys(std::vector<TableKey>& keys, std::string_view name, const DialectRules& rules) {
+  std::erase_if(keys, [name, &rules](const TableKey& key) {
+    return !key.name.empty() && same_name(key.name, name, rules);
+  });
 }
 
 void rename_named_key(std::vector<TableKey>& keys, std::string_view from, std::string_view to,

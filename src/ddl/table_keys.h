@@ -35,6 +35,16 @@ bool at_unique_index(StatementLexer& in);
 bool try_read_unique_index_start(StatementLexer& in, std::string& index_name,
                                  std::vector<std::string>& table);
 
+/// Whether the statement at the lexer begins DROP INDEX; nothing is taken.
+bool at_drop_index(StatementLexer& in);
+
+/// Reads DROP INDEX [CONCURRENTLY] [IF EXISTS] name [, name ...] [ON table] at the start of a
+/// statement, without failing: the indexes' names (their last parts) into `index_names`, and
+/// the table that MariaDB's ON names into `table` (empty where none is named). False where
+/// the statement is something else.
+bool read_drop_index(StatementLexer& in, std::vector<std::string>& index_names,
+                     std::vector<std::string>& table);
+
 /// Reads what follows the table of a CREATE UNIQUE INDEX up to the end of the statement: the
 /// key named `index_name`, with its columns' names as written; nullopt when it is partial
 /// (WHERE), on expressions, or has no column list.
@@ -60,6 +70,10 @@ void drop_primary_key(std::vector<TableKey>& keys);
 /// Drops the keys named `name` (compared as the dialect compares names). Where no key has that
 /// name, every key without a name goes, as the server may have given it that one.
 void drop_named_key(std::vector<TableKey>& keys, std::string_view name, const DialectRules& rules);
+
+/// Drops the keys named `name` (compared as the dialect compares names), and no other: an index
+/// dropped without naming its table may be another table's.
+void drop_index_keys(std::vector<TableKey>& keys, std::string_view name, const DialectRules& rules);
 
 /// Gives the key named `from` the name `to`.
 void rename_named_key(std::vector<TableKey>& keys, std::string_view from, std::string_view to,

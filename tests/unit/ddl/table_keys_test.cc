@@ -100,6 +100,22 @@ const std::vector<KeyCase>& key_cases() {
        "ALTER TABLE t ADD COLUMN z int UNIQUE, ADD UNIQUE KEY zb (z, b);\n"
        "ALTER TABLE t DROP COLUMN z;\nCREATE UNIQUE INDEX ki ON t (id);\n",
        "t", {"primary (b, id)", "unique kaa (aa)", "unique (aa)", "unique ki (id)"}},
+      // DROP INDEX: by its name alone, any table's; MariaDB's names the table
+      {"a dropped unique index is no key; one of the name on no key drops nothing",
+       servers::postgresql_rules(),
+       "CREATE TABLE t (a integer NOT NULL, b integer NOT NULL, c integer NOT NULL UNIQUE);\n"
+       "CREATE UNIQUE INDEX ta ON t (a);\nCREATE UNIQUE INDEX tb ON public.t (b);\n"
+       "DROP INDEX IF EXISTS public.tb, other_idx CASCADE;\nDROP INDEX CONCURRENTLY ta;\n",
+       "t", {"unique (c)"}},
+      {"sqlite: DROP INDEX of the table's index", servers::sqlite_rules(),
+       "CREATE TABLE t (a INTEGER NOT NULL, b INTEGER NOT NULL);\n"
+       "CREATE UNIQUE INDEX ta ON t (a);\nCREATE UNIQUE INDEX tb ON t (b);\nDROP INDEX ta;\n",
+       "t", {"unique tb (b)"}},
+      {"mariadb: DROP INDEX ... ON another table leaves the keys", servers::mariadb_rules(),
+       "CREATE TABLE t (a int NOT NULL, b int NOT NULL, UNIQUE KEY ka (a), UNIQUE KEY kb (b));\n"
+       "CREATE TABLE u (a int NOT NULL, UNIQUE KEY ka (a));\n"
+       "DROP INDEX ka ON u;\nDROP INDEX `KB` ON `t`;\n",
+       "t", {"unique ka (a)"}},
       {"a second table of the name makes nothing: the first keeps its keys", servers::sqlite_rules(),
        "CREATE TABLE t (a INTEGER PRIMARY KEY);\nCREATE TABLE t (b TEXT);\n"
        "CREATE UNIQUE INDEX tb ON t (b);\n",
