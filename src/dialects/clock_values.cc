@@ -122,9 +122,31 @@ std::size_t zone_start(std::string_view text) {
 
 Verdict read_time(std::string_view text, const TimeRules& rules);
 
-// [-]H..HHH:MM[:SS[.fraction]] of a span to 838:59:59 either way.
+Verdict read_long_time(std::string_view text, const TimeRules& rules);
+
+// D HH[:MM[:SS[.fraction]]], the sign taken off: D days (up to two digits), one blank and two
+// digits of hours of a day, which the server reads as D * 24 + HH hours. (It takes more: two
+// blanks, an hour of 24; not one digit of hours alone.)
+Verdict read_days_and_time(std::string_view text, std::size_t space, const TimeRules& rules) {
+  const int days = digits_value(text, 0, space);
+  if (space < 1 || space > 2 || days < 0) return Verdict::bad_form;
+  const std::string_view rest = text.substr(space + 1);
+  const std::size_t colon = rest.find(':');
+  const std::size_t hour_digits = colon == std::string_view::npos ? rest.size() : colon;
+  const int hours = digits_value(rest, 0, hour_digits);
+  if (hour_digits != 2 || hours < 0) return Verdict::bad_form;
+  if (hours > 23) return Verdict::bad_value;
+  const std::string span = std::to_string(days * 24 + hours) +
+                           (colon == std::string_view::npos ? ":00" : std::string(rest.substr(colon)));
+  return read_long_time(span, rules);
+}
+
+// [-]H..HHH:MM[:SS[.fraction]] of a span to 838:59:59 either way, or [-]D HH[:MM[:SS]].
 Verdict read_long_time(std::string_view text, const TimeRules& rules) {
   if (!text.empty() && text[0] == '-') text.remove_prefix(1);
+  if (const std::size_t space = text.find(' '); space != std::string_view::npos) {
+    return read_days_and_time(text, space, rules);
+  }
   const std::size_t colon = text.find(':');
   if (colon == std::string_view::npos || colon < 1 || colon > 3) return Verdict::bad_form;
   const int hours = digits_value(text, 0, colon);
@@ -173,7 +195,8 @@ Verdict read_time(std::string_view text, const TimeRules& rules) {
 }
 
 std::string time_form(const TimeRules& rules) {
-  std::string form = rules.long_hours ? "[-]HHH:MM, [-]HHH:MM:SS" : "HH:MM, HH:MM:SS";
+  std::string form =
+      rules.long_hours ? "[-]HHH:MM, [-]HHH:MM:SS, [-]D HH:MM:SS" : "HH:MM, HH:MM:SS";
   if (rules.second_digits > 0)
     form += " or HH:MM:SS." + std::string(static_cast<std::size_t>(rules.second_digits), 'f');
   if (rules.zone) form += ", then optionally a zone Z, +HH or +HH:MM";

@@ -565,6 +565,11 @@ TEST(CheckAnswer, DatesAndTimesAreIsoAndRealAndQuotedAsTyped) {
       {my, clock, "-838:59:59", lit("'-838:59:59'")},
       {my, clock, "839:00:00", no("is not a time of day that time keeps: -838:59:59 to 838:59:59")},
       {my, clock, "838:59:60", no("is not a time of day that")},
+      {my, clock, "34 22:59:59", lit("'34 22:59:59'")},  // days and hours: 838:59:59
+      {my, clock, "-1 02:30", lit("'-1 02:30'")},
+      {my, clock, "34 23:00:00", no("-838:59:59 to 838:59:59")},
+      {my, clock, "1 2:00:00", no("[-]D HH:MM:SS")},
+      {pg, clock, "1 02:00:00", no("is not a time")},
       {lite, clock, "24:00:00", no("is not a time of day")},
       {all, clock, "12:60", no("is not a time of day that")},
       {all, clock, "12:00:60", no("is not a time of day that")},
