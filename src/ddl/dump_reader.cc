@@ -411,6 +411,10 @@ void DumpReader::follow_lives(TableLife& life, std::vector<std::string>* names,
       try_read_qualified_name(lexer_, target_);
       continue;
     }
+    if (at_unique_index(lexer_)) {
+      try_read_unique_index_start(lexer_, key_, target_);  // as the listing pass reads it too
+      continue;
+    }
     if (lexer_.peek().is("CREATE")) {
       if (!read_create_table_header(lexer_, header_) || !listed_create(note_broken)) {
         continue;
