@@ -128,8 +128,9 @@ Verdict read_long_time(std::string_view text, const TimeRules& rules);
 // digits of hours of a day, which the server reads as D * 24 + HH hours. (It takes more: two
 // blanks, an hour of 24; not one digit of hours alone.)
 Verdict read_days_and_time(std::string_view text, std::size_t space, const TimeRules& rules) {
+  if (space < 1 || space > 2) return Verdict::bad_form;
   const int days = digits_value(text, 0, space);
-  if (space < 1 || space > 2 || days < 0) return Verdict::bad_form;
+  if (days < 0) return Verdict::bad_form;
   const std::string_view rest = text.substr(space + 1);
   const std::size_t colon = rest.find(':');
   const std::size_t hour_digits = colon == std::string_view::npos ? rest.size() : colon;
