@@ -12,7 +12,8 @@ namespace {
 
 // The value of the `count` digits at `at`, or -1 when they are not all digits.
 int digits_value(std::string_view text, std::size_t at, std::size_t count) {
-  if (text.size() < at + count) return -1;
+  // More than nine digits are more than any part of a date or time holds, and than an int.
+  if (text.size() < at + count || count > 9) return -1;
   int value = 0;
   for (std::size_t i = at; i < at + count; ++i) {
     if (!is_digit(text[i])) return -1;
@@ -134,8 +135,9 @@ Verdict read_days_and_time(std::string_view text, std::size_t space, const TimeR
   const std::string_view rest = text.substr(space + 1);
   const std::size_t colon = rest.find(':');
   const std::size_t hour_digits = colon == std::string_view::npos ? rest.size() : colon;
+  if (hour_digits != 2) return Verdict::bad_form;
   const int hours = digits_value(rest, 0, hour_digits);
-  if (hour_digits != 2 || hours < 0) return Verdict::bad_form;
+  if (hours < 0) return Verdict::bad_form;
   if (hours > 23) return Verdict::bad_value;
   const std::string span = std::to_string(days * 24 + hours) +
                            (colon == std::string_view::npos ? ":00" : std::string(rest.substr(colon)));

@@ -570,6 +570,7 @@ TEST(CheckAnswer, DatesAndTimesAreIsoAndRealAndQuotedAsTyped) {
       {my, clock, "34 23:00:00", no("-838:59:59 to 838:59:59")},
       {my, clock, "1 2:00:00", no("[-]D HH:MM:SS")},
       {my, clock, "12345678901234567890 01:00:00", no("[-]D HH:MM:SS")},
+      {my, clock, "9 99999999999999999999", no("[-]D HH:MM:SS")},
       {pg, clock, "1 02:00:00", no("is not a time")},
       {lite, clock, "24:00:00", no("is not a time of day")},
       {all, clock, "12:60", no("is not a time of day that")},
