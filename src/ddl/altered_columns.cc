@@ -95,21 +95,23 @@ void AlteredColumns::unlink(Slot slot) {
   (next == none ? last_ : previous_[next]) = previous;
 }
 
-void AlteredColumns::add_first(Column column) {
-  make_chain();
+AlteredColumns::Slot AlteredColumns::store(Column column) {
   const Slot slot = take_slot();
   columns_[slot] = std::move(column);
-  link_after(none, slot);
   names_.add(slot);
+  return slot;
+}
+
+void AlteredColumns::add_first(Column column) {
+  make_chain();
+  link_after(none, store(std::move(column)));
   in_slot_order_ = false;
 }
 
 void AlteredColumns::add_after(Slot after, Column column) {
   if (!chained_ && (after == none || after + 1 == columns_.size())) {
     // Behind the last column of a vector still in order, it stays in order without a chain.
-    const Slot slot = take_slot();
-    columns_[slot] = std::move(column);
-    names_.add(slot);
+    store(std::move(column));
     return;
   }
   make_chain();
@@ -117,10 +119,7 @@ void AlteredColumns::add_after(Slot after, Column column) {
   // Behind the last column, a new slot keeps the vector in order (a free one is there only
   // after a drop, which ended that order anyway).
   if (after != last_) in_slot_order_ = false;
-  const Slot slot = take_slot();
-  columns_[slot] = std::move(column);
-  link_after(after, slot);
-  names_.add(slot);
+  link_after(after, store(std::move(column)));
 }
 
 void AlteredColumns::replace(Slot slot, Column column) {

@@ -54,6 +54,8 @@ class AlteredColumns {
 
  private:
   Slot take_slot();
+  /// Puts `column` into a slot of its own, found by its name, not yet in the order.
+  Slot store(Column column);
   void make_chain();
   void link_after(Slot after, Slot slot);
   void unlink(Slot slot);

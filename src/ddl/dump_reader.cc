@@ -651,24 +651,28 @@ bool DumpReader::apply_indexed_alters(Table& table, const std::vector<std::strin
   return sure;
 }
 
+AlteredColumns& DumpReader::altering(Table& table, std::optional<AlteredColumns>& altered,
+                                     std::size_t coming) const {
+  if (!altered) {
+    altered.emplace(table.columns, lexer_.rules());
+    altered->expect_statements(coming);
+  }
+  return *altered;
+}
+
 void DumpReader::apply_indexed_statement(Table& table, const std::vector<std::string>& name,
                                          std::optional<AlteredColumns>& altered,
                                          std::size_t coming) {
   const DialectRules& rules = lexer_.rules();
-  const auto alter = [&]() -> AlteredColumns& {
-    if (!altered) {
-      altered.emplace(table.columns, rules);
-      altered->expect_statements(coming);
-    }
-    return *altered;
-  };
   // A column added in the commonest shape is read from the read buffer, the rest by tokens.
   if (lexer_.plain_delimiter() && quick_addition(lexer_.statement_text(), rules, addition_)) {
-    if (same_table(addition_.target, name, rules)) add_quick_addition(alter(), addition_);
+    if (same_table(addition_.target, name, rules)) {
+      add_quick_addition(altering(table, altered, coming), addition_);
+    }
   } else if (at_unique_index(lexer_)) {
     add_unique_index(table, name, altered, coming);
   } else if (read_alter_table_target(lexer_, target_) && same_table(target_, name, rules)) {
-    apply_alter_table(lexer_, alter(), table.keys);
+    apply_alter_table(lexer_, altering(table, altered, coming), table.keys);
   }
 }
 
@@ -734,13 +738,10 @@ void DumpReader::add_unique_index(Table& table, const std::vector<std::string>& 
   }
   std::optional<TableKey> key = read_unique_index_rest(lexer_, key_);
   if (!key) return;
-  if (!altered) {
-    altered.emplace(table.columns, lexer_.rules());
-    altered->expect_statements(coming);
-  }
-  const auto find = [&altered](std::string_view column) -> const Column* {
-    const AlteredColumns::Slot found = altered->find(column);
-    return found == AlteredColumns::none ? nullptr : &(*altered)[found];
+  AlteredColumns& columns = altering(table, altered, coming);
+  const auto find = [&columns](std::string_view column) -> const Column* {
+    const AlteredColumns::Slot found = columns.find(column);
+    return found == AlteredColumns::none ? nullptr : &columns[found];
   };
   if (name_key_columns(*key, find)) add_key(table.keys, std::move(*key));
 }

@@ -180,6 +180,10 @@ class DumpReader {
   /// statements change them): an ALTER TABLE of the table, or a CREATE UNIQUE INDEX on it.
   void apply_indexed_statement(Table& table, const std::vector<std::string>& name,
                                std::optional<AlteredColumns>& altered, std::size_t coming);
+  /// The changes to the columns of `table`, made first when there are none yet (told that at
+  /// most `coming` more statements change them).
+  AlteredColumns& altering(Table& table, std::optional<AlteredColumns>& altered,
+                           std::size_t coming) const;
   /// Reads the DROP INDEX at the lexer and drops from `table`, named `name`, the keys it names.
   void drop_indexes(Table& table, const std::vector<std::string>& name);
   /// Reads the CREATE UNIQUE INDEX at the lexer and, when it is on the table named `name` and

@@ -149,20 +149,23 @@ std::string written(const Token& token) {
   return text;
 }
 
-namespace {
-
 bool is_word_start(char c) {
   const auto u = static_cast<unsigned char>(c);
   return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u >= 0x80;
 }
 
+bool is_word_char(char c) { return is_word_start(c) || (c >= '0' && c <= '9') || c == '$'; }
+
+bool is_white_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+namespace {
+
 ByteSet word_chars() {
   ByteSet set;
   for (int c = 0; c < 256; ++c) {
-    const auto ch = static_cast<char>(c);
-    if (is_word_start(ch) || (ch >= '0' && ch <= '9') || ch == '$') {
-      set.add(static_cast<unsigned char>(c));
-    }
+    if (is_word_char(static_cast<char>(c))) set.add(static_cast<unsigned char>(c));
   }
   return set;
 }
@@ -241,17 +244,20 @@ QuickToken QuickTokens::next() {
   return {};
 }
 
+void put_quick_name_part(const QuickToken& token, const DialectRules& rules, std::string& part) {
+  part.assign(token.text);
+  if (token.kind == QuickToken::Kind::word && rules.folds_to_lower) {
+    for (char& c : part) c = ascii_lower(c);
+  }
+}
+
 bool read_quick_name(QuickTokens& in, QuickToken& token, const DialectRules& rules,
                      std::vector<std::string>& name) {
   std::size_t count = 0;
   for (;;) {
     if (!token.names()) return false;
     if (name.size() <= count) name.resize(count + 1);
-    std::string& part = name[count++];
-    part.assign(token.text);
-    if (token.kind == QuickToken::Kind::word && rules.folds_to_lower) {
-      for (char& c : part) c = ascii_lower(c);
-    }
+    put_quick_name_part(token, rules, name[count++]);
     token = in.next();
     if (token.kind != QuickToken::Kind::dot) break;
     token = in.next();

@@ -51,6 +51,12 @@ std::string joined_name(const std::vector<std::string>& parts, const DialectRule
 /// The text of `token` as it would be written back: quotes doubled inside a quoted name or string.
 std::string written(const Token& token);
 
+/// The characters that the quick tokens read as a word's first, as the rest of a word, and as
+/// white space between tokens, as the lexer reads them.
+bool is_word_start(char c);
+bool is_word_char(char c);
+bool is_white_space(char c);
+
 /// One token of the common shapes of a statement's start, as the read buffer shows it.
 struct QuickToken {
   /// `open` is "("; `unsure` is where the lexer might make another token, or the text ends.
@@ -66,6 +72,10 @@ struct QuickToken {
 };
 
 class QuickTokens;
+
+/// The part of a name that `token` (a word or a quoted name) gives, as the server stores it,
+/// into `part`, whose room is used again.
+void put_quick_name_part(const QuickToken& token, const DialectRules& rules, std::string& part);
 
 /// Reads a name of parts parted by dots, `token` its first token, into `name` (its room used
 /// again), each part as the server stores it; `token` is then the token after the name. False

@@ -20,7 +20,7 @@ class Rest {
   void fail() { failed_ = true; }
 
   void skip_blanks() {
-    while (at_ < text_.size() && is_blank(text_[at_])) ++at_;
+    while (at_ < text_.size() && is_white_space(text_[at_])) ++at_;
   }
   // Whether the next character is `c`, taking it if so.
   bool take(char c) {
@@ -61,19 +61,10 @@ class Rest {
   }
   // What ends a word or a literal here: a blank or the ";" (left untaken).
   void expect_separator() {
-    if (at_ >= text_.size() || (!is_blank(text_[at_]) && text_[at_] != ';')) failed_ = true;
+    if (at_ >= text_.size() || (!is_white_space(text_[at_]) && text_[at_] != ';')) failed_ = true;
   }
 
  private:
-  static bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-  }
-  static bool is_word_start(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u >= 0x80;
-  }
-  static bool is_word_char(char c) { return is_word_start(c) || is_digit(c) || c == '$'; }
-
   // Longer ones go to the tokens, which keep only the start of a long default.
   static constexpr std::size_t longest_literal = 64;
 
@@ -96,13 +87,6 @@ bool is_special_word(std::string_view word) {
     if (equals_ignoring_case(word, special)) return true;
   }
   return false;
-}
-
-void put_name(QuickToken token, const DialectRules& rules, std::string& name) {
-  name.assign(token.text);
-  if (token.kind == QuickToken::Kind::word && rules.folds_to_lower) {
-    for (char& c : name) c = ascii_lower(c);
-  }
 }
 
 // ALTER TABLE [ONLY] name ADD COLUMN: the target into `added`, and the column's name token.
@@ -188,7 +172,7 @@ bool quick_addition(std::string_view text, const DialectRules& rules, QuickAddit
   if (!read_head(in, rules, added, name)) return false;
   Column& column = added.column;
   column = Column{};
-  put_name(name, rules, column.name);
+  put_quick_name_part(name, rules, column.name);
   Rest rest(text, in.at());
   read_type(rest, rules, added);
   if (rest.failed()) return false;

@@ -213,17 +213,14 @@ void drop_primary_key(std::vector<TableKey>& keys) {
 
 void drop_named_key(std::vector<TableKey>& keys, std::string_view name,
                     const DialectRules& rules) {
-  const auto named = [name, &rules](const TableKey& key) {
-    return !key.name.empty() && same_name(key.name, name, rules);
-  };
-  if (std::any_of(keys.begin(), keys.end(), named)) {
-    std::erase_if(keys, named);
-    return;
-  }
+  const std::size_t before = keys.size();
+  drop_index_keys(keys, name, rules);
+  if (keys.size() != before) return;
   std::erase_if(keys, [](const TableKey& key) { return key.name.empty(); });
 }
 
-void drop_index_keys(std::vector<TableKey>& keys, std::string_view name, const DialectRules& rules) {
+void drop_index_keys(std::vector<TableKey>& keys, std::string_view name,
+                     const DialectRules& rules) {
   std::erase_if(keys, [name, &rules](const TableKey& key) {
     return !key.name.empty() && same_name(key.name, name, rules);
   });

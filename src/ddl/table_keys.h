@@ -73,7 +73,8 @@ void drop_named_key(std::vector<TableKey>& keys, std::string_view name, const Di
 
 /// Drops the keys named `name` (compared as the dialect compares names), and no other: an index
 /// dropped without naming its table may be another table's.
-void drop_index_keys(std::vector<TableKey>& keys, std::string_view name, const DialectRules& rules);
+void drop_index_keys(std::vector<TableKey>& keys, std::string_view name,
+                     const DialectRules& rules);
 
 /// Gives the key named `from` the name `to`.
 void rename_named_key(std::vector<TableKey>& keys, std::string_view from, std::string_view to,
