@@ -87,9 +87,7 @@ std::optional<std::string> Console::next_line(std::string_view prompt, Completio
   }
   print(prompt);
   flush();
-  // Only reading happens from here on, which a Ctrl-C may cut short; one that came while the
-  // prompt went out counts too.
-  const InterruptibleWait waiting;
+  // One that came while the prompt went out counts too.
   throw_if_interrupted();
   std::string line;
   bool read_any = false;

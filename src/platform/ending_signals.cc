@@ -1,5 +1,8 @@
 #include "platform/ending_signals.h"
 
+#include <poll.h>
+
+#include <cerrno>
 #include <initializer_list>
 
 namespace tablewright {
@@ -11,13 +14,13 @@ volatile std::sig_atomic_t interrupt_noted = 0;
 
 void note_interrupt(int /*signal*/) { interrupt_noted = 1; }
 
-// The noting action; `restart`: a call that the signal meets is made again, as if it had not
-// come, so that no write to the screen or to a file fails because of it.
-struct sigaction noting(bool restart) {
+// The noting action: a call that the signal meets is made again, as if it had not come, so
+// that no write to the screen or to a file fails because of it.
+struct sigaction noting() {
   struct sigaction action {};
   action.sa_handler = note_interrupt;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = restart ? SA_RESTART : 0;
+  action.sa_flags = SA_RESTART;
   return action;
 }
 
@@ -44,7 +47,7 @@ InterruptCaught::InterruptCaught() {
     return;
   }
   interrupt_noted = 0;
-  const struct sigaction action = noting(true);
+  const struct sigaction action = noting();
   catching_ = catching = sigaction(SIGINT, &action, &previous_) == 0;
 }
 
@@ -61,16 +64,20 @@ bool InterruptCaught::release() {
   return noted;
 }
 
-InterruptibleWait::InterruptibleWait() {
-  if (!catching) return;
-  const struct sigaction action = noting(false);
-  changed_ = sigaction(SIGINT, &action, nullptr) == 0;
-}
-
-InterruptibleWait::~InterruptibleWait() {
-  if (!changed_ || !catching) return;
-  const struct sigaction action = noting(true);
-  sigaction(SIGINT, &action, nullptr);
+bool await_input(int fd) {
+  sigset_t interrupt;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &interrupt, &previous);
+  pollfd waiting{fd, POLLIN, 0};
+  // SIGINT comes through only inside ppoll, so one that came before it is seen here first.
+  while (interrupt_noted == 0) {
+    if (::ppoll(&waiting, 1, nullptr, &previous) >= 0 || errno != EINTR) break;
+  }
+  const bool noted = interrupt_noted != 0;
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return !noted;
 }
 
 void throw_if_interrupted() {

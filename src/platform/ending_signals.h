@@ -31,8 +31,8 @@ class Interrupted : public std::exception {
 /// ignored stays ignored), a SIGINT is noted instead: the console's next read, or the one that
 /// waits for input then, throws `Interrupted`. The other ending signals keep their ways, and so
 /// does `EndingSignalsHeld`: a SIGINT held while a statement is written is noted once it is
-/// whole. Calls that the signal meets on the way are made again, as if it had not come; only a
-/// wait under `InterruptibleWait` returns early.
+/// whole. Calls that the signal meets on the way are made again, as if it had not come; only
+/// `await_input` returns early.
 class InterruptCaught {
  public:
   InterruptCaught();
@@ -50,19 +50,12 @@ class InterruptCaught {
   bool catching_ = false;
 };
 
-/// While it lives, a SIGINT that an `InterruptCaught` notes also ends a read that waits for
-/// input (it fails with EINTR), instead of letting it wait on. For reads alone: a write that the
-/// signal cut short would fail. Nothing where no `InterruptCaught` is catching.
-class InterruptibleWait {
- public:
-  InterruptibleWait();
-  InterruptibleWait(const InterruptibleWait&) = delete;
-  InterruptibleWait& operator=(const InterruptibleWait&) = delete;
-  ~InterruptibleWait();
-
- private:
-  bool changed_ = false;
-};
+/// Waits until `fd` has something to read (input, its end, or an error that the read then
+/// reports) and says true, or says false once an `InterruptCaught` has noted a SIGINT, which
+/// stays noted. A SIGINT that came before the wait began counts as much as one during it, so
+/// that no read waits for input after a Ctrl-C. Other signals that come meanwhile leave it
+/// waiting.
+bool await_input(int fd);
 
 /// Throws `Interrupted` when an `InterruptCaught` has noted a SIGINT that was not thrown yet.
 void throw_if_interrupted();

@@ -1,5 +1,6 @@
 #include "platform/line_editor.h"
 
+#include "platform/ending_signals.h"
 #include "platform/standard_input.h"
 
 #include <histedit.h>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <cwchar>
 #include <string>
@@ -63,6 +65,7 @@ class LineEditor final : public LineSource {
     el_set(editline_, EL_EDITOR, "emacs");
     // A signal that ends the run mid-line leaves the terminal as it was found.
     el_set(editline_, EL_SIGNAL, 1);
+    el_wset(editline_, EL_GETCFN, &LineEditor::read_char);
     el_set(editline_, EL_PROMPT, &LineEditor::prompt_text);
     el_set(editline_, EL_HIST, ::history, history_);
     // The wide form keeps the names as given; the narrow one copies them and never frees them.
@@ -117,6 +120,7 @@ class LineEditor final : public LineSource {
         completions_ = nullptr;
         return std::nullopt;
       }
+      throw_if_interrupted();
       wait_after_read_error(in_fd_, error);
     }
   }
@@ -128,6 +132,52 @@ class LineEditor final : public LineSource {
   }
 
   static char* prompt_text(EditLine* editline) { return of(editline).prompt_.data(); }
+
+  static int read_char(EditLine* editline, wchar_t* typed) {
+    return of(editline).next_char(typed);
+  }
+
+  // The editor's reading of one typed character: 1 with the character, 0 at the end of the
+  // input, -1 with errno on a read error, and -1 with EINTR once a Ctrl-C is noted, also one
+  // that came before the read began (the editor's own reader would then wait for a key).
+  int next_char(wchar_t* typed) const {
+    std::string bytes;  // a character's bytes so far
+    for (;;) {
+      if (!await_input(in_fd_)) {
+        errno = EINTR;
+        return -1;
+      }
+      char byte = 0;
+      const ssize_t got = ::read(in_fd_, &byte, 1);
+      if (got == 0) return 0;
+      if (got < 0) {
+        if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+        return -1;
+      }
+      bytes.push_back(byte);
+      if (decode(bytes, typed)) return 1;
+    }
+  }
+
+  // Whether `bytes` make a character by the locale, as the editor's own reader decodes them: a
+  // byte that begins none is dropped, and a sequence that goes wrong is dropped up to its last
+  // byte, which may begin the next character.
+  static bool decode(std::string& bytes, wchar_t* typed) {
+    for (;;) {
+      std::mbstate_t state{};
+      const std::size_t size = std::mbrtowc(typed, bytes.data(), bytes.size(), &state);
+      if (size == static_cast<std::size_t>(-2)) {
+        if (bytes.size() >= MB_LEN_MAX) bytes.clear();
+        return false;
+      }
+      if (size != static_cast<std::size_t>(-1)) return true;
+      if (bytes.size() == 1) {
+        bytes.clear();
+        return false;
+      }
+      bytes.erase(0, bytes.size() - 1);
+    }
+  }
 
   static unsigned char complete(EditLine* editline, int /*ch*/) {
     // Nothing may be thrown back through the editor's C frames.

@@ -99,7 +99,19 @@ class Terminal:
                 raise Timeout()
 
     def type(self, keys):
+        """Types `keys` once the program reads the keyboard. With the line editor that is when it
+        has taken the terminal out of line mode: keys typed earlier would meet the terminal's
+        own line editing (Ctrl-D there ends a line instead of reaching the editor)."""
+        if keys and self.output == self.fd:
+            self._wait_for_key_mode()
         os.write(self.fd, keys)
+
+    def _wait_for_key_mode(self):
+        deadline = time.monotonic() + self.timeout
+        while termios.tcgetattr(self.fd)[3] & termios.ICANON:
+            if time.monotonic() > deadline:
+                raise Timeout()
+            time.sleep(0.001)
 
     def finish(self):
         """Waits for the program to end; returns its exit status."""

@@ -1,19 +1,25 @@
 #include "platform/ending_signals.h"
 
 #include "platform/console.h"
+#include "platform/line_editor.h"
 #include "scripted_console.h"
 
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <pty.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace tablewright {
 namespace {
@@ -111,6 +117,76 @@ TEST(InterruptCaught, ASigintEndsAReadThatWaitsForAnAnswer) {
   std::fclose(out);
   std::fclose(err);
 }
+
+// Writes `keys` to `fd` after a while unless stopped first: a wait that should have ended at
+// once then ends anyway, and the test fails instead of hanging.
+class LateKeys {
+ public:
+  LateKeys(int fd, std::string keys)
+      : typist_([this, fd, keys = std::move(keys)] {
+          std::unique_lock lock(mutex_);
+          if (!stopped_.wait_for(lock, std::chrono::seconds(3), [this] { return stop_; })) {
+            EXPECT_EQ(::write(fd, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+          }
+        }) {}
+  LateKeys(const LateKeys&) = delete;
+  LateKeys& operator=(const LateKeys&) = delete;
+  ~LateKeys() {
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    stopped_.notify_one();
+    typist_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable stopped_;
+  bool stop_ = false;
+  std::thread typist_;
+};
+
+TEST(InterruptCaught, ASigintNotedBeforeAWaitForInputEndsItAtOnce) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  {
+    InterruptCaught caught;
+    const LateKeys late(ends[1], "x");
+    std::raise(SIGINT);
+    EXPECT_FALSE(await_input(ends[0]));
+    EXPECT_THROW(throw_if_interrupted(), Interrupted);
+  }
+  // Without a SIGINT the wait ends with the input.
+  ASSERT_EQ(::write(ends[1], "y", 1), 1);
+  EXPECT_TRUE(await_input(ends[0]));
+  ::close(ends[0]);
+  ::close(ends[1]);
+}
+
+#ifdef TABLEWRIGHT_LINE_EDITOR
+TEST(InterruptCaught, ASigintNotedBeforeTheLineEditorReadsEndsItsLine) {
+  int terminal = -1;
+  int typist = -1;
+  ASSERT_EQ(::openpty(&typist, &terminal, nullptr, nullptr, nullptr), 0);
+  std::FILE* in = ::fdopen(terminal, "r");
+  std::FILE* out = ::fdopen(::dup(terminal), "w");
+  ASSERT_TRUE(in != nullptr && out != nullptr);
+  {
+    const std::unique_ptr<LineSource> editor = open_line_editor(in, out, out);
+    ASSERT_NE(editor, nullptr);
+    InterruptCaught caught;
+    const LateKeys late(typist, "typed\r");
+    // Noted after the question's own check, before the editor reads a key.
+    std::raise(SIGINT);
+    EXPECT_THROW(editor->read_line("> ", nullptr, true), Interrupted);
+    EXPECT_FALSE(caught.release());
+  }
+  std::fclose(in);
+  std::fclose(out);
+  ::close(typist);
+}
+#endif
 
 // A line editor stand-in in whose reading a SIGINT comes, and which then lets a line through.
 class InterruptedSource : public LineSource {
