@@ -424,7 +424,7 @@ QuickAlterTarget quick_alter_table_target(std::string_view text, const DialectRu
     token = in.next();
   }
   if (token.kind == Kind::unsure) return unsure;  // perhaps "*", or a comment before a dot
-  QuickAlterTarget target{QuickAlterTarget::Kind::named, last, false};
+  QuickAlterTarget target{QuickAlterTarget::Kind::named, last, false, token.is("RENAME")};
   // OWNER TO, then anything but a symbol, then the end.
   if (!token.is("OWNER")) return target;
   token = in.next();

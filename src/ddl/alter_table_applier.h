@@ -37,6 +37,7 @@ struct QuickAlterTarget {
   enum class Kind { unsure, none, named } kind = Kind::unsure;
   std::string_view last_part;  ///< named: the last part of the name, as the text holds it
   bool owner_only = false;     ///< named: all that follows is OWNER TO a name
+  bool renames_first = false;  ///< named: the first action is RENAME
 };
 
 /// Reads the start of a statement that ends at ";" from its text as the read buffer holds it

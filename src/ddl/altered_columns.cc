@@ -95,20 +95,20 @@ void AlteredColumns::unlink(Slot slot) {
   (next == none ? last_ : previous_[next]) = previous;
 }
 
-AlteredColumns::Slot AlteredColumns::store(Column column) {
+AlteredColumns::Slot AlteredColumns::store(Column&& column) {
   const Slot slot = take_slot();
   columns_[slot] = std::move(column);
   names_.add(slot);
   return slot;
 }
 
-void AlteredColumns::add_first(Column column) {
+void AlteredColumns::add_first(Column&& column) {
   make_chain();
   link_after(none, store(std::move(column)));
   in_slot_order_ = false;
 }
 
-void AlteredColumns::add_after(Slot after, Column column) {
+void AlteredColumns::add_after(Slot after, Column&& column) {
   if (!chained_ && (after == none || after + 1 == columns_.size())) {
     // Behind the last column of a vector still in order, it stays in order without a chain.
     store(std::move(column));
@@ -122,7 +122,7 @@ void AlteredColumns::add_after(Slot after, Column column) {
   link_after(after, store(std::move(column)));
 }
 
-void AlteredColumns::replace(Slot slot, Column column) {
+void AlteredColumns::replace(Slot slot, Column&& column) {
   names_.remove(slot);
   columns_[slot] = std::move(column);
   names_.add(slot);

@@ -32,11 +32,11 @@ class AlteredColumns {
   Column& operator[](Slot slot) { return columns_[slot]; }
 
   /// Puts `column` before all the others.
-  void add_first(Column column);
+  void add_first(Column&& column);
   /// Puts `column` right behind the column at `after`, or behind all when that is `none`.
-  void add_after(Slot after, Column column);
+  void add_after(Slot after, Column&& column);
   /// Puts `column` in place of the column at `slot`.
-  void replace(Slot slot, Column column);
+  void replace(Slot slot, Column&& column);
   /// Gives the column at `slot` the name `name`.
   void rename(Slot slot, std::string name);
   /// Takes the column at `slot` out of the table; its slot may be used again.
@@ -55,7 +55,7 @@ class AlteredColumns {
  private:
   Slot take_slot();
   /// Puts `column` into a slot of its own, found by its name, not yet in the order.
-  Slot store(Column column);
+  Slot store(Column&& column);
   void make_chain();
   void link_after(Slot after, Slot slot);
   void unlink(Slot slot);

@@ -475,7 +475,7 @@ bool DumpReader::quick_statement() {
   const QuickAlterTarget target = quick_alter_table_target(text, lexer_.rules());
   if (target.kind == QuickAlterTarget::Kind::unsure) return false;
   if (target.kind == QuickAlterTarget::Kind::named &&
-      may_rename(text, target.last_part, lexer_.rules())) {
+      may_rename(text, target, lexer_.rules())) {
     return false;
   }
   if (target.kind == QuickAlterTarget::Kind::named && !target.owner_only) {

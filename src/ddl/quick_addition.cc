@@ -5,6 +5,8 @@
 #include "platform/ascii_text.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace tablewright::ddl {
@@ -75,15 +77,32 @@ class Rest {
 
 // The words that, where a type would begin or go on, the tokens read as something else: the
 // column options, and the words that qualify a type.
+constexpr std::array<std::string_view, 42> special_words = {
+    "CONSTRAINT", "NOT", "NULL", "DEFAULT", "PRIMARY", "UNIQUE", "CHECK", "REFERENCES",
+    "COLLATE", "GENERATED", "AS", "AUTO_INCREMENT", "AUTOINCREMENT", "COMMENT", "ON",
+    "INVISIBLE", "VISIBLE", "KEY", "CHARSET", "COLUMN_FORMAT", "STORAGE", "COMPRESSION",
+    "COMPRESSED", "ENGINE_ATTRIBUTE", "REF_SYSTEM_ID", "DEFERRABLE", "INITIALLY", "FIRST",
+    "AFTER", "USING", "CHARACTER", "WITH", "WITHOUT", "SERIAL", "UNSIGNED", "SIGNED",
+    "ZEROFILL", "BINARY", "ASCII", "UNICODE", "BYTE", "ARRAY"};
+
+// Bit n of the entry of a letter: a special word of n characters begins with it.
+std::array<std::uint32_t, 26> special_word_lengths() {
+  std::array<std::uint32_t, 26> lengths{};
+  for (const std::string_view word : special_words) {
+    lengths[static_cast<std::size_t>(word[0] - 'A')] |= std::uint32_t{1} << word.size();
+  }
+  return lengths;
+}
+
 bool is_special_word(std::string_view word) {
-  static constexpr std::array<std::string_view, 42> words = {
-      "CONSTRAINT", "NOT", "NULL", "DEFAULT", "PRIMARY", "UNIQUE", "CHECK", "REFERENCES",
-      "COLLATE", "GENERATED", "AS", "AUTO_INCREMENT", "AUTOINCREMENT", "COMMENT", "ON",
-      "INVISIBLE", "VISIBLE", "KEY", "CHARSET", "COLUMN_FORMAT", "STORAGE", "COMPRESSION",
-      "COMPRESSED", "ENGINE_ATTRIBUTE", "REF_SYSTEM_ID", "DEFERRABLE", "INITIALLY", "FIRST",
-      "AFTER", "USING", "CHARACTER", "WITH", "WITHOUT", "SERIAL", "UNSIGNED", "SIGNED",
-      "ZEROFILL", "BINARY", "ASCII", "UNICODE", "BYTE", "ARRAY"};
-  for (const std::string_view special : words) {
+  // Most type words are none of them, which their first letter and length tell at once.
+  static const std::array<std::uint32_t, 26> lengths = special_word_lengths();
+  const char first = ascii_upper(word.front());
+  if (first < 'A' || first > 'Z' || word.size() >= 32 ||
+      (lengths[static_cast<std::size_t>(first - 'A')] >> word.size() & 1U) == 0) {
+    return false;
+  }
+  for (const std::string_view special : special_words) {
     if (equals_ignoring_case(word, special)) return true;
   }
   return false;

@@ -3,9 +3,13 @@
 #include "ddl/alter_table_applier.h"
 #include "ddl/parse_support.h"
 #include "platform/ascii_text.h"
+#include "platform/byte_set.h"
 #include "platform/fatal_error.h"
 #include "platform/text_hash.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 namespace tablewright::ddl {
@@ -133,49 +137,48 @@ namespace {
 bool mentions_rename(std::string_view text) {
   // One pass: strings without escapes, as pg_dump's nextval('...'), are common,
   // so an even number of single quotes before it, and nothing else that quotes or comments,
-  // puts it outside them. Only an "r" can begin RENAME.
+  // puts it outside them. Only an "r" can begin RENAME. The characters that matter are found
+  // 64 at a time.
   static constexpr std::string_view rename = "rename";
+  static const ByteSet stops = byte_set(";'`\"$#[\\-/rR");
   std::size_t quotes = 0;
   bool renames = false;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const char c = text[at];
-    switch (c) {
-      case ';':
+  std::size_t block = 0;
+  while (block < text.size()) {
+    std::size_t next = block + std::min<std::size_t>(64, text.size() - block);
+    for (std::uint64_t found = members(text.substr(block), stops); found != 0;
+         found &= found - 1) {
+      const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(found));
+      const char c = text[at];
+      if (c == ';') {
         if (quotes % 2 == 0) return renames;
-        break;
-      case '\'': ++quotes; break;
-      case '`': {
+      } else if (c == '\'') {
+        ++quotes;
+      } else if (c == '`') {
         // A name in backticks holds no escape, and no keyword (a doubled backtick is two
         // names side by side here, which reads the same). Outside a string only.
-        if (quotes % 2 != 0) break;
+        if (quotes % 2 != 0) continue;
         const std::size_t close = text.find('`', at + 1);
         if (close == std::string_view::npos) return true;
-        at = close;
+        next = close + 1;
         break;
-      }
-      case '"': case '$': case '#': case '[': case '\\': return true;
-      case '-': case '/':
+      } else if (c == '-' || c == '/') {
         if (at + 1 < text.size() && text[at + 1] == (c == '-' ? '-' : '*')) return true;
-        break;
-      case 'r': case 'R':
-        renames = renames ||
-                  equals_ignoring_case(text.substr(at, rename.size()), rename);
-        break;
-      default: break;
+      } else if (c == 'r' || c == 'R') {
+        renames = renames || equals_ignoring_case(text.substr(at, rename.size()), rename);
+      } else {
+        return true;  // a quote, a comment or an escape that this pass does not follow
+      }
     }
+    block = next;
   }
   return true;  // its end is not in the text
 }
 
 }  // namespace
 
-bool may_rename(std::string_view text, std::string_view last_part, const DialectRules& rules) {
-  // The first action stands right after the target, behind its closing quote if it has one.
-  std::size_t after = static_cast<std::size_t>(last_part.data() - text.data()) + last_part.size();
-  if (after < text.size() && (text[after] == '"' || text[after] == '`')) ++after;
-  const QuickToken first = QuickTokens(text.substr(after), rules).next();
-  if (first.kind == QuickToken::Kind::unsure || first.is("RENAME")) return true;
-  return rules.rename_among_actions && mentions_rename(text);
+bool may_rename(std::string_view text, const QuickAlterTarget& target, const DialectRules& rules) {
+  return target.renames_first || (rules.rename_among_actions && mentions_rename(text));
 }
 
 bool quick_drop_table(std::string_view text, const DialectRules& rules,

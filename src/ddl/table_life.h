@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ddl/alter_table_applier.h"
 #include "ddl/dialect_rules.h"
 #include "ddl/statement_lexer.h"
 
@@ -40,10 +41,10 @@ void read_alter_rename(StatementLexer& in, const std::vector<std::string>& targe
                        LifeStatement& life);
 
 /// Whether the text of an ALTER TABLE that ends at ";", as the read buffer holds it, may rename
-/// its table, where `last_part` is the last part of its target's name within the text: its
-/// first action is RENAME, or, where RENAME may follow other actions, the text shows no end
-/// without a quote or comment before it, or a RENAME before it.
-bool may_rename(std::string_view text, std::string_view last_part, const DialectRules& rules);
+/// its table, where `target` is what the text shows of its start (a named target): its first
+/// action is RENAME, or, where RENAME may follow other actions, the text shows no end without a
+/// quote or comment before it, or a RENAME before it.
+bool may_rename(std::string_view text, const QuickAlterTarget& target, const DialectRules& rules);
 
 /// The name a table renamed from `from` to `to` gets: `to`, in the schema of `from` when `to`
 /// names none.

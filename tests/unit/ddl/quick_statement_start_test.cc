@@ -347,12 +347,28 @@ TEST(QuickAlterTarget, TellsWhenTheTextMayRenameTheTable) {
       {"ALTER TABLE `t` ADD x int COMMENT '`', RENAME u;", true},
       {"ALTER TABLE `t` ADD x int # RENAME u\n;", true},
       {"ALTER TABLE `t` ADD `x` int", true},
+      // The characters are looked at 64 at a time: what crosses from one block to the next.
+      {"ALTER TABLE `t` ADD `" + std::string(70, 'x') + "` int, RENAME `u`;", true},
+      {"ALTER TABLE `t` ADD `" + std::string(60, 'x') + "rename` int;", false},
+      {"ALTER TABLE `t` ADD x int COMMENT '" + std::string(80, 'a') + "';\nALTER TABLE u RENAME v;",
+       false},
+      {"ALTER TABLE `t` ADD x int COMMENT '" + std::string(80, 'a') + ";', RENAME u;", true},
   };
   for (const Rename& row : cases) {
     SCOPED_TRACE(row.text);
     const ddl::QuickAlterTarget target = ddl::quick_alter_table_target(row.text, my);
     ASSERT_EQ(target.kind, Kind::named);
-    EXPECT_EQ(ddl::may_rename(row.text, target.last_part, my), row.may);
+    EXPECT_EQ(ddl::may_rename(row.text, target, my), row.may);
+  }
+  // Where RENAME can only be the first action, nothing after it is looked at.
+  for (const Rename& row : std::vector<Rename>{{"ALTER TABLE t RENAME TO u;", true},
+                                               {"ALTER TABLE ONLY s.t rename to u;", true},
+                                               {"ALTER TABLE t ADD c int, RENAME TO u;", false},
+                                               {"ALTER TABLE t OWNER TO rename;", false}}) {
+    SCOPED_TRACE(row.text);
+    const ddl::QuickAlterTarget target = ddl::quick_alter_table_target(row.text, pg);
+    ASSERT_EQ(target.kind, Kind::named);
+    EXPECT_EQ(ddl::may_rename(row.text, target, pg), row.may);
   }
 }
 
