@@ -336,6 +336,14 @@ bool quick_create_table_header(std::string_view text, const DialectRules& rules,
   return true;
 }
 
+bool quick_passed_create(std::string_view text, const DialectRules& rules) {
+  QuickTokens in(text, rules);
+  if (!in.next().is("CREATE")) return false;
+  // The listing reads no more of it through the tokens than these two words.
+  const QuickToken kind = in.next();
+  return kind.is("SEQUENCE") || kind.is("INDEX");
+}
+
 Table table_named(const std::vector<std::string>& name) {
   Table table;
   table.name = name.back();

@@ -55,6 +55,12 @@ bool read_select_into(StatementLexer& in, std::vector<std::string>& name);
 bool quick_create_table_header(std::string_view text, const DialectRules& rules,
                                CreateTableHeader& header);
 
+/// Whether a statement that ends at ";", from its text as the read buffer holds it (perhaps cut
+/// short), is a CREATE SEQUENCE or a CREATE INDEX (not UNIQUE), its two words shown as the
+/// tokens would read them: such a statement makes no table, key or type, and ends at its first
+/// delimiter, so that the listing passes over it. False where it cannot tell.
+bool quick_passed_create(std::string_view text, const DialectRules& rules);
+
 /// The table the header names: its schema (the qualifier next to the name) and name.
 Table table_named(const std::vector<std::string>& name);
 

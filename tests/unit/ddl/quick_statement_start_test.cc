@@ -5,7 +5,9 @@
 #include "ddl/quick_addition.h"
 #include "ddl/statement_lexer.h"
 #include "ddl/table_life.h"
+#include "ddl/table_keys.h"
 #include "ddl/table_model.h"
+#include "ddl/user_types.h"
 #include "dump_reading.h"
 #include "platform/fatal_error.h"
 #include "platform/text_file.h"
@@ -324,6 +326,55 @@ TEST(QuickAddition, AddsWhatTheTokensAddOrNothing) {
       SCOPED_TRACE(cut);
       const std::string_view shorter = std::string_view(addition.text).substr(0, cut);
       EXPECT_FALSE(added_by_text(addition.dialect, shorter, by_text, text_target));
+    }
+  }
+}
+
+// What the listing does with a CREATE statement through the tokens: "passed" where it is no
+// table, key or type, "read" where it reads it, "fails" where the run ends.
+std::string create_by_tokens(const ddl::DialectRules& dialect, const std::string& text) {
+  const auto file = TextReader::from_text(text);
+  ddl::StatementLexer lexer(*file, dialect, "dump.sql");
+  EXPECT_TRUE(lexer.next_statement());
+  try {
+    if (ddl::at_user_type(lexer) || ddl::at_unique_index(lexer)) return "read";
+    ddl::CreateTableHeader header;
+    if (ddl::read_create_table_header(lexer, header)) return "read";
+    lexer.skip_statement();
+  } catch (const FatalError&) {
+    return "fails";
+  }
+  return "passed";
+}
+
+// A CREATE that the text alone lets the listing pass over is one that the tokens pass over.
+TEST(QuickPassedCreate, PassesOverOnlyWhatTheTokensPassOver) {
+  struct Create {
+    const ddl::DialectRules& dialect;
+    std::string text;
+    bool quick;
+  };
+  const std::vector<Create> creates = {
+      {pg, "CREATE SEQUENCE public.t_id_seq\n    START WITH 1\n    CACHE 1;", true},
+      {pg, "CREATE INDEX t_a ON public.t USING btree (a);", true},
+      {my, "create index `i` on `t` (`a`);", true},
+      {lite, "CREATE INDEX IF NOT EXISTS i ON t(a);", true},
+      {pg, "CREATE SEQUENCE s\x01;", true},  // read by the fast skip, as the tokens do
+      {pg, "CREATE UNIQUE INDEX i ON t (a);", false},
+      {pg, "CREATE TABLE t (a int);", false},
+      {pg, "CREATE TYPE e AS ENUM ('a');", false},
+      {pg, "CREATE OR REPLACE FUNCTION f() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1; END;",
+       false},
+      {pg, "CREATE SEQUENCES s;", false},
+      {pg, "CREATE/**/SEQUENCE s;", false},
+      {pg, "CREATE SEQUENCE/**/s;", false},
+      {pg, "CREATE \"SEQUENCE\" s;", false},
+  };
+  for (const Create& create : creates) {
+    SCOPED_TRACE(create.text);
+    EXPECT_EQ(ddl::quick_passed_create(create.text, create.dialect), create.quick);
+    if (create.quick) {
+      EXPECT_EQ(create_by_tokens(create.dialect, create.text), "passed");
     }
   }
 }
