@@ -83,6 +83,9 @@ program=$!
 exec 3>answers
 printf 't\\n\\nx\\n' >&3
 until grep -qs 'Are you done' screen; do sleep 0.01; done
+# The file system's clock moves in steps of some milliseconds: the change comes at a later step
+# than the dating of the file, so that its change time tells it.
+sleep 0.05
 %s
 touch -d '1 minute ago' s.sql
 printf 'n\\nt\\n1\\nx\\n\\nn\\nv\\n4\\ny\\n' >&3

@@ -63,6 +63,9 @@ program=$!
 exec 3>answers
 cat before >&3
 until [ "$(grep -c 'CHANGE_AT' screen)" -ge COUNT ]; do sleep 0.01; done
+# The file system's clock moves in steps of some milliseconds: the change comes at a later step
+# than the dating of the file, so that its change time tells it.
+sleep 0.05
 CHANGE
 cat after >&3
 exec 3>&-
