@@ -5,6 +5,7 @@
 #include "platform/fatal_error.h"
 #include "platform/utf8.h"
 
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -660,8 +661,55 @@ void StatementLexer::read_number(Token& token) {
   }
 }
 
+namespace {
+
+// Bit i: whether an odd number of the bits 0 to i of `bits` are set.
+constexpr std::uint64_t prefix_parity(std::uint64_t bits) {
+  for (unsigned shift = 1; shift < 64; shift *= 2) bits ^= bits << shift;
+  return bits;
+}
+
+}  // namespace
+
+void StatementLexer::pass_name_blocks() {
+  // A name in backticks ends at the next backtick (a doubled one reads as a name closed and
+  // another opened), so that the characters inside names are those behind an odd number of
+  // backticks. Up to the first other stop outside them, nothing needs a look of its own.
+  static constexpr std::size_t block_size = 64;
+  static const ByteSet backticks = byte_set("`");
+  const std::string_view text = cursor_.buffered();
+  std::size_t passed = 0;     // the blocks before it hold no stop but names
+  std::size_t name_open = 0;  // where the name that is open at `passed` begins
+  bool in_name = false;
+  bool closed_last = false;  // the block before ended with a closing backtick
+  while (text.size() - passed >= block_size) {
+    const std::string_view block = text.substr(passed, block_size);
+    const std::uint64_t ticks = members(block, backticks);
+    std::uint64_t inside = prefix_parity(ticks);  // the opening backtick and what follows it
+    if (in_name) inside = ~inside;
+    if (const std::uint64_t others = members(block, fast_stop_) & ~ticks & ~inside; others != 0) {
+      cursor_.take_buffered(passed + static_cast<std::size_t>(std::countr_zero(others)));
+      return;
+    }
+    // A backtick right behind a closing one doubles it: the name it seems to open goes on.
+    const std::uint64_t closings = ticks & ~inside;
+    const std::uint64_t openings =
+        ticks & inside & ~(closings << 1 | (closed_last ? 1U : 0U));
+    if (openings != 0) {
+      name_open = passed + static_cast<std::size_t>(63 - std::countl_zero(openings));
+    }
+    in_name = (inside >> 63) != 0;
+    closed_last = (closings >> 63) != 0;
+    passed += block_size;
+  }
+  // A name still open is read by the scans, which go on past what is buffered; so is one that
+  // closed at the last character passed, which a backtick after it may double.
+  cursor_.take_buffered(in_name || closed_last ? name_open : passed);
+}
+
 void StatementLexer::skip_fast() {
   for (;;) {
+    if (rules_.backtick_names) pass_name_blocks();
     const int c = cursor_.scan_until(fast_stop_);
     if (c == end_of_file) {
       finished_ = true;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -319,6 +320,86 @@ TEST(StatementLexer, ReadsCommentsBetweenStatementsAlikeWhereverAReadEnds) {
       reader.list_tables([&names](const std::string& name) { names.push_back(name); });
       EXPECT_EQ(names, test.names);
     }
+  }
+  std::remove(path.c_str());
+}
+
+// MariaDB's column lists are passed over 64 characters at a time where their only stops are
+// names in backticks: names that run across blocks and across the ends of reads, stops of every
+// kind inside names and outside them, doubled backticks, and names that hide statements.
+TEST(StatementLexer, PassesOverNamesInBackticksAlikeWhereverABlockOrAReadEnds) {
+  const std::string long_name = std::string(150, 'n');
+  const std::vector<Skipped> cases = {
+      {my, "CREATE TABLE `a` (\n  `" + long_name + "` int(11) DEFAULT NULL,\n"
+           "  `x;CREATE TABLE no1 (y int);--` int DEFAULT -1,\n"
+           "  `q``;CREATE TABLE no2 (z int);` int,\n  `'` int, `\"` int, `#` int, `/*` int\n"
+           ") ENGINE=InnoDB;\nCREATE TABLE `b` (`y` int);\n",
+       {"a", "b"}},
+      {my, "CREATE TABLE `c` (\n  -- `CREATE TABLE no1 (x int);\n  `d` int COMMENT 'it`s; `',\n"
+           "  # `\n  `e` int /* ` */, `" + long_name + "``" + long_name + "` int\n);\n"
+           "CREATE TABLE `f;` (`g` int);CREATE TABLE h (`" + std::string(64, ';') + "` int);",
+       {"c", "f;", "h"}},
+  };
+  const std::string path = ::testing::TempDir() + "names_in_backticks.sql";
+  for (const Skipped& test : cases) {
+    SCOPED_TRACE(test.dump);
+    ASSERT_EQ(listed(test.dialect, test.dump), test.names);
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << test.dump;
+    }
+    for (const std::size_t piece : {1, 3, 7, 63, 64, 65, 100, 129}) {
+      SCOPED_TRACE(piece);
+      const auto file = TextReader::open(path, piece);
+      ASSERT_NE(file, nullptr);
+      ddl::DumpReader reader(*file, test.dialect, "dump.sql");
+      Names names;
+      reader.list_tables([&names](const std::string& name) { names.push_back(name); });
+      EXPECT_EQ(names, test.names);
+    }
+  }
+  std::remove(path.c_str());
+  EXPECT_EQ(failure_of(my, "CREATE TABLE `t` (\n  `" + long_name + " int\n);\n"),
+            "dump.sql:2:3: expected ` to end the name that begins here\n");
+}
+
+// The same on made-up dumps: the listing, or the failure, is that of reading one byte at a
+// time, where no block of 64 characters is ever at hand.
+TEST(StatementLexer, PassesOverNamesInBackticksAsReadingByteByByteDoes) {
+  const std::vector<std::string> pieces = {"`", "``", ";", "'", "\"", "-- ", "--", "/*", "*/", "#",
+                                           "\n", "\\", "a", "  ", "(", ")", "x int, ", "`",
+                                           std::string(40, 'w'), "CREATE TABLE t (x int);\n"};
+  const std::string path = ::testing::TempDir() + "made_up_names.sql";
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1664525U + 1013904223U;
+    return seed >> 8;
+  };
+  const auto outcome = [](const ddl::DialectRules& rules, TextReader& file) {
+    std::string seen;
+    try {
+      ddl::DumpReader reader(file, rules, "dump.sql");
+      reader.list_tables([&seen](const std::string& name) { seen += name + ","; });
+    } catch (const FatalError& error) {
+      seen += error.what();
+    }
+    return seen;
+  };
+  for (int round = 0; round < 2000; ++round) {
+    std::string dump = "CREATE TABLE a (";
+    for (std::uint32_t count = 20 + next() % 60; count > 0; --count) {
+      dump += pieces[next() % pieces.size()];
+    }
+    dump += ");\nCREATE TABLE z (y int);\n";
+    SCOPED_TRACE(dump);
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << dump;
+    }
+    const auto whole = TextReader::open(path);
+    const auto by_bytes = TextReader::open(path, 1);
+    ASSERT_TRUE(whole != nullptr && by_bytes != nullptr);
+    EXPECT_EQ(outcome(my, *whole), outcome(my, *by_bytes));
   }
   std::remove(path.c_str());
 }
