@@ -671,7 +671,7 @@ constexpr std::uint64_t prefix_parity(std::uint64_t bits) {
 
 }  // namespace
 
-void StatementLexer::pass_name_blocks() {
+int StatementLexer::pass_name_blocks() {
   // A name in backticks ends at the next backtick (a doubled one reads as a name closed and
   // another opened), so that the characters inside names are those behind an odd number of
   // backticks. Up to the first other stop outside them, nothing needs a look of its own.
@@ -684,12 +684,19 @@ void StatementLexer::pass_name_blocks() {
   bool closed_last = false;  // the block before ended with a closing backtick
   while (text.size() - passed >= block_size) {
     const std::string_view block = text.substr(passed, block_size);
-    const std::uint64_t ticks = members(block, backticks);
+    const std::uint64_t stops = members(block, fast_stop_);
+    if (stops == 0) {  // plain text, or all inside the name that is open
+      closed_last = false;
+      passed += block_size;
+      continue;
+    }
+    const std::uint64_t ticks = stops & members(block, backticks);
     std::uint64_t inside = prefix_parity(ticks);  // the opening backtick and what follows it
     if (in_name) inside = ~inside;
-    if (const std::uint64_t others = members(block, fast_stop_) & ~ticks & ~inside; others != 0) {
-      cursor_.take_buffered(passed + static_cast<std::size_t>(std::countr_zero(others)));
-      return;
+    if (const std::uint64_t others = stops & ~ticks & ~inside; others != 0) {
+      const std::size_t stop = passed + static_cast<std::size_t>(std::countr_zero(others));
+      cursor_.take_buffered(stop);
+      return static_cast<unsigned char>(text[stop]);
     }
     // A backtick right behind a closing one doubles it: the name it seems to open goes on.
     const std::uint64_t closings = ticks & ~inside;
@@ -705,12 +712,13 @@ void StatementLexer::pass_name_blocks() {
   // A name still open is read by the scans, which go on past what is buffered; so is one that
   // closed at the last character passed, which a backtick after it may double.
   cursor_.take_buffered(in_name || closed_last ? name_open : passed);
+  return -1;
 }
 
 void StatementLexer::skip_fast() {
   for (;;) {
-    if (rules_.backtick_names) pass_name_blocks();
-    const int c = cursor_.scan_until(fast_stop_);
+    int c = rules_.backtick_names ? pass_name_blocks() : -1;
+    if (c < 0) c = cursor_.scan_until(fast_stop_);
     if (c == end_of_file) {
       finished_ = true;
       return;

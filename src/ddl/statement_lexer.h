@@ -123,8 +123,9 @@ class StatementLexer {
   void read_number(Token& token);
   void skip_fast();
   // Passes over the whole blocks of 64 buffered characters, from the cursor on, whose stops of
-  // the fast skip are names in backticks only.
-  void pass_name_blocks();
+  // the fast skip are names in backticks only; the stop it then stands at, or -1 where the
+  // scans are to find the next one.
+  int pass_name_blocks();
   /// Passes over the meta-commands at the cursor and the blanks and comments after each; true
   /// when one ends the statement (sends or drops it). Of a backslash before ";" or ":",
   /// which puts that character alone into the statement, only the backslash is taken.
