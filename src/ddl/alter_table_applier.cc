@@ -8,6 +8,8 @@
 #include "ddl/type_classifier.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -397,7 +399,39 @@ bool only_sets_owner(StatementLexer& in) {
          in.peek(2).kind != Token::Kind::symbol && in.peek(3).at_end();
 }
 
+namespace {
+
+// The plainest start, as dump tools write it: "ALTER TABLE ", perhaps ONLY, a name of plain
+// words parted by dots, and a first action of a word, perhaps OWNER TO a word and ";";
+// nullopt wherever the start is any other, which the tokens then read.
+std::optional<QuickAlterTarget> plain_alter_start(std::string_view text) {
+  static constexpr std::string_view start = "ALTER TABLE ";
+  if (!text.starts_with(start)) return std::nullopt;
+  PlainWords in(text, start.size() - 1);  // at the blank before the first word
+  std::string_view word = in.next_word();
+  if (equals_ignoring_case(word, "ONLY")) word = in.next_word();
+  if (word.empty() || equals_ignoring_case(word, "IF")) return std::nullopt;
+  std::string_view last = word;
+  while (in.take('.')) {
+    last = in.word_here();
+    if (last.empty()) return std::nullopt;
+  }
+  const std::string_view action = in.next_word();
+  if (action.empty()) return std::nullopt;
+  QuickAlterTarget target{QuickAlterTarget::Kind::named, last, false,
+                          equals_ignoring_case(action, "RENAME")};
+  if (!equals_ignoring_case(action, "OWNER")) return target;
+  if (!equals_ignoring_case(in.next_word(), "TO") || in.next_word().empty()) return std::nullopt;
+  in.skip_blanks();
+  if (!in.take(';')) return std::nullopt;
+  target.owner_only = true;
+  return target;
+}
+
+}  // namespace
+
 QuickAlterTarget quick_alter_table_target(std::string_view text, const DialectRules& rules) {
+  if (std::optional<QuickAlterTarget> plain = plain_alter_start(text)) return *plain;
   using Kind = QuickToken::Kind;
   const QuickAlterTarget unsure;
   QuickTokens in(text, rules);

@@ -317,8 +317,41 @@ bool read_select_into(StatementLexer& in, std::vector<std::string>& name) {
   return try_read_qualified_name(in, name);
 }
 
+namespace {
+
+// The plainest start, as dump tools write it: "CREATE TABLE ", a name of plain words parted by
+// dots, and "(", blanks before it or not; false wherever the start is any other, which the
+// tokens then read.
+bool plain_create_table_header(std::string_view text, const DialectRules& rules,
+                               CreateTableHeader& header) {
+  static constexpr std::string_view start = "CREATE TABLE ";
+  if (!text.starts_with(start)) return false;
+  PlainWords in(text, start.size() - 1);  // at the blank before the first word
+  std::string_view word = in.next_word();
+  if (word.empty() || equals_ignoring_case(word, "IF")) return false;
+  std::size_t parts = 0;
+  for (;;) {
+    if (header.name.size() <= parts) header.name.resize(parts + 1);
+    put_quick_name_part({QuickToken::Kind::word, word}, rules, header.name[parts++]);
+    if (!in.take('.')) break;
+    word = in.word_here();
+    if (word.empty()) return false;
+  }
+  in.skip_blanks();
+  if (!in.take('(')) return false;
+  header.name.resize(parts);
+  header.or_replace = false;
+  header.if_not_exists = false;
+  header.has_columns = true;
+  header.source = CreateTableHeader::Source::column_list;
+  return true;
+}
+
+}  // namespace
+
 bool quick_create_table_header(std::string_view text, const DialectRules& rules,
                                CreateTableHeader& header) {
+  if (plain_create_table_header(text, rules, header)) return true;
   QuickTokens in(text, rules);
   if (!in.next().is("CREATE") || !in.next().is("TABLE")) return false;
   QuickToken token = in.next();
@@ -337,6 +370,8 @@ bool quick_create_table_header(std::string_view text, const DialectRules& rules,
 }
 
 bool quick_passed_create(std::string_view text, const DialectRules& rules) {
+  // As the dump tools write them, told at a look.
+  if (text.starts_with("CREATE SEQUENCE ") || text.starts_with("CREATE INDEX ")) return true;
   QuickTokens in(text, rules);
   if (!in.next().is("CREATE")) return false;
   // The listing reads no more of it through the tokens than these two words.

@@ -2,6 +2,7 @@
 
 #include "platform/byte_set.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -242,6 +243,32 @@ QuickToken QuickTokens::next() {
     return {QuickToken::Kind::name, inside};
   }
   return {};
+}
+
+unsigned char PlainWords::class_of(char c) {
+  static constexpr std::array<unsigned char, 256> classes = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 128; ++c) {
+      const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+      if (letter) table[c] = starts | goes_on;
+      if ((c >= '0' && c <= '9') || c == '$') table[c] = goes_on;
+    }
+    for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
+      table[static_cast<unsigned char>(c)] = ends | blank;
+    }
+    for (const char c : {'.', '(', ';'}) table[static_cast<unsigned char>(c)] = ends;
+    return table;
+  }();
+  return classes[static_cast<unsigned char>(c)];
+}
+
+std::string_view PlainWords::word_here() {
+  const std::size_t start = at_;
+  if (at_ >= text_.size() || (class_of(text_[at_]) & starts) == 0) return {};
+  while (at_ < text_.size() && (class_of(text_[at_]) & goes_on) != 0) ++at_;
+  if (at_ >= text_.size() || at_ - start > longest_word) return {};
+  if ((class_of(text_[at_]) & ends) == 0) return {};
+  return text_.substr(start, at_ - start);
 }
 
 void put_quick_name_part(const QuickToken& token, const DialectRules& rules, std::string& part) {

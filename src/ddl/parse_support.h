@@ -83,6 +83,45 @@ void put_quick_name_part(const QuickToken& token, const DialectRules& rules, std
 bool read_quick_name(QuickTokens& in, QuickToken& token, const DialectRules& rules,
                      std::vector<std::string>& name);
 
+/// The plainest words of a statement's start, read byte by byte where the tokens would cost more
+/// than the statement: words of ASCII letters, digits, "_" and "$" (not first), which blanks
+/// part and a blank, ".", "(" or ";" ends, where the tokens read the same words. Whatever else
+/// stands, and the end of the text, gives an empty word: the tokens are then to tell.
+class PlainWords {
+ public:
+  /// Reads `text` from `at` on.
+  PlainWords(std::string_view text, std::size_t at) : text_(text), at_(at) {}
+
+  /// A word that one blank or more come before; else empty.
+  std::string_view next_word() {
+    const std::size_t before = at_;
+    skip_blanks();
+    if (at_ == before) return {};
+    return word_here();
+  }
+  /// The word that begins here; else empty.
+  std::string_view word_here();
+  /// Passes over blanks.
+  void skip_blanks() {
+    while (at_ < text_.size() && (class_of(text_[at_]) & blank) != 0) ++at_;
+  }
+  /// Whether `c` stands here, taking it if so.
+  bool take(char c) {
+    if (at_ >= text_.size() || text_[at_] != c) return false;
+    ++at_;
+    return true;
+  }
+
+ private:
+  enum : unsigned char { starts = 1, goes_on = 2, ends = 4, blank = 8 };
+  static unsigned char class_of(char c);
+  // Longer ones are left to the tokens, which may refuse them.
+  static constexpr std::size_t longest_word = 256;
+
+  std::string_view text_;
+  std::size_t at_;
+};
+
 /// The tokens of a text that the lexer would make the same way, up to the first one it might
 /// make otherwise, which is `unsure`: a word or quoted name must be followed by a blank, a dot,
 /// "(" or ";", so that no prefix (E'...', U&"...") or comment can join it; a quoted name holds

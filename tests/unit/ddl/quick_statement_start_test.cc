@@ -94,6 +94,15 @@ TEST(QuickAlterTarget, TellsWhatTheTokensTellOrNothing) {
       {pg, "ALTER TABLE t OWNER TO 'a';", "unsure"},
       {pg, "ALTER TABLE t OWNER TO a /* c */;", "unsure"},
       {pg, "ALTER TABLE t;", "t"},
+      // the plainest starts, which are read byte by byte, and those next to them
+      {pg, "ALTER TABLE a.b.c OWNER TO x\n;", "c owner"},
+      {pg, "ALTER TABLE t_1 RENAME TO u;", "t_1"},
+      {pg, "ALTER TABLE t ADD(y int);", "t"},
+      {pg, "ALTER TABLE only.x ADD y int;", "unsure"},
+      {pg, "ALTER TABLE ONLY IF ADD y int;", "if"},
+      {pg, "ALTER TABLE t OWNER TO x.y;", "t"},
+      {pg, "ALTER TABLE t OWNER  TO  x ;", "t owner"},
+      {pg, "ALTER TABLE t\xc3\xa9 ADD y int;", "t\xc3\xa9"},
       // statements that alter no table
       {pg, "ALTER;", "none"},
       {pg, "ALTER INDEX i RENAME TO j;", "none"},
@@ -175,6 +184,11 @@ TEST(QuickCreateTableHeader, TellsWhatTheTokensTellOrNothing) {
       {pg, "CREATE TABLE prénom$1 (x int);", "prénom$1 ("},
       {my, "CREATE TABLE `db`.`x y` (\n  `id` int\n) ENGINE=InnoDB;", "db.x y ("},
       {my, "CREATE TABLE T\t\r\n(x int);", "T ("},
+      // the plainest starts, which are read byte by byte, and those next to them
+      {pg, "CREATE TABLE Public.Cargo_1 (\n    id integer\n);", "public.cargo_1 ("},
+      {my, "CREATE TABLE Db.T(x int);", "Db.T ("},
+      {pg, "CREATE TABLE t . u (x int);", "t.u ("},
+      {pg, "CREATE TABLE t$ ( x int);", "t$ ("},
       // what only the tokens tell
       {pg, "CREATE TABLE t AS SELECT 1;", "unsure"},
       {pg, "CREATE TABLE t PARTITION OF p FOR VALUES IN (1);", "unsure"},
