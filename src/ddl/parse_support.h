@@ -105,6 +105,8 @@ class PlainWords {
   void skip_blanks() {
     while (at_ < text_.size() && (class_of(text_[at_]) & blank) != 0) ++at_;
   }
+  /// Where the text goes on.
+  [[nodiscard]] std::size_t at() const { return at_; }
   /// Whether `c` stands here, taking it if so.
   bool take(char c) {
     if (at_ >= text_.size() || text_[at_] != c) return false;

@@ -121,6 +121,37 @@ bool read_head(QuickTokens& in, const DialectRules& rules, QuickAddition& added,
          column.text.size() <= StatementLexer::max_token_text;
 }
 
+// The same from plain words, read byte by byte, as the dump tools write them; false wherever
+// the start is any other, which the quick tokens then read. `rest` is where the column's name
+// ends.
+bool read_plain_head(std::string_view text, const DialectRules& rules, QuickAddition& added,
+                     QuickToken& column, std::size_t& rest) {
+  static constexpr std::string_view start = "ALTER TABLE ";
+  if (!text.starts_with(start)) return false;
+  PlainWords in(text, start.size() - 1);  // at the blank before the first word
+  std::string_view word = in.next_word();
+  if (equals_ignoring_case(word, "ONLY")) word = in.next_word();
+  if (word.empty()) return false;
+  std::size_t parts = 0;
+  for (;;) {
+    if (added.target.size() <= parts) added.target.resize(parts + 1);
+    put_quick_name_part({QuickToken::Kind::word, word}, rules, added.target[parts++]);
+    if (!in.take('.')) break;
+    word = in.word_here();
+    if (word.empty()) return false;
+  }
+  added.target.resize(parts);
+  if (!equals_ignoring_case(in.next_word(), "ADD") ||
+      !equals_ignoring_case(in.next_word(), "COLUMN")) {
+    return false;
+  }
+  const std::string_view name = in.next_word();
+  if (name.empty() || equals_ignoring_case(name, "IF")) return false;
+  column = {QuickToken::Kind::word, name};
+  rest = in.at();
+  return true;
+}
+
 // The type: one word, perhaps with one or two numbers in parentheses.
 void read_type(Rest& rest, const DialectRules& rules, QuickAddition& added) {
   TypeSpelling& type = added.type;
@@ -186,13 +217,17 @@ void read_options(Rest& rest, Column& column) {
 }  // namespace
 
 bool quick_addition(std::string_view text, const DialectRules& rules, QuickAddition& added) {
-  QuickTokens in(text, rules);
   QuickToken name;
-  if (!read_head(in, rules, added, name)) return false;
+  std::size_t rest_at = 0;
+  if (!read_plain_head(text, rules, added, name, rest_at)) {
+    QuickTokens in(text, rules);
+    if (!read_head(in, rules, added, name)) return false;
+    rest_at = in.at();
+  }
   Column& column = added.column;
   column = Column{};
   put_quick_name_part(name, rules, column.name);
-  Rest rest(text, in.at());
+  Rest rest(text, rest_at);
   read_type(rest, rules, added);
   if (rest.failed()) return false;
   classify_type(added.type, rules, column);
