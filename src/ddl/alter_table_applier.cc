@@ -402,19 +402,21 @@ bool only_sets_owner(StatementLexer& in) {
 namespace {
 
 // The plainest start, as dump tools write it: "ALTER TABLE ", perhaps ONLY, a name of plain
-// words parted by dots, and a first action of a word, perhaps OWNER TO a word and ";";
+// words or quoted names parted by dots, and a first action of a word, perhaps OWNER TO a word and ";";
 // nullopt wherever the start is any other, which the tokens then read.
-std::optional<QuickAlterTarget> plain_alter_start(std::string_view text) {
+std::optional<QuickAlterTarget> plain_alter_start(std::string_view text,
+                                                  const DialectRules& rules) {
   static constexpr std::string_view start = "ALTER TABLE ";
   if (!text.starts_with(start)) return std::nullopt;
   PlainWords in(text, start.size() - 1);  // at the blank before the first word
-  std::string_view word = in.next_word();
-  if (equals_ignoring_case(word, "ONLY")) word = in.next_word();
-  if (word.empty() || equals_ignoring_case(word, "IF")) return std::nullopt;
-  std::string_view last = word;
+  QuickToken token = in.next_name(rules);
+  if (token.is("ONLY")) token = in.next_name(rules);
+  if (!token.names() || token.is("IF")) return std::nullopt;
+  std::string_view last = token.text;
   while (in.take('.')) {
-    last = in.word_here();
-    if (last.empty()) return std::nullopt;
+    token = in.name_here(rules);
+    if (!token.names()) return std::nullopt;
+    last = token.text;
   }
   const std::string_view action = in.next_word();
   if (action.empty()) return std::nullopt;
@@ -431,7 +433,7 @@ std::optional<QuickAlterTarget> plain_alter_start(std::string_view text) {
 }  // namespace
 
 QuickAlterTarget quick_alter_table_target(std::string_view text, const DialectRules& rules) {
-  if (std::optional<QuickAlterTarget> plain = plain_alter_start(text)) return *plain;
+  if (std::optional<QuickAlterTarget> plain = plain_alter_start(text, rules)) return *plain;
   using Kind = QuickToken::Kind;
   const QuickAlterTarget unsure;
   QuickTokens in(text, rules);

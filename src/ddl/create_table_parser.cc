@@ -319,27 +319,18 @@ bool read_select_into(StatementLexer& in, std::vector<std::string>& name) {
 
 namespace {
 
-// The plainest start, as dump tools write it: "CREATE TABLE ", a name of plain words parted by
-// dots, and "(", blanks before it or not; false wherever the start is any other, which the
+// The plainest start, as dump tools write it: "CREATE TABLE ", a name of plain words or quoted
+// names parted by dots, and "(", blanks before it or not; false wherever the start is any other, which the
 // tokens then read.
 bool plain_create_table_header(std::string_view text, const DialectRules& rules,
                                CreateTableHeader& header) {
   static constexpr std::string_view start = "CREATE TABLE ";
   if (!text.starts_with(start)) return false;
   PlainWords in(text, start.size() - 1);  // at the blank before the first word
-  std::string_view word = in.next_word();
-  if (word.empty() || equals_ignoring_case(word, "IF")) return false;
-  std::size_t parts = 0;
-  for (;;) {
-    if (header.name.size() <= parts) header.name.resize(parts + 1);
-    put_quick_name_part({QuickToken::Kind::word, word}, rules, header.name[parts++]);
-    if (!in.take('.')) break;
-    word = in.word_here();
-    if (word.empty()) return false;
-  }
+  const QuickToken first = in.next_name(rules);
+  if (first.is("IF") || !read_plain_name(in, first, rules, header.name)) return false;
   in.skip_blanks();
   if (!in.take('(')) return false;
-  header.name.resize(parts);
   header.or_replace = false;
   header.if_not_exists = false;
   header.has_columns = true;

@@ -271,6 +271,41 @@ std::string_view PlainWords::word_here() {
   return text_.substr(start, at_ - start);
 }
 
+QuickToken PlainWords::name_here(const DialectRules& rules) {
+  if (at_ < text_.size()) {
+    const char quote = text_[at_];
+    if ((quote == '`' && rules.backtick_names) || (quote == '"' && rules.double_quote_names)) {
+      const std::size_t close = text_.find(quote, at_ + 1);
+      if (close == std::string_view::npos || close + 1 >= text_.size()) return {};
+      const std::string_view inside = text_.substr(at_ + 1, close - at_ - 1);
+      if (quote == '"' && rules.backslash_escapes && inside.find('\\') != std::string_view::npos) {
+        return {};
+      }
+      const char after = text_[close + 1];
+      if (after == quote || (class_of(after) & ends) == 0) return {};
+      at_ = close + 1;
+      return {QuickToken::Kind::name, inside};
+    }
+  }
+  const std::string_view word = word_here();
+  if (word.empty()) return {};
+  return {QuickToken::Kind::word, word};
+}
+
+bool read_plain_name(PlainWords& in, QuickToken token, const DialectRules& rules,
+                     std::vector<std::string>& name) {
+  std::size_t count = 0;
+  for (;;) {
+    if (!token.names()) return false;
+    if (name.size() <= count) name.resize(count + 1);
+    put_quick_name_part(token, rules, name[count++]);
+    if (!in.take('.')) break;
+    token = in.name_here(rules);
+  }
+  name.resize(count);
+  return true;
+}
+
 void put_quick_name_part(const QuickToken& token, const DialectRules& rules, std::string& part) {
   part.assign(token.text);
   if (token.kind == QuickToken::Kind::word && rules.folds_to_lower) {

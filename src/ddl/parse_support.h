@@ -101,6 +101,16 @@ class PlainWords {
   }
   /// The word that begins here; else empty.
   std::string_view word_here();
+  /// A word or a name quoted as the quick tokens take it (without a doubled quote, or a
+  /// backslash where backslashes escape), that one blank or more come before; else unsure.
+  QuickToken next_name(const DialectRules& rules) {
+    const std::size_t before = at_;
+    skip_blanks();
+    if (at_ == before) return {};
+    return name_here(rules);
+  }
+  /// The same, beginning here.
+  QuickToken name_here(const DialectRules& rules);
   /// Passes over blanks.
   void skip_blanks() {
     while (at_ < text_.size() && (class_of(text_[at_]) & blank) != 0) ++at_;
@@ -123,6 +133,12 @@ class PlainWords {
   std::string_view text_;
   std::size_t at_;
 };
+
+/// Reads a name of parts parted by dots (no blanks around them), `token` its first part, into
+/// `name` (its room used again), each part as the server stores it; false where a part is no
+/// plain word or quoted name.
+bool read_plain_name(PlainWords& in, QuickToken token, const DialectRules& rules,
+                     std::vector<std::string>& name);
 
 /// The tokens of a text that the lexer would make the same way, up to the first one it might
 /// make otherwise, which is `unsure`: a word or quoted name must be followed by a blank, a dot,

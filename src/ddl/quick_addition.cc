@@ -129,25 +129,15 @@ bool read_plain_head(std::string_view text, const DialectRules& rules, QuickAddi
   static constexpr std::string_view start = "ALTER TABLE ";
   if (!text.starts_with(start)) return false;
   PlainWords in(text, start.size() - 1);  // at the blank before the first word
-  std::string_view word = in.next_word();
-  if (equals_ignoring_case(word, "ONLY")) word = in.next_word();
-  if (word.empty()) return false;
-  std::size_t parts = 0;
-  for (;;) {
-    if (added.target.size() <= parts) added.target.resize(parts + 1);
-    put_quick_name_part({QuickToken::Kind::word, word}, rules, added.target[parts++]);
-    if (!in.take('.')) break;
-    word = in.word_here();
-    if (word.empty()) return false;
-  }
-  added.target.resize(parts);
+  QuickToken token = in.next_name(rules);
+  if (token.is("ONLY")) token = in.next_name(rules);
+  if (!read_plain_name(in, token, rules, added.target)) return false;
   if (!equals_ignoring_case(in.next_word(), "ADD") ||
       !equals_ignoring_case(in.next_word(), "COLUMN")) {
     return false;
   }
-  const std::string_view name = in.next_word();
-  if (name.empty() || equals_ignoring_case(name, "IF")) return false;
-  column = {QuickToken::Kind::word, name};
+  column = in.next_name(rules);
+  if (!column.names() || column.is("IF")) return false;
   rest = in.at();
   return true;
 }

@@ -219,6 +219,18 @@ bool StatementLexer::at_line_comment() {
 
 void StatementLexer::skip_block_comment() {
   static const ByteSet stars = byte_set("*/");
+  if (!rules_.nested_comments) {
+    // Where comments do not nest, the first "*/" ends it: one search where it is buffered.
+    const std::string_view text = cursor_.buffered();
+    if (text.size() > 2) {
+      const void* end = ::memmem(text.data() + 2, text.size() - 2, "*/", 2);
+      if (end != nullptr) {
+        cursor_.take_buffered(static_cast<std::size_t>(static_cast<const char*>(end) -
+                                                       text.data()) + 2);
+        return;
+      }
+    }
+  }
   const std::uint64_t start = cursor_.offset();
   cursor_.skip(2);
   int depth = 1;

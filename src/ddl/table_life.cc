@@ -181,8 +181,31 @@ bool may_rename(std::string_view text, const QuickAlterTarget& target, const Dia
   return target.renames_first || (rules.rename_among_actions && mentions_rename(text));
 }
 
+namespace {
+
+// The plainest DROP TABLE, as dump tools write it: "DROP TABLE ", perhaps IF EXISTS, a name of
+// plain words or quoted names parted by dots, and ";"; false wherever it is any other, which
+// the quick tokens then read.
+bool plain_drop_table(std::string_view text, const DialectRules& rules,
+                      std::vector<std::string>& name) {
+  static constexpr std::string_view start = "DROP TABLE ";
+  if (!text.starts_with(start)) return false;
+  PlainWords in(text, start.size() - 1);  // at the blank before the first word
+  QuickToken token = in.next_name(rules);
+  if (token.is("IF")) {
+    if (!in.next_name(rules).is("EXISTS")) return false;
+    token = in.next_name(rules);
+  }
+  if (!read_plain_name(in, token, rules, name)) return false;
+  in.skip_blanks();
+  return in.take(';');
+}
+
+}  // namespace
+
 bool quick_drop_table(std::string_view text, const DialectRules& rules,
                       std::vector<std::string>& name) {
+  if (plain_drop_table(text, rules, name)) return true;
   QuickTokens in(text, rules);
   if (!in.next().is("DROP")) return false;
   QuickToken token = in.next();

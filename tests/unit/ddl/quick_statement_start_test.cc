@@ -344,6 +344,54 @@ TEST(QuickAddition, AddsWhatTheTokensAddOrNothing) {
   }
 }
 
+// A DROP TABLE of one table from the text alone: the name the tokens read, or nothing, also for
+// every start of the text cut short.
+TEST(QuickDropTable, TellsWhatTheTokensTellOrNothing) {
+  struct Drop {
+    const ddl::DialectRules& dialect;
+    std::string text;
+    bool quick;
+  };
+  const std::vector<Drop> drops = {
+      {my, "DROP TABLE IF EXISTS `cargo_1`;", true},
+      {my, "DROP TABLE `db`.`x y` ;", true},
+      {my, "DROP TEMPORARY TABLE t;", true},
+      {pg, "DROP TABLE public.T;", true},
+      {pg, "DROP TABLE IF EXISTS \"Mixed\".\"Case\";", true},
+      {lite, "drop table if exists main.t;", true},
+      {my, "DROP TABLE IF EXISTS `a`, `b`;", false},
+      {my, "DROP TABLE `a``b`;", false},
+      {my, "DROP TABLE \"t\";", false},
+      {pg, "DROP TABLE t CASCADE;", false},
+      {pg, "DROP TABLE IF EXISTS;", false},
+      {pg, "DROP TABLE IF t;", false},
+      {pg, "DROP TABLE t/* c */;", false},
+  };
+  const auto by_tokens = [](const ddl::DialectRules& rules, const std::string& text) {
+    const auto file = TextReader::from_text(text);
+    ddl::StatementLexer lexer(*file, rules, "dump.sql");
+    EXPECT_TRUE(lexer.next_statement());
+    ddl::LifeStatement life;
+    ddl::read_life_statement(lexer, life);
+    return life.kind == ddl::LifeStatement::Kind::drop && life.names.size() == 1
+               ? life.names.front()
+               : std::vector<std::string>{"none"};
+  };
+  for (const Drop& drop : drops) {
+    SCOPED_TRACE(drop.text);
+    std::vector<std::string> name;
+    EXPECT_EQ(ddl::quick_drop_table(drop.text, drop.dialect, name), drop.quick);
+    if (drop.quick) {
+      EXPECT_EQ(name, by_tokens(drop.dialect, drop.text));
+    }
+    for (std::size_t cut = 0; cut < drop.text.size(); ++cut) {
+      EXPECT_FALSE(ddl::quick_drop_table(std::string_view(drop.text).substr(0, cut),
+                                         drop.dialect, name))
+          << "cut at " << cut;
+    }
+  }
+}
+
 // What the listing does with a CREATE statement through the tokens: "passed" where it is no
 // table, key or type, "read" where it reads it, "fails" where the run ends.
 std::string create_by_tokens(const ddl::DialectRules& dialect, const std::string& text) {

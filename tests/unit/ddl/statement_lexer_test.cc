@@ -363,8 +363,9 @@ TEST(StatementLexer, PassesOverNamesInBackticksAlikeWhereverABlockOrAReadEnds) {
             "dump.sql:2:3: expected ` to end the name that begins here\n");
 }
 
-// The same on made-up dumps: the listing, or the failure, is that of reading one byte at a
-// time, where no block of 64 characters is ever at hand.
+// The same on made-up dumps, in each dialect, with block comments too: the listing, or the
+// failure, is that of reading one byte at a time, where no block of 64 characters, nor the end
+// of a comment, is ever at hand.
 TEST(StatementLexer, PassesOverNamesInBackticksAsReadingByteByByteDoes) {
   const std::vector<std::string> pieces = {"`", "``", ";", "'", "\"", "-- ", "--", "/*", "*/", "#",
                                            "\n", "\\", "a", "  ", "(", ")", "x int, ", "`",
@@ -396,10 +397,12 @@ TEST(StatementLexer, PassesOverNamesInBackticksAsReadingByteByByteDoes) {
       std::ofstream out(path, std::ios::binary);
       out << dump;
     }
-    const auto whole = TextReader::open(path);
-    const auto by_bytes = TextReader::open(path, 1);
-    ASSERT_TRUE(whole != nullptr && by_bytes != nullptr);
-    EXPECT_EQ(outcome(my, *whole), outcome(my, *by_bytes));
+    for (const ddl::DialectRules* rules : {&my, &lite, &pg}) {
+      const auto whole = TextReader::open(path);
+      const auto by_bytes = TextReader::open(path, 1);
+      ASSERT_TRUE(whole != nullptr && by_bytes != nullptr);
+      EXPECT_EQ(outcome(*rules, *whole), outcome(*rules, *by_bytes));
+    }
   }
   std::remove(path.c_str());
 }
