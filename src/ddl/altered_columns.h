@@ -28,6 +28,8 @@ class AlteredColumns {
 
   /// The first column in order named `name`, or `none`.
   [[nodiscard]] Slot find(std::string_view name) const;
+  /// As `ColumnNames::prefetch`, for a `find` of `name` some work later.
+  void prefetch(std::string_view name) const { names_.prefetch(name); }
   /// The column at `slot`, to be changed in anything but its name.
   Column& operator[](Slot slot) { return columns_[slot]; }
 

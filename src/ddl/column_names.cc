@@ -70,6 +70,13 @@ ColumnNames::Found ColumnNames::find(std::string_view name) const {
   return found;
 }
 
+void ColumnNames::prefetch(std::string_view name) const {
+  if (entries_.empty()) return;
+  const std::size_t at = hash(name) & (entries_.size() - 1);
+  __builtin_prefetch(&entries_[at]);
+  __builtin_prefetch(&tags_[at]);
+}
+
 void ColumnNames::reserve(std::size_t count) {
   std::size_t size = 16;
   while (size * 3 < (count + 1) * 4) size *= 2;

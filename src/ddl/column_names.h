@@ -37,6 +37,9 @@ class ColumnNames {
   void remove(Slot slot);
   /// The columns named `name`.
   [[nodiscard]] Found find(std::string_view name) const;
+  /// Has the processor fetch what a `find` of `name` looks at first, so that a find some work
+  /// later need not wait for memory.
+  void prefetch(std::string_view name) const;
 
  private:
   [[nodiscard]] std::size_t hash(std::string_view name) const;

@@ -639,6 +639,7 @@ bool DumpReader::apply_indexed_alters(Table& table, const std::vector<std::strin
                                       std::uint64_t after, std::uint64_t before) {
   put_alter_key(name.back(), key_);
   std::optional<AlteredColumns> altered;
+  addition_waits_ = false;
   const bool sure = index_->each_statement(
       IndexedStatement::alter_table, key_, alter_batch, more_places_,
       [&](const std::vector<IndexedPlace>& places, std::size_t total) {
@@ -651,7 +652,10 @@ bool DumpReader::apply_indexed_alters(Table& table, const std::vector<std::strin
         }
         return true;
       });
-  if (altered) altered->finish();
+  if (altered) {
+    add_waiting_addition(*altered);
+    altered->finish();
+  }
   return sure;
 }
 
@@ -669,15 +673,30 @@ void DumpReader::apply_indexed_statement(Table& table, const std::vector<std::st
                                          std::size_t coming) {
   const DialectRules& rules = lexer_.rules();
   // A column added in the commonest shape is read from the read buffer, the rest by tokens.
-  if (lexer_.plain_delimiter() && quick_addition(lexer_.statement_text(), rules, addition_)) {
-    if (same_table(addition_.target, name, rules)) {
-      add_quick_addition(altering(table, altered, coming), addition_);
+  QuickAddition& added = additions_[reading_];
+  if (lexer_.plain_delimiter() && quick_addition(lexer_.statement_text(), rules, added)) {
+    if (same_table(added.target, name, rules)) {
+      AlteredColumns& columns = altering(table, altered, coming);
+      columns.prefetch(added.column.name);
+      add_waiting_addition(columns);
+      reading_ ^= 1;  // the column just read waits now
+      addition_waits_ = true;
     }
-  } else if (at_unique_index(lexer_)) {
+    return;
+  }
+  // Anything else changes the columns after the one that waits.
+  if (altered) add_waiting_addition(*altered);
+  if (at_unique_index(lexer_)) {
     add_unique_index(table, name, altered, coming);
   } else if (read_alter_table_target(lexer_, target_) && same_table(target_, name, rules)) {
     apply_alter_table(lexer_, altering(table, altered, coming), table.keys);
   }
+}
+
+void DumpReader::add_waiting_addition(AlteredColumns& columns) {
+  if (!addition_waits_) return;
+  addition_waits_ = false;
+  add_quick_addition(columns, additions_[reading_ ^ 1]);
 }
 
 bool DumpReader::find_indexed_type(const std::string& name, bool composite, UserType& type,

@@ -12,6 +12,8 @@
 #include "ddl/virtual_tables.h"
 #include "platform/text_file.h"
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -180,6 +182,8 @@ class DumpReader {
   /// statements change them): an ALTER TABLE of the table, or a CREATE UNIQUE INDEX on it.
   void apply_indexed_statement(Table& table, const std::vector<std::string>& name,
                                std::optional<AlteredColumns>& altered, std::size_t coming);
+  /// Puts the column that waits into `columns`, if one does.
+  void add_waiting_addition(AlteredColumns& columns);
   /// The changes to the columns of `table`, made first when there are none yet (told that at
   /// most `coming` more statements change them).
   AlteredColumns& altering(Table& table, std::optional<AlteredColumns>& altered,
@@ -201,7 +205,12 @@ class DumpReader {
   // Room used again for every statement, so that passing over a table allocates nothing.
   CreateTableHeader header_;
   std::vector<std::string> target_;
-  QuickAddition addition_;
+  // The added columns of two statements in turn: the one read last, and the one before, which
+  // waits to be put into the table until the next statement has been read, by when the
+  // processor has fetched what its look-up needs.
+  std::array<QuickAddition, 2> additions_;
+  std::size_t reading_ = 0;  // which of them the next statement is read into
+  bool addition_waits_ = false;
   std::vector<std::string> index_names_;
   std::string listed_;
   std::string key_;

@@ -132,6 +132,18 @@ std::vector<Input> inputs() {
        "ALTER TABLE s.t * ADD d int;\nALTER TABLE \"s\".t OWNER TO x, ADD e int;\n"
        "ALTER TABLE s.t OWNER TO x /* c */;\nAlter Table s.t Add f int;\n",
        {}},
+      // added columns, each put into the table after the next statement is read, between
+      // other changes of the same columns: a name added twice, dropped, renamed, a key
+      {"added in turn", servers::postgresql_rules(),
+       "CREATE TABLE t (a int);\nALTER TABLE t ADD COLUMN b int;\n"
+       "ALTER TABLE t ADD COLUMN b text;\nALTER TABLE t ADD COLUMN c int;\n"
+       "ALTER TABLE t DROP COLUMN c;\n"
+       "ALTER TABLE t ADD COLUMN c text;\nALTER TABLE u ADD COLUMN x int;\n"
+       "ALTER TABLE t ADD COLUMN d int NOT NULL;\nCREATE UNIQUE INDEX i ON t (d);\n"
+       "ALTER TABLE t ADD COLUMN e int;\nALTER TABLE t RENAME COLUMN e TO f;\n"
+       "ALTER TABLE t ADD COLUMN e int;\nCREATE TABLE u (y int);\n"
+       "ALTER TABLE u ADD COLUMN y int;\n",
+       {}},
       // statements under another delimiter are searched for by reading the file
       {"delimiter", servers::mariadb_rules(),
        "CREATE TABLE t (a int);\nDELIMITER ;;\nCREATE TABLE u (b int);;\n"
