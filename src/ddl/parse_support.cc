@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <optional>
 
 namespace tablewright::ddl {
 
@@ -292,20 +293,6 @@ QuickToken PlainWords::name_here(const DialectRules& rules) {
   return {QuickToken::Kind::word, word};
 }
 
-bool read_plain_name(PlainWords& in, QuickToken token, const DialectRules& rules,
-                     std::vector<std::string>& name) {
-  std::size_t count = 0;
-  for (;;) {
-    if (!token.names()) return false;
-    if (name.size() <= count) name.resize(count + 1);
-    put_quick_name_part(token, rules, name[count++]);
-    if (!in.take('.')) break;
-    token = in.name_here(rules);
-  }
-  name.resize(count);
-  return true;
-}
-
 void put_quick_name_part(const QuickToken& token, const DialectRules& rules, std::string& part) {
   part.assign(token.text);
   if (token.kind == QuickToken::Kind::word && rules.folds_to_lower) {
@@ -313,19 +300,45 @@ void put_quick_name_part(const QuickToken& token, const DialectRules& rules, std
   }
 }
 
-bool read_quick_name(QuickTokens& in, QuickToken& token, const DialectRules& rules,
-                     std::vector<std::string>& name) {
+namespace {
+
+// The parts of a name, `token` its first, into `name` (its room used again), each as the
+// server stores it; `after` gives the part after a dot, or nullopt where the name ends. False
+// where a part is no name.
+template <class After>
+bool put_name_parts(QuickToken token, const DialectRules& rules, std::vector<std::string>& name,
+                    After after) {
   std::size_t count = 0;
   for (;;) {
     if (!token.names()) return false;
     if (name.size() <= count) name.resize(count + 1);
     put_quick_name_part(token, rules, name[count++]);
-    token = in.next();
-    if (token.kind != QuickToken::Kind::dot) break;
-    token = in.next();
+    const std::optional<QuickToken> next = after();
+    if (!next) break;
+    token = *next;
   }
   name.resize(count);
   return true;
+}
+
+}  // namespace
+
+bool read_quick_name(QuickTokens& in, QuickToken& token, const DialectRules& rules,
+                     std::vector<std::string>& name) {
+  return put_name_parts(token, rules, name, [&in, &token]() -> std::optional<QuickToken> {
+    token = in.next();
+    if (token.kind != QuickToken::Kind::dot) return std::nullopt;
+    token = in.next();
+    return token;
+  });
+}
+
+bool read_plain_name(PlainWords& in, QuickToken token, const DialectRules& rules,
+                     std::vector<std::string>& name) {
+  return put_name_parts(token, rules, name, [&in, &rules]() -> std::optional<QuickToken> {
+    if (!in.take('.')) return std::nullopt;
+    return in.name_here(rules);
+  });
 }
 
 }  // namespace tablewright::ddl

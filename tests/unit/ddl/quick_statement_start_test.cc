@@ -61,6 +61,13 @@ struct Shape {
   std::string quick;  // what the text alone tells: the tokens' answer, or "unsure"
 };
 
+// A statement and whether the text alone tells what it is.
+struct Told {
+  const ddl::DialectRules& dialect;
+  std::string text;
+  bool quick;
+};
+
 // Wherever the text alone tells, it tells what the tokens do, and for every start of the text
 // cut short (as a read buffer cuts it) it tells that or nothing.
 TEST(QuickAlterTarget, TellsWhatTheTokensTellOrNothing) {
@@ -260,16 +267,10 @@ bool added_by_text(const ddl::DialectRules& dialect, std::string_view text,
   return true;
 }
 
-struct Addition {
-  const ddl::DialectRules& dialect;
-  std::string text;
-  bool quick;  // whether the text alone tells
-};
-
 // Wherever the text alone reads an added column, the table comes out as the tokens make it,
 // to the last detail of the column, also when the text is cut short.
 TEST(QuickAddition, AddsWhatTheTokensAddOrNothing) {
-  const std::vector<Addition> additions = {
+  const std::vector<Told> additions = {
       // the shapes that dumps of many added columns repeat
       {my, "ALTER TABLE `t` ADD COLUMN `c0` int(11) DEFAULT NULL;", true},
       {pg, "ALTER TABLE public.t ADD COLUMN c0 integer;", true},
@@ -319,7 +320,7 @@ TEST(QuickAddition, AddsWhatTheTokensAddOrNothing) {
       {pg, "ALTER TABLE t ADD COLUMN c int DEFAULT 1.;", false},
       {pg, "ALTER TABLE t ADD COLUMN c numeric(1,2,3);", false},
   };
-  for (const Addition& addition : additions) {
+  for (const Told& addition : additions) {
     SCOPED_TRACE(addition.text);
     std::vector<std::string> tokens_target;
     const std::vector<ddl::Column> by_tokens = added_by_tokens(addition.dialect, addition.text,
@@ -347,12 +348,7 @@ TEST(QuickAddition, AddsWhatTheTokensAddOrNothing) {
 // A DROP TABLE of one table from the text alone: the name the tokens read, or nothing, also for
 // every start of the text cut short.
 TEST(QuickDropTable, TellsWhatTheTokensTellOrNothing) {
-  struct Drop {
-    const ddl::DialectRules& dialect;
-    std::string text;
-    bool quick;
-  };
-  const std::vector<Drop> drops = {
+  const std::vector<Told> drops = {
       {my, "DROP TABLE IF EXISTS `cargo_1`;", true},
       {my, "DROP TABLE `db`.`x y` ;", true},
       {my, "DROP TEMPORARY TABLE t;", true},
@@ -377,7 +373,7 @@ TEST(QuickDropTable, TellsWhatTheTokensTellOrNothing) {
                ? life.names.front()
                : std::vector<std::string>{"none"};
   };
-  for (const Drop& drop : drops) {
+  for (const Told& drop : drops) {
     SCOPED_TRACE(drop.text);
     std::vector<std::string> name;
     EXPECT_EQ(ddl::quick_drop_table(drop.text, drop.dialect, name), drop.quick);
@@ -411,12 +407,7 @@ std::string create_by_tokens(const ddl::DialectRules& dialect, const std::string
 
 // A CREATE that the text alone lets the listing pass over is one that the tokens pass over.
 TEST(QuickPassedCreate, PassesOverOnlyWhatTheTokensPassOver) {
-  struct Create {
-    const ddl::DialectRules& dialect;
-    std::string text;
-    bool quick;
-  };
-  const std::vector<Create> creates = {
+  const std::vector<Told> creates = {
       {pg, "CREATE SEQUENCE public.t_id_seq\n    START WITH 1\n    CACHE 1;", true},
       {pg, "CREATE INDEX t_a ON public.t USING btree (a);", true},
       {my, "create index `i` on `t` (`a`);", true},
@@ -432,7 +423,7 @@ TEST(QuickPassedCreate, PassesOverOnlyWhatTheTokensPassOver) {
       {pg, "CREATE SEQUENCE/**/s;", false},
       {pg, "CREATE \"SEQUENCE\" s;", false},
   };
-  for (const Create& create : creates) {
+  for (const Told& create : creates) {
     SCOPED_TRACE(create.text);
     EXPECT_EQ(ddl::quick_passed_create(create.text, create.dialect), create.quick);
     if (create.quick) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,31 @@ TEST(StatementLexer, KeepsLongQuotedTextWholeWhenItCloses) {
   }
 }
 
+// Each case's listing, read in memory, and from a file read `pieces` bytes at a time for each
+// of `pieces`, which puts the ends of reads everywhere.
+void expect_listing_wherever_reads_end(const std::vector<Skipped>& cases,
+                                       std::initializer_list<std::size_t> pieces) {
+  const std::string path = ::testing::TempDir() + "read_in_pieces.sql";
+  for (const Skipped& test : cases) {
+    SCOPED_TRACE(test.dump);
+    ASSERT_EQ(listed(test.dialect, test.dump), test.names);
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << test.dump;
+    }
+    for (const std::size_t piece : pieces) {
+      SCOPED_TRACE(piece);
+      const auto file = TextReader::open(path, piece);
+      ASSERT_NE(file, nullptr);
+      ddl::DumpReader reader(*file, test.dialect, "dump.sql");
+      Names names;
+      reader.list_tables([&names](const std::string& name) { names.push_back(name); });
+      EXPECT_EQ(names, test.names);
+    }
+  }
+  std::remove(path.c_str());
+}
+
 // The blanks and line comments between statements are read straight from the read buffer where
 // it shows them whole; read a few bytes at a time, every comment and every "--" that is none
 // is cut somewhere, and the listing must stay that of the whole text.
@@ -303,25 +329,7 @@ TEST(StatementLexer, ReadsCommentsBetweenStatementsAlikeWhereverAReadEnds) {
       {lite, "-- CREATE TABLE no1 (x);\n--x\n\n\n# CREATE TABLE d (x);\nCREATE TABLE e (x);\n--",
        {"e"}},
   };
-  const std::string path = ::testing::TempDir() + "comments_between_statements.sql";
-  for (const Skipped& test : cases) {
-    SCOPED_TRACE(test.dump);
-    ASSERT_EQ(listed(test.dialect, test.dump), test.names);
-    {
-      std::ofstream out(path, std::ios::binary);
-      out << test.dump;
-    }
-    for (std::size_t piece = 1; piece <= 7; ++piece) {
-      SCOPED_TRACE(piece);
-      const auto file = TextReader::open(path, piece);
-      ASSERT_NE(file, nullptr);
-      ddl::DumpReader reader(*file, test.dialect, "dump.sql");
-      Names names;
-      reader.list_tables([&names](const std::string& name) { names.push_back(name); });
-      EXPECT_EQ(names, test.names);
-    }
-  }
-  std::remove(path.c_str());
+  expect_listing_wherever_reads_end(cases, {1, 2, 3, 4, 5, 6, 7});
 }
 
 // MariaDB's column lists are passed over 64 characters at a time where their only stops are
@@ -340,25 +348,7 @@ TEST(StatementLexer, PassesOverNamesInBackticksAlikeWhereverABlockOrAReadEnds) {
            "CREATE TABLE `f;` (`g` int);CREATE TABLE h (`" + std::string(64, ';') + "` int);",
        {"c", "f;", "h"}},
   };
-  const std::string path = ::testing::TempDir() + "names_in_backticks.sql";
-  for (const Skipped& test : cases) {
-    SCOPED_TRACE(test.dump);
-    ASSERT_EQ(listed(test.dialect, test.dump), test.names);
-    {
-      std::ofstream out(path, std::ios::binary);
-      out << test.dump;
-    }
-    for (const std::size_t piece : {1, 3, 7, 63, 64, 65, 100, 129}) {
-      SCOPED_TRACE(piece);
-      const auto file = TextReader::open(path, piece);
-      ASSERT_NE(file, nullptr);
-      ddl::DumpReader reader(*file, test.dialect, "dump.sql");
-      Names names;
-      reader.list_tables([&names](const std::string& name) { names.push_back(name); });
-      EXPECT_EQ(names, test.names);
-    }
-  }
-  std::remove(path.c_str());
+  expect_listing_wherever_reads_end(cases, {1, 3, 7, 63, 64, 65, 100, 129});
   EXPECT_EQ(failure_of(my, "CREATE TABLE `t` (\n  `" + long_name + " int\n);\n"),
             "dump.sql:2:3: expected ` to end the name that begins here\n");
 }
