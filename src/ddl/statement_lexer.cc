@@ -114,6 +114,8 @@ void StatementLexer::set_delimiter(std::string delimiter) {
   block_ = rules_.block_statements && delimiter_ != ";";
   if (block_) stops += ';';
   fast_stop_ = byte_set(stops);
+  // A delimiter that begins with a backtick ends the statement there, before any name.
+  name_blocks_ = rules_.backtick_names && delimiter_[0] != '`';
 }
 
 void StatementLexer::rewind() {
@@ -729,7 +731,7 @@ int StatementLexer::pass_name_blocks() {
 
 void StatementLexer::skip_fast() {
   for (;;) {
-    int c = rules_.backtick_names ? pass_name_blocks() : -1;
+    int c = name_blocks_ ? pass_name_blocks() : -1;
     if (c < 0) c = cursor_.scan_until(fast_stop_);
     if (c == end_of_file) {
       finished_ = true;

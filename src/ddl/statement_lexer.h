@@ -145,6 +145,7 @@ class StatementLexer {
   bool in_block_ = false;  // a statement of the block has ended: the client has text to send
   SourcePlace statement_place_;
   ByteSet fast_stop_;   // what the fast skip stops at: quotes, comment starts, delimiter
+  bool name_blocks_ = false;  // the fast skip passes over blocks of names in backticks
   std::array<Token, ring_size> ring_;
   std::size_t head_ = 0;
   std::size_t count_ = 0;

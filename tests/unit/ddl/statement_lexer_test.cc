@@ -291,10 +291,12 @@ TEST(StatementLexer, KeepsLongQuotedTextWholeWhenItCloses) {
 }
 
 // Each case's listing, read in memory, and from a file read `pieces` bytes at a time for each
-// of `pieces`, which puts the ends of reads everywhere.
+// of `pieces`, which puts the ends of reads everywhere; `file_name` is the test's own, as tests
+// may run side by side.
 void expect_listing_wherever_reads_end(const std::vector<Skipped>& cases,
-                                       std::initializer_list<std::size_t> pieces) {
-  const std::string path = ::testing::TempDir() + "read_in_pieces.sql";
+                                       std::initializer_list<std::size_t> pieces,
+                                       const std::string& file_name) {
+  const std::string path = ::testing::TempDir() + file_name;
   for (const Skipped& test : cases) {
     SCOPED_TRACE(test.dump);
     ASSERT_EQ(listed(test.dialect, test.dump), test.names);
@@ -329,7 +331,8 @@ TEST(StatementLexer, ReadsCommentsBetweenStatementsAlikeWhereverAReadEnds) {
       {lite, "-- CREATE TABLE no1 (x);\n--x\n\n\n# CREATE TABLE d (x);\nCREATE TABLE e (x);\n--",
        {"e"}},
   };
-  expect_listing_wherever_reads_end(cases, {1, 2, 3, 4, 5, 6, 7});
+  expect_listing_wherever_reads_end(cases, {1, 2, 3, 4, 5, 6, 7},
+                                    "comments_between_statements.sql");
 }
 
 // MariaDB's column lists are passed over 64 characters at a time where their only stops are
@@ -347,8 +350,13 @@ TEST(StatementLexer, PassesOverNamesInBackticksAlikeWhereverABlockOrAReadEnds) {
            "  # `\n  `e` int /* ` */, `" + long_name + "``" + long_name + "` int\n);\n"
            "CREATE TABLE `f;` (`g` int);CREATE TABLE h (`" + std::string(64, ';') + "` int);",
        {"c", "f;", "h"}},
+      // a delimiter that begins with a backtick ends the statement before any name
+      {my, "DELIMITER `\nCREATE TABLE a (x int)`\nCREATE TABLE b (`" + long_name +
+           " int) `\nDELIMITER ;\nCREATE TABLE c (z int);\n",
+       {"a", "b", "c"}},
   };
-  expect_listing_wherever_reads_end(cases, {1, 3, 7, 63, 64, 65, 100, 129});
+  expect_listing_wherever_reads_end(cases, {1, 3, 7, 63, 64, 65, 100, 129},
+                                    "names_in_backticks.sql");
   EXPECT_EQ(failure_of(my, "CREATE TABLE `t` (\n  `" + long_name + " int\n);\n"),
             "dump.sql:2:3: expected ` to end the name that begins here\n");
 }
