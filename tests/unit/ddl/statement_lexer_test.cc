@@ -4,6 +4,7 @@
 #include "dump_reading.h"
 #include "platform/fatal_error.h"
 #include "platform/text_file.h"
+#include "scratch_directory.h"
 #include "servers/mariadb.h"
 #include "servers/postgresql.h"
 #include "servers/sqlite.h"
@@ -11,8 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -291,19 +290,14 @@ TEST(StatementLexer, KeepsLongQuotedTextWholeWhenItCloses) {
 }
 
 // Each case's listing, read in memory, and from a file read `pieces` bytes at a time for each
-// of `pieces`, which puts the ends of reads everywhere; `file_name` is the test's own, as tests
-// may run side by side.
+// of `pieces`, which puts the ends of reads everywhere.
 void expect_listing_wherever_reads_end(const std::vector<Skipped>& cases,
-                                       std::initializer_list<std::size_t> pieces,
-                                       const std::string& file_name) {
-  const std::string path = ::testing::TempDir() + file_name;
+                                       std::initializer_list<std::size_t> pieces) {
+  const testing::ScratchDirectory dir;
   for (const Skipped& test : cases) {
     SCOPED_TRACE(test.dump);
     ASSERT_EQ(listed(test.dialect, test.dump), test.names);
-    {
-      std::ofstream out(path, std::ios::binary);
-      out << test.dump;
-    }
+    const std::string path = dir.write("dump.sql", test.dump);
     for (const std::size_t piece : pieces) {
       SCOPED_TRACE(piece);
       const auto file = TextReader::open(path, piece);
@@ -314,7 +308,6 @@ void expect_listing_wherever_reads_end(const std::vector<Skipped>& cases,
       EXPECT_EQ(names, test.names);
     }
   }
-  std::remove(path.c_str());
 }
 
 // The blanks and line comments between statements are read straight from the read buffer where
@@ -331,8 +324,7 @@ TEST(StatementLexer, ReadsCommentsBetweenStatementsAlikeWhereverAReadEnds) {
       {lite, "-- CREATE TABLE no1 (x);\n--x\n\n\n# CREATE TABLE d (x);\nCREATE TABLE e (x);\n--",
        {"e"}},
   };
-  expect_listing_wherever_reads_end(cases, {1, 2, 3, 4, 5, 6, 7},
-                                    "comments_between_statements.sql");
+  expect_listing_wherever_reads_end(cases, {1, 2, 3, 4, 5, 6, 7});
 }
 
 // MariaDB's column lists are passed over 64 characters at a time where their only stops are
@@ -355,8 +347,7 @@ TEST(StatementLexer, PassesOverNamesInBackticksAlikeWhereverABlockOrAReadEnds) {
            " int) `\nDELIMITER ;\nCREATE TABLE c (z int);\n",
        {"a", "b", "c"}},
   };
-  expect_listing_wherever_reads_end(cases, {1, 3, 7, 63, 64, 65, 100, 129},
-                                    "names_in_backticks.sql");
+  expect_listing_wherever_reads_end(cases, {1, 3, 7, 63, 64, 65, 100, 129});
   EXPECT_EQ(failure_of(my, "CREATE TABLE `t` (\n  `" + long_name + " int\n);\n"),
             "dump.sql:2:3: expected ` to end the name that begins here\n");
 }
@@ -368,7 +359,7 @@ TEST(StatementLexer, PassesOverNamesInBackticksAsReadingByteByByteDoes) {
   const std::vector<std::string> pieces = {"`", "``", ";", "'", "\"", "-- ", "--", "/*", "*/", "#",
                                            "\n", "\\", "a", "  ", "(", ")", "x int, ", "`",
                                            std::string(40, 'w'), "CREATE TABLE t (x int);\n"};
-  const std::string path = ::testing::TempDir() + "made_up_names.sql";
+  const testing::ScratchDirectory dir;
   std::uint32_t seed = 12345;
   const auto next = [&seed] {
     seed = seed * 1664525U + 1013904223U;
@@ -391,10 +382,7 @@ TEST(StatementLexer, PassesOverNamesInBackticksAsReadingByteByByteDoes) {
     }
     dump += ");\nCREATE TABLE z (y int);\n";
     SCOPED_TRACE(dump);
-    {
-      std::ofstream out(path, std::ios::binary);
-      out << dump;
-    }
+    const std::string path = dir.write("dump.sql", dump);
     for (const ddl::DialectRules* rules : {&my, &lite, &pg}) {
       const auto whole = TextReader::open(path);
       const auto by_bytes = TextReader::open(path, 1);
@@ -402,7 +390,6 @@ TEST(StatementLexer, PassesOverNamesInBackticksAsReadingByteByByteDoes) {
       EXPECT_EQ(outcome(*rules, *whole), outcome(*rules, *by_bytes));
     }
   }
-  std::remove(path.c_str());
 }
 
 }  // namespace
