@@ -402,8 +402,8 @@ bool only_sets_owner(StatementLexer& in) {
 namespace {
 
 // The plainest start, as dump tools write it: "ALTER TABLE ", perhaps ONLY, a name of plain
-// words or quoted names parted by dots, and a first action of a word, perhaps OWNER TO a word and ";";
-// nullopt wherever the start is any other, which the tokens then read.
+// words or quoted names parted by dots, and a first action of a word, perhaps OWNER TO a word
+// and ";"; nullopt wherever the start is any other, which the tokens then read.
 std::optional<QuickAlterTarget> plain_alter_start(std::string_view text,
                                                   const DialectRules& rules) {
   static constexpr std::string_view start = "ALTER TABLE ";

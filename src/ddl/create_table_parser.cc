@@ -320,8 +320,8 @@ bool read_select_into(StatementLexer& in, std::vector<std::string>& name) {
 namespace {
 
 // The plainest start, as dump tools write it: "CREATE TABLE ", a name of plain words or quoted
-// names parted by dots, and "(", blanks before it or not; false wherever the start is any other, which the
-// tokens then read.
+// names parted by dots, and "(", blanks before it or not; false wherever the start is any
+// other, which the tokens then read.
 bool plain_create_table_header(std::string_view text, const DialectRules& rules,
                                CreateTableHeader& header) {
   static constexpr std::string_view start = "CREATE TABLE ";

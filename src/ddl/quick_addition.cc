@@ -137,7 +137,9 @@ bool read_plain_head(std::string_view text, const DialectRules& rules, QuickAddi
     return false;
   }
   column = in.next_name(rules);
-  if (!column.names() || column.is("IF")) return false;
+  if (!column.names() || column.is("IF") || column.text.size() > StatementLexer::max_token_text) {
+    return false;
+  }
   rest = in.at();
   return true;
 }
