@@ -333,7 +333,7 @@ bool read_quick_name(QuickTokens& in, QuickToken& token, const DialectRules& rul
   });
 }
 
-bool read_plain_name(PlainWords& in, QuickToken token, const DialectRules& rules,
+bool read_plain_name(PlainWords& in, const QuickToken& token, const DialectRules& rules,
                      std::vector<std::string>& name) {
   return put_name_parts(token, rules, name, [&in, &rules]() -> std::optional<QuickToken> {
     if (!in.take('.')) return std::nullopt;

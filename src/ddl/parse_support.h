@@ -137,7 +137,7 @@ class PlainWords {
 /// Reads a name of parts parted by dots (no blanks around them), `token` its first part, into
 /// `name` (its room used again), each part as the server stores it; false where a part is no
 /// plain word or quoted name.
-bool read_plain_name(PlainWords& in, QuickToken token, const DialectRules& rules,
+bool read_plain_name(PlainWords& in, const QuickToken& token, const DialectRules& rules,
                      std::vector<std::string>& name);
 
 /// The tokens of a text that the lexer would make the same way, up to the first one it might
