@@ -151,17 +151,6 @@ std::string written(const Token& token) {
   return text;
 }
 
-bool is_word_start(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u >= 0x80;
-}
-
-bool is_word_char(char c) { return is_word_start(c) || (c >= '0' && c <= '9') || c == '$'; }
-
-bool is_white_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 namespace {
 
 ByteSet word_chars() {
@@ -247,15 +236,14 @@ QuickToken QuickTokens::next() {
 }
 
 unsigned char PlainWords::class_of(char c) {
+  // The quick tokens' characters, but for those beyond ASCII, which the tokens are to read.
   static constexpr std::array<unsigned char, 256> classes = [] {
     std::array<unsigned char, 256> table{};
     for (int c = 0; c < 128; ++c) {
-      const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-      if (letter) table[c] = starts | goes_on;
-      if ((c >= '0' && c <= '9') || c == '$') table[c] = goes_on;
-    }
-    for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
-      table[static_cast<unsigned char>(c)] = ends | blank;
+      const char ch = static_cast<char>(c);
+      if (is_word_start(ch)) table[c] |= starts;
+      if (is_word_char(ch)) table[c] |= goes_on;
+      if (is_white_space(ch)) table[c] |= ends | blank;
     }
     for (const char c : {'.', '(', ';'}) table[static_cast<unsigned char>(c)] = ends;
     return table;

@@ -53,9 +53,16 @@ std::string written(const Token& token);
 
 /// The characters that the quick tokens read as a word's first, as the rest of a word, and as
 /// white space between tokens, as the lexer reads them.
-bool is_word_start(char c);
-bool is_word_char(char c);
-bool is_white_space(char c);
+constexpr bool is_word_start(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u >= 0x80;
+}
+constexpr bool is_word_char(char c) {
+  return is_word_start(c) || (c >= '0' && c <= '9') || c == '$';
+}
+constexpr bool is_white_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 /// One token of the common shapes of a statement's start, as the read buffer shows it.
 struct QuickToken {

@@ -1089,14 +1089,14 @@ PARTS = {"catalog": check_catalog, "insert": check_insert, "change": check_chang
          "schemas": schemas.check_schemas}
 
 
-def main(argv):
-    if len(argv) != 4 or argv[3] not in PARTS:
-        print(__doc__)
-        return 2
-    binary, dialect, part = os.path.abspath(argv[1]), argv[2], argv[3]
+def run_part(dialect, part, check_with):
+    """Starts the dialect's server, has `check_with(server, problems)` add what it finds to
+    `problems`, and reports: the exit status of the test. A server that is missing skips the
+    test, but fails it under CI."""
+    problems = []
     try:
         with servers.server(dialect) as server:
-            problems = PARTS[part](binary, dialect, server)
+            check_with(server, problems)
     except servers.Unavailable as missing:
         if os.environ.get("CI") == "true":
             print(f"FAIL {dialect}: {missing}")
@@ -1104,11 +1104,20 @@ def main(argv):
         print(f"SKIPPED {dialect}: {missing}")
         return SKIP
     except AssertionError as error:
-        problems = [str(error)]
+        problems.append(str(error))
     for problem in problems:
         print("FAIL " + problem.replace("\n", "\n  "))
     print(f"{dialect} {part}: {'ok' if not problems else f'{len(problems)} problems'}")
     return 1 if problems else 0
+
+
+def main(argv):
+    if len(argv) != 4 or argv[3] not in PARTS:
+        print(__doc__)
+        return 2
+    binary, dialect, part = os.path.abspath(argv[1]), argv[2], argv[3]
+    return run_part(dialect, part, lambda server, problems:
+                    problems.extend(PARTS[part](binary, dialect, server)))
 
 
 if __name__ == "__main__":

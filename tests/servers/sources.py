@@ -29,7 +29,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import check  # noqa: E402
 import program  # noqa: E402
-import servers  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 NOT_LISTED = re.compile(r"^-- not listed: (.*)$")
@@ -216,27 +215,16 @@ def main(argv):
         print(__doc__)
         return 2
     binary, dialect = os.path.abspath(argv[1]), argv[2]
-    problems = []
     rng = random.Random(check.SEED)
-    try:
-        with servers.server(dialect) as server, \
-                tempfile.TemporaryDirectory(prefix="tablewright-sources-") as work:
+
+    def check_sources(server, problems):
+        with tempfile.TemporaryDirectory(prefix="tablewright-sources-") as work:
             for path in schema_files(dialect):
                 problems += check_file(binary, dialect, server, path, rng, work)
                 problems += check_dump(binary, dialect, server, path, rng, work)
             problems += typed_round_trip(binary, dialect, server, work)
-    except servers.Unavailable as missing:
-        if os.environ.get("CI") == "true":
-            print(f"FAIL {dialect}: {missing}")
-            return 1
-        print(f"SKIPPED {dialect}: {missing}")
-        return check.SKIP
-    except AssertionError as error:
-        problems.append(str(error))
-    for problem in problems:
-        print("FAIL " + problem.replace("\n", "\n  "))
-    print(f"{dialect} sources: {'ok' if not problems else f'{len(problems)} problems'}")
-    return 1 if problems else 0
+
+    return check.run_part(dialect, "sources", check_sources)
 
 
 if __name__ == "__main__":
