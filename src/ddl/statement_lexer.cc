@@ -219,18 +219,31 @@ bool StatementLexer::at_line_comment() {
   return after == end_of_file || after <= ' ';
 }
 
+namespace {
+
+// Where the block comment that begins `text` ends, behind its first "*/"; npos when `text`
+// does not show it. A slash is rarer than a star in comments, and `memchr` finds it at once.
+std::size_t comment_end(std::string_view text) {
+  for (std::size_t from = 3; from < text.size();) {
+    const void* found = std::memchr(text.data() + from, '/', text.size() - from);
+    if (found == nullptr) break;
+    const auto slash = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+    if (text[slash - 1] == '*') return slash + 1;
+    from = slash + 1;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
 void StatementLexer::skip_block_comment() {
   static const ByteSet stars = byte_set("*/");
   if (!rules_.nested_comments) {
     // Where comments do not nest, the first "*/" ends it: one search where it is buffered.
     const std::string_view text = cursor_.buffered();
-    if (text.size() > 2) {
-      const void* end = ::memmem(text.data() + 2, text.size() - 2, "*/", 2);
-      if (end != nullptr) {
-        cursor_.take_buffered(static_cast<std::size_t>(static_cast<const char*>(end) -
-                                                       text.data()) + 2);
-        return;
-      }
+    if (const std::size_t end = comment_end(text); end != std::string_view::npos) {
+      cursor_.take_buffered(end);
+      return;
     }
   }
   const std::uint64_t start = cursor_.offset();
@@ -675,57 +688,16 @@ void StatementLexer::read_number(Token& token) {
   }
 }
 
-namespace {
-
-// Bit i: whether an odd number of the bits 0 to i of `bits` are set.
-constexpr std::uint64_t prefix_parity(std::uint64_t bits) {
-  for (unsigned shift = 1; shift < 64; shift *= 2) bits ^= bits << shift;
-  return bits;
-}
-
-}  // namespace
-
 int StatementLexer::pass_name_blocks() {
-  // A name in backticks ends at the next backtick (a doubled one reads as a name closed and
-  // another opened), so that the characters inside names are those behind an odd number of
-  // backticks. Up to the first other stop outside them, nothing needs a look of its own.
-  static constexpr std::size_t block_size = 64;
-  static const ByteSet backticks = byte_set("`");
+  // Up to the first stop outside the names in backticks, nothing needs a look of its own.
   const std::string_view text = cursor_.buffered();
-  std::size_t passed = 0;     // the blocks before it hold no stop but names
-  std::size_t name_open = 0;  // where the name that is open at `passed` begins
-  bool in_name = false;
-  bool closed_last = false;  // the block before ended with a closing backtick
-  while (text.size() - passed >= block_size) {
-    const std::string_view block = text.substr(passed, block_size);
-    const std::uint64_t stops = members(block, fast_stop_);
-    if (stops == 0) {  // plain text, or all inside the name that is open
-      closed_last = false;
-      passed += block_size;
-      continue;
-    }
-    const std::uint64_t ticks = stops & members(block, backticks);
-    std::uint64_t inside = prefix_parity(ticks);  // the opening backtick and what follows it
-    if (in_name) inside = ~inside;
-    if (const std::uint64_t others = stops & ~ticks & ~inside; others != 0) {
-      const std::size_t stop = passed + static_cast<std::size_t>(std::countr_zero(others));
-      cursor_.take_buffered(stop);
-      return static_cast<unsigned char>(text[stop]);
-    }
-    // A backtick right behind a closing one doubles it: the name it seems to open goes on.
-    const std::uint64_t closings = ticks & ~inside;
-    const std::uint64_t openings =
-        ticks & inside & ~(closings << 1 | (closed_last ? 1U : 0U));
-    if (openings != 0) {
-      name_open = passed + static_cast<std::size_t>(63 - std::countl_zero(openings));
-    }
-    in_name = (inside >> 63) != 0;
-    closed_last = (closings >> 63) != 0;
-    passed += block_size;
+  const QuotedBlocks pass = pass_quoted_blocks(text, fast_stop_, '`');
+  if (pass.stop != std::string_view::npos) {
+    cursor_.take_buffered(pass.stop);
+    return static_cast<unsigned char>(text[pass.stop]);
   }
-  // A name still open is read by the scans, which go on past what is buffered; so is one that
-  // closed at the last character passed, which a backtick after it may double.
-  cursor_.take_buffered(in_name || closed_last ? name_open : passed);
+  // A name still open is read by the scans, which go on past what is buffered.
+  cursor_.take_buffered(pass.passed);
   return -1;
 }
 

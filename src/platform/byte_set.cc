@@ -13,6 +13,7 @@ constexpr std::size_t block_size = 64;
 struct Scans {
   std::uint64_t (*members)(const char* text, const NibbleSet& set);
   FirstMember (*first)(const char* text, std::size_t size, const NibbleSet& set);
+  QuotedBlocks (*quoted)(const char* text, std::size_t size, const NibbleSet& set, char quote);
 };
 
 // The members among the characters that are left, fewer than a block, put behind zero bytes.
@@ -46,11 +47,54 @@ __attribute__((always_inline)) inline FirstMember first_member(const char* text,
   return bits != 0 ? found_in(at, bits, size - at) : FirstMember{size, 0, 0};
 }
 
+// Bit i set where an odd number of the bits up to i are.
+constexpr std::uint64_t prefix_parity(std::uint64_t bits) {
+  for (unsigned shift = 1; shift < 64; shift *= 2) bits ^= bits << shift;
+  return bits;
+}
+
+template <class Chars>
+__attribute__((always_inline)) inline QuotedBlocks quoted_blocks(const char* text,
+                                                                 std::size_t size,
+                                                                 const NibbleSet& set,
+                                                                 char quote) {
+  std::size_t passed = 0;     // the blocks before it hold no member but inside names
+  std::size_t name_open = 0;  // where the name that is open at `passed` begins
+  bool in_name = false;
+  bool closed_last = false;  // the block before ended with a closing quote
+  for (; size - passed >= block_size; passed += block_size) {
+    const Chars chars = Chars::load(text + passed);
+    const std::uint64_t stops = chars.in(set);
+    if (stops == 0) {  // plain text, or all inside the name that is open
+      closed_last = false;
+      continue;
+    }
+    const std::uint64_t quotes = chars.equal(quote);
+    std::uint64_t inside = prefix_parity(quotes);  // the opening quote and what follows it
+    if (in_name) inside = ~inside;
+    if (const std::uint64_t others = stops & ~quotes & ~inside; others != 0) {
+      return {passed + static_cast<std::size_t>(std::countr_zero(others)), passed};
+    }
+    // A quote right behind a closing one doubles it: the name it seems to open goes on.
+    const std::uint64_t closings = quotes & ~inside;
+    const std::uint64_t openings = quotes & inside & ~(closings << 1 | (closed_last ? 1U : 0U));
+    if (openings != 0) {
+      name_open = passed + static_cast<std::size_t>(63 - std::countl_zero(openings));
+    }
+    in_name = (inside >> 63) != 0;
+    closed_last = (closings >> 63) != 0;
+  }
+  return {std::string_view::npos, in_name || closed_last ? name_open : passed};
+}
+
 std::uint64_t members_16(const char* text, const NibbleSet& set) {
   return Chars16::load(text).in(set);
 }
 FirstMember first_16(const char* text, std::size_t size, const NibbleSet& set) {
   return first_member<Chars16>(text, size, set);
+}
+QuotedBlocks quoted_16(const char* text, std::size_t size, const NibbleSet& set, char quote) {
+  return quoted_blocks<Chars16>(text, size, set, quote);
 }
 
 #if defined(__x86_64__)
@@ -62,6 +106,11 @@ __attribute__((target("avx2"), flatten)) FirstMember first_32(const char* text, 
                                                      const NibbleSet& set) {
   return first_member<Chars32>(text, size, set);
 }
+__attribute__((target("avx2"), flatten)) QuotedBlocks quoted_32(const char* text,
+                                                       std::size_t size,
+                                                       const NibbleSet& set, char quote) {
+  return quoted_blocks<Chars32>(text, size, set, quote);
+}
 __attribute__((target("avx512f,avx512bw"), flatten)) std::uint64_t members_64(const char* text,
                                                                      const NibbleSet& set) {
   return Chars64::load(text).in(set);
@@ -71,17 +120,21 @@ __attribute__((target("avx512f,avx512bw"), flatten)) FirstMember first_64(const 
                                                                  const NibbleSet& set) {
   return first_member<Chars64>(text, size, set);
 }
+__attribute__((target("avx512f,avx512bw"), flatten)) QuotedBlocks quoted_64(
+    const char* text, std::size_t size, const NibbleSet& set, char quote) {
+  return quoted_blocks<Chars64>(text, size, set, quote);
+}
 #endif
 
 Scans scans_of(VectorWidth wanted) {
 #if defined(__x86_64__)
   const VectorWidth width = std::min(wanted, widest_vectors());
-  if (width == VectorWidth::bytes_64) return {members_64, first_64};
-  if (width == VectorWidth::bytes_32) return {members_32, first_32};
+  if (width == VectorWidth::bytes_64) return {members_64, first_64, quoted_64};
+  if (width == VectorWidth::bytes_32) return {members_32, first_32, quoted_32};
 #else
   static_cast<void>(wanted);
 #endif
-  return {members_16, first_16};
+  return {members_16, first_16, quoted_16};
 }
 
 const Scans& widest_scans() {
@@ -150,6 +203,15 @@ FirstMember first_member_in(std::string_view text, const ByteSet& set, VectorWid
 
 std::uint64_t members(std::string_view text, const ByteSet& set, VectorWidth width) {
   return members_with(text, set, scans_of(width));
+}
+
+QuotedBlocks pass_quoted_blocks(std::string_view text, const ByteSet& set, char quote) {
+  return widest_scans().quoted(text.data(), text.size(), set.nibbles(), quote);
+}
+
+QuotedBlocks pass_quoted_blocks(std::string_view text, const ByteSet& set, char quote,
+                                VectorWidth width) {
+  return scans_of(width).quoted(text.data(), text.size(), set.nibbles(), quote);
 }
 
 }  // namespace tablewright

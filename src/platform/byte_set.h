@@ -51,10 +51,28 @@ std::size_t first_in(std::string_view text, const ByteSet& set);
 /// stands for character i.
 std::uint64_t members(std::string_view text, const ByteSet& set);
 
+/// How far a pass over whole blocks of 64 characters went where every member of a set stands
+/// inside a name enclosed by one quote character (a doubled quote reads as a name closed and
+/// another opened, so that a character is inside a name when an odd number of quotes stand at or
+/// before it).
+struct QuotedBlocks {
+  /// The first member outside the names; npos when the blocks passed hold none.
+  std::size_t stop = std::string_view::npos;
+  /// With no stop: where the pass ends, before a name still open or one closed at the end of
+  /// the blocks (which a quote after them may double), else behind the last whole block.
+  std::size_t passed = 0;
+};
+
+/// The blocks of `text` passed from its start, `text` beginning outside any name; `set` holds
+/// `quote`.
+QuotedBlocks pass_quoted_blocks(std::string_view text, const ByteSet& set, char quote);
+
 /// As `first_in`, `first_member_in` and `members`, with the vectors of `width` where the machine
 /// has them.
 std::size_t first_in(std::string_view text, const ByteSet& set, VectorWidth width);
 FirstMember first_member_in(std::string_view text, const ByteSet& set, VectorWidth width);
 std::uint64_t members(std::string_view text, const ByteSet& set, VectorWidth width);
+QuotedBlocks pass_quoted_blocks(std::string_view text, const ByteSet& set, char quote,
+                                VectorWidth width);
 
 }  // namespace tablewright

@@ -71,6 +71,55 @@ TEST(ByteSet, EveryWidthFindsWhatEachCharacterSays) {
   }
 }
 
+// The pass over names in quotes, one character after the other: a quote opens a name or closes
+// it, and one right behind a closing quote goes on with the same name.
+QuotedBlocks quoted_by_hand(const std::string& text, const ByteSet& set, char quote) {
+  const std::size_t blocks = text.size() / 64 * 64;
+  bool in_name = false;
+  bool closed_last = false;
+  std::size_t name_open = 0;
+  for (std::size_t i = 0; i < blocks; ++i) {
+    if (text[i] == quote) {
+      if (!in_name && !closed_last) name_open = i;
+      closed_last = in_name;
+      in_name = !in_name;
+      continue;
+    }
+    closed_last = false;
+    if (!in_name && set[static_cast<unsigned char>(text[i])]) return {i, 0};
+  }
+  return {std::string::npos, in_name || closed_last ? name_open : blocks};
+}
+
+TEST(ByteSet, NamesInQuotesArePassedAsEachCharacterSays) {
+  std::mt19937 random(5);
+  const ByteSet set = byte_set("`'\"-/#;");
+  for (int round = 0; round < 3000; ++round) {
+    // Mostly plain text and quotes, a stop now and then, so that passes go far.
+    std::string text(random() % 400, 'a');
+    for (char& c : text) {
+      const unsigned pick = random() % 64;
+      c = pick < 6 ? '`' : pick == 7 ? ";'-#"[random() % 4] : pick < 12 ? ' ' : 'x';
+    }
+    // Quotes at the ends of blocks: a name closed at one block's end may go on in the next.
+    for (std::size_t end = 64; end + 1 < text.size(); end += 64) {
+      if (random() % 2 == 0) text[end - 1] = '`';
+      if (random() % 2 == 0) text[end] = '`';
+    }
+    SCOPED_TRACE(::testing::PrintToString(text));
+    const QuotedBlocks want = quoted_by_hand(text, set, '`');
+    for (const VectorWidth width :
+         {VectorWidth::bytes_16, VectorWidth::bytes_32, VectorWidth::bytes_64}) {
+      SCOPED_TRACE(static_cast<int>(width));
+      const QuotedBlocks got = pass_quoted_blocks(text, set, '`', width);
+      ASSERT_EQ(got.stop, want.stop);
+      if (want.stop == std::string::npos) {
+        ASSERT_EQ(got.passed, want.passed);
+      }
+    }
+  }
+}
+
 TEST(ByteSet, FindsBytesOfEveryValue) {
   // Each byte alone and beside its neighbours in the table, at every place of a long text.
   for (int value = 0; value < 256; ++value) {
