@@ -407,7 +407,13 @@ namespace {
 std::optional<QuickAlterTarget> plain_alter_start(std::string_view text,
                                                   const DialectRules& rules) {
   static constexpr std::string_view start = "ALTER TABLE ";
-  if (!text.starts_with(start)) return std::nullopt;
+  if (!text.starts_with(start)) {
+    // pg_dump's ALTER SEQUENCE ... OWNED BY after each sequence alters no table.
+    if (text.starts_with("ALTER SEQUENCE ")) {
+      return QuickAlterTarget{QuickAlterTarget::Kind::none, {}, false, false};
+    }
+    return std::nullopt;
+  }
   PlainWords in(text, start.size() - 1);  // at the blank before the first word
   QuickToken token = in.next_name(rules);
   if (token.is("ONLY")) token = in.next_name(rules);

@@ -362,7 +362,7 @@ bool quick_create_table_header(std::string_view text, const DialectRules& rules,
 
 bool quick_passed_create(std::string_view text, const DialectRules& rules) {
   // As the dump tools write them, told at a look.
-  if (text.starts_with("CREATE SEQUENCE ") || text.starts_with("CREATE INDEX ")) return true;
+  if (plain_passed_create(text)) return true;
   QuickTokens in(text, rules);
   if (!in.next().is("CREATE")) return false;
   // The listing reads no more of it through the tokens than these two words.

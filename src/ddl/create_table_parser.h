@@ -60,6 +60,11 @@ bool quick_create_table_header(std::string_view text, const DialectRules& rules,
 /// tokens would read them: such a statement makes no table, key or type, and ends at its first
 /// delimiter, so that the listing passes over it. False where it cannot tell.
 bool quick_passed_create(std::string_view text, const DialectRules& rules);
+/// The same for the plainest forms only, as the dump tools write them: CREATE SEQUENCE and
+/// CREATE INDEX in capitals with one blank after each word.
+inline bool plain_passed_create(std::string_view text) {
+  return text.starts_with("CREATE SEQUENCE ") || text.starts_with("CREATE INDEX ");
+}
 
 /// The table the header names: its schema (the qualifier next to the name) and name.
 Table table_named(const std::vector<std::string>& name);

@@ -458,6 +458,10 @@ bool DumpReader::quick_statement() {
   const std::string_view text = lexer_.statement_text();
   if (text.empty() || !lexer_.plain_delimiter()) return false;
   if (text[0] == 'C' || text[0] == 'c') {
+    if (plain_passed_create(text)) {
+      lexer_.pass_statement();
+      return true;
+    }
     if (!quick_create_table_header(text, lexer_.rules(), header_)) {
       if (!quick_passed_create(text, lexer_.rules())) return false;
       lexer_.pass_statement();

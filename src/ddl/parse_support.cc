@@ -235,29 +235,18 @@ QuickToken QuickTokens::next() {
   return {};
 }
 
-unsigned char PlainWords::class_of(char c) {
-  // The quick tokens' characters, but for those beyond ASCII, which the tokens are to read.
-  static constexpr std::array<unsigned char, 256> classes = [] {
-    std::array<unsigned char, 256> table{};
-    for (int c = 0; c < 128; ++c) {
-      const char ch = static_cast<char>(c);
-      if (is_word_start(ch)) table[c] |= starts;
-      if (is_word_char(ch)) table[c] |= goes_on;
-      if (is_white_space(ch)) table[c] |= ends | blank;
-    }
-    for (const char c : {'.', '(', ';'}) table[static_cast<unsigned char>(c)] = ends;
-    return table;
-  }();
-  return classes[static_cast<unsigned char>(c)];
-}
-
 std::string_view PlainWords::word_here() {
+  // Read from locals: the loop then keeps its place in a register.
+  const char* const data = text_.data();
+  const std::size_t size = text_.size();
   const std::size_t start = at_;
-  if (at_ >= text_.size() || (class_of(text_[at_]) & starts) == 0) return {};
-  while (at_ < text_.size() && (class_of(text_[at_]) & goes_on) != 0) ++at_;
-  if (at_ >= text_.size() || at_ - start > longest_word) return {};
-  if ((class_of(text_[at_]) & ends) == 0) return {};
-  return text_.substr(start, at_ - start);
+  if (start >= size || (class_of(data[start]) & starts) == 0) return {};
+  std::size_t at = start + 1;
+  while (at < size && (class_of(data[at]) & goes_on) != 0) ++at;
+  at_ = at;
+  if (at >= size || at - start > longest_word) return {};
+  if ((class_of(data[at]) & ends) == 0) return {};
+  return {data + start, at - start};
 }
 
 QuickToken PlainWords::name_here(const DialectRules& rules) {
