@@ -50,6 +50,7 @@ inline std::string joined(const std::vector<std::string>& items, std::string_vie
 /// Whether `a` and `b` are the same text, ASCII letters compared without their case.
 inline bool equals_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  if (a == b) return true;  // the common case of keywords in capitals, in one comparison
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
   }
