@@ -25,6 +25,7 @@ void keep(std::string* kept, std::size_t keep_at_most, char c) {
   if (kept != nullptr && kept->size() < keep_at_most) kept->push_back(c);
 }
 
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool is_name_start(int c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
@@ -286,14 +287,20 @@ std::size_t StatementLexer::blanks_and_line_comments(std::string_view text) cons
   }
 }
 
-bool StatementLexer::skip_blanks_and_comments() {
+bool StatementLexer::skip_blanks_and_comments(bool buffered_passed) {
   bool skipped = false;
-  for (;;) {
+  for (;; buffered_passed = false) {
     // The common run of blanks and line comments straight from the read buffer; the rest, and
     // whatever the buffer does not show whole, one piece at a time.
-    if (const std::size_t passed = blanks_and_line_comments(cursor_.buffered()); passed > 0) {
-      cursor_.take_buffered(passed);
-      skipped = true;
+    if (!buffered_passed) {
+      const std::string_view text = cursor_.buffered();
+      const std::size_t passed = blanks_and_line_comments(text);
+      if (passed > 0) {
+        cursor_.take_buffered(passed);
+        skipped = true;
+      }
+      // A letter is neither a blank nor the start of a comment.
+      if (passed < text.size() && is_ascii_letter(text[passed])) return skipped;
     }
     const int c = cursor_.peek();
     if (is_blank(c)) {
@@ -309,9 +316,27 @@ bool StatementLexer::skip_blanks_and_comments() {
   }
 }
 
+bool StatementLexer::begins_plainly(std::string_view text) const {
+  // A letter begins no comment, client line or empty statement, unless the delimiter or a
+  // DELIMITER line begins with it.
+  const char c = text[0];
+  if (!is_ascii_letter(c) || c == delimiter_[0]) return false;
+  if (!rules_.delimiter_command || ascii_lower(c) != 'd') return true;
+  static constexpr std::string_view command = "delimiter";
+  if (text.size() <= command.size()) return false;  // the cursor looks on
+  const char after = text[command.size()];
+  return !equals_ignoring_case(text.substr(0, command.size()), command) ||
+         (after != ' ' && after != '\t');
+}
+
 void StatementLexer::skip_between_statements() {
-  for (;;) {
-    skip_blanks_and_comments();
+  // The common run up to the next statement, straight from the read buffer.
+  const std::string_view text = cursor_.buffered();
+  const std::size_t passed = blanks_and_line_comments(text);
+  cursor_.take_buffered(passed);
+  if (passed < text.size() && begins_plainly(text.substr(passed))) return;
+  for (bool buffered_passed = true;; buffered_passed = false) {
+    skip_blanks_and_comments(buffered_passed);
     if (cursor_.peek() == end_of_file) return;
     if (skip_client_line()) continue;
     if (at_delimiter()) {

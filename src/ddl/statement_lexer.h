@@ -98,13 +98,18 @@ class StatementLexer {
 
   void start_statement();
   void lex(Token& token);
-  bool skip_blanks_and_comments();
+  // Whether it passed any; with `buffered_passed`, the read buffer's run of them has been
+  // passed just before.
+  bool skip_blanks_and_comments(bool buffered_passed = false);
   // How many characters at the start of `text` are blanks and line comments, each comment to
   // the line feed that ends it; none of what may be something else or is not all in `text`.
   [[nodiscard]] std::size_t blanks_and_line_comments(std::string_view text) const;
   bool at_line_comment();
   void skip_block_comment();
   void skip_between_statements();
+  // Whether the statement that `text` (not empty) begins with begins there, with nothing to
+  // pass before it.
+  [[nodiscard]] bool begins_plainly(std::string_view text) const;
   bool skip_client_line();
   void read_delimiter_line();
   [[nodiscard]] bool at_delimiter();

@@ -352,13 +352,18 @@ TEST(StatementLexer, PassesOverNamesInBackticksAlikeWhereverABlockOrAReadEnds) {
             "dump.sql:2:3: expected ` to end the name that begins here\n");
 }
 
-// The same on made-up dumps, in each dialect, with block comments too: the listing, or the
-// failure, is that of reading one byte at a time, where no block of 64 characters, nor the end
-// of a comment, is ever at hand.
-TEST(StatementLexer, PassesOverNamesInBackticksAsReadingByteByByteDoes) {
+// The same on made-up dumps, in each dialect, with block comments and what may stand between
+// statements too: the listing, or the failure, is that of reading one byte at a time, where no
+// block of 64 characters, nor the end of a comment or of a run between statements, is ever at
+// hand.
+TEST(StatementLexer, ListsAsReadingByteByByteDoes) {
   const std::vector<std::string> pieces = {"`", "``", ";", "'", "\"", "-- ", "--", "/*", "*/", "#",
                                            "\n", "\\", "a", "  ", "(", ")", "x int, ", "`",
-                                           std::string(40, 'w'), "CREATE TABLE t (x int);\n"};
+                                           std::string(40, 'w'), "CREATE TABLE t (x int);\n",
+                                           // what may stand between statements
+                                           "DELIMITER ;;\n", "DELIMITER ;\n", "delimiter\t//\n",
+                                           "delimiters;\n", "drop table a;\n", "\n.print x\n",
+                                           "Do 1;\n", ";\n"};
   const testing::ScratchDirectory dir;
   std::uint32_t seed = 12345;
   const auto next = [&seed] {
