@@ -66,6 +66,10 @@ int SourceCursor::get() {
 }
 
 void SourceCursor::skip(std::size_t count) {
+  if (count <= buffered().size()) {
+    take_buffered(count);
+    return;
+  }
   for (std::size_t i = 0; i < count; ++i) get();
 }
 
