@@ -4,6 +4,7 @@
 #include "platform/text_hash.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -27,44 +28,56 @@ std::uint32_t hash_of(IndexedStatement kind, std::string_view key) {
 }  // namespace
 
 struct DumpIndex::Records {
+  // A record that waits to be chained and written.
+  struct Waiting {
+    std::uint32_t hash = 0;
+    IndexedStatement kind = IndexedStatement::create_table;
+    IndexedPlace place;
+  };
+  // How many records wait at most: the processor fetches their chains' last numbers meanwhile,
+  // from far off in memory, which takes longer than one statement's reading.
+  static constexpr std::size_t most_waiting = 8;
+
   RecordFile file;
   std::uint64_t count = 0;
-  bool waiting = false;
-  std::uint32_t waiting_hash = 0;
-  IndexedStatement waiting_kind = IndexedStatement::create_table;
-  IndexedPlace waiting_place;
+  std::array<Waiting, most_waiting> waiting;  // a ring, the oldest at `first_waiting`
+  std::size_t first_waiting = 0;
+  std::size_t waiting_count = 0;
   std::vector<std::uint64_t> last = std::vector<std::uint64_t>(chain_count);  // number + 1
 
   bool flush() {
-    if (waiting && !store()) return false;
+    while (waiting_count > 0) {
+      if (!store()) return false;
+    }
     return file.flush();
   }
 
-  // A record waits for the next one (or the flush) to be chained and written, so that the
-  // processor fetches its chain's last number meanwhile, from far off in memory.
   bool add(IndexedStatement kind, std::string_view key, const IndexedPlace& at) {
     const SourcePlace& place = at.place;
     if (place.position.anchor > largest_48 || place.position.taken > UINT32_MAX ||
-        place.offset > largest_48 || count >= largest_48) {
+        place.offset > largest_48 || count + waiting_count >= largest_48) {
       return false;
     }
-    const bool stored = !waiting || store();
-    waiting = true;
-    waiting_hash = hash_of(kind, key);
-    waiting_kind = kind;
-    waiting_place = at;
-    __builtin_prefetch(&last[waiting_hash % chain_count]);
+    const bool stored = waiting_count < most_waiting || store();
+    Waiting& next = waiting[(first_waiting + waiting_count++) % most_waiting];
+    next.hash = hash_of(kind, key);
+    next.kind = kind;
+    next.place = at;
+    __builtin_prefetch(&last[next.hash % chain_count]);
     return stored;
   }
 
+  // Chains and writes the oldest record that waits.
   bool store() {
-    waiting = false;
-    std::uint64_t& chain = last[waiting_hash % chain_count];
-    const SourcePlace& place = waiting_place.place;
+    const Waiting& oldest = waiting[first_waiting];
+    first_waiting = (first_waiting + 1) % most_waiting;
+    --waiting_count;
+    std::uint64_t& chain = last[oldest.hash % chain_count];
+    const SourcePlace& place = oldest.place.place;
     char record[record_size] = {};
-    std::memcpy(record, &waiting_hash, 4);
-    record[4] = static_cast<char>(waiting_kind);
-    record[5] = waiting_place.plain ? 1 : 0;
+    std::memcpy(record, &oldest.hash, 4);
+    record[4] = static_cast<char>(oldest.kind);
+    record[5] = oldest.place.plain ? 1 : 0;
     put_48(chain, record + 6);
     put_48(place.position.anchor, record + 12);
     const auto taken = static_cast<std::uint32_t>(place.position.taken);
@@ -116,7 +129,7 @@ void DumpIndex::add_table(std::string_view listed, std::string_view key, const I
 
 std::uint64_t DumpIndex::next_number() const {
   if (records_ == nullptr) return 0;
-  return records_->count + (records_->waiting ? 1 : 0);
+  return records_->count + records_->waiting_count;
 }
 
 void DumpIndex::add_statement(IndexedStatement kind, std::string_view key, const IndexedPlace& at) {
