@@ -274,11 +274,11 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
     index_->drop();
     made_names_.reset();
     suspects_.clear();
-    checking_ = false;
+    check_count_ = 0;
     list_living(visit);
     throw;
   }
-  settle_check();
+  settle_checks();
   made_names_.reset();
   index_->finish(file_.stamp());
   tell_broken_names();
@@ -316,22 +316,28 @@ void DumpReader::add_created_table() {
 
 void DumpReader::check_later(std::string_view key, bool add) {
   // A dump's DROP TABLE before the CREATE TABLE of the same name hashes it once.
-  const bool same = checking_ && !check_adds_ && key == check_key_;
-  const std::uint64_t hash = same ? check_hash_ : KeyFilter::hash(key);
-  settle_check();
+  Check* const newest =
+      check_count_ == 0 ? nullptr
+                        : &checks_[(first_check_ + check_count_ - 1) % checks_.size()];
+  const bool same = newest != nullptr && !newest->adds && key == check_key_;
+  const std::uint64_t hash = same ? newest->hash : KeyFilter::hash(key);
+  if (check_count_ == checks_.size()) settle_oldest_check();
   if (!same) made_names_->prefetch(hash);
   if (!add) check_key_.assign(key);
-  checking_ = true;
-  check_adds_ = add;
-  check_hash_ = hash;
-  check_at_ = {lexer_.statement_place(), index_->next_number(), lexer_.plain_delimiter()};
+  checks_[(first_check_ + check_count_++) % checks_.size()] = {
+      hash, add, {lexer_.statement_place(), index_->next_number(), lexer_.plain_delimiter()}};
 }
 
-void DumpReader::settle_check() {
-  if (!checking_) return;
-  checking_ = false;
-  if (made_names_->may_hold(check_hash_)) suspects_.push_back(check_at_);
-  if (check_adds_) made_names_->add(check_hash_);
+void DumpReader::settle_oldest_check() {
+  const Check& check = checks_[first_check_];
+  first_check_ = (first_check_ + 1) % checks_.size();
+  --check_count_;
+  if (made_names_->may_hold(check.hash)) suspects_.push_back(check.at);
+  if (check.adds) made_names_->add(check.hash);
+}
+
+void DumpReader::settle_checks() {
+  while (check_count_ > 0) settle_oldest_check();
 }
 
 bool DumpReader::created_before(const std::vector<std::string>& name, std::uint64_t number,

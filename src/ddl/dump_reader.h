@@ -137,8 +137,10 @@ class DumpReader {
   /// Notes the statement at the lexer as a suspect when a table of the index's `key` may
   /// exist, once the filter's bits are fetched; with `add`, it then exists.
   void check_later(std::string_view key, bool add);
-  /// Takes the check that waits, if one does.
-  void settle_check();
+  /// Takes the checks that wait, the oldest first.
+  void settle_checks();
+  /// Takes the oldest check that waits.
+  void settle_oldest_check();
   /// Whether a suspect of the pass just done changes the listing, read again by the index.
   bool suspects_change_listing();
   /// Whether a table named `name` was made by the index's statements before `number`; when
@@ -224,14 +226,19 @@ class DumpReader {
   LifeStatement statement_;
   std::unique_ptr<KeyFilter> made_names_;  // during the listing pass: the names made so far
   std::vector<Suspect> suspects_;
-  // A check of the filter waits for the next one, so that the processor fetches its bits
-  // meanwhile, from far off in memory, as a dump's DROP TABLE before each CREATE TABLE asks
-  // the same bits twice.
-  bool checking_ = false;
-  bool check_adds_ = false;
-  std::uint64_t check_hash_ = 0;
+  // A check of the filter, which waits for the later ones so that the processor fetches its
+  // bits meanwhile, from far off in memory.
+  struct Check {
+    std::uint64_t hash = 0;
+    bool adds = false;
+    Suspect at;
+  };
+  std::array<Check, 8> checks_;  // a ring, the oldest at `first_check_`
+  std::size_t first_check_ = 0;
+  std::size_t check_count_ = 0;
+  // The key of the newest check, where it adds nothing: a dump's DROP TABLE before each CREATE
+  // TABLE asks the same bits twice.
   std::string check_key_;
-  Suspect check_at_;
 };
 
 }  // namespace tablewright::ddl
