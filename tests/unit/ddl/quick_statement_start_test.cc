@@ -110,6 +110,12 @@ TEST(QuickAlterTarget, TellsWhatTheTokensTellOrNothing) {
       {pg, "ALTER TABLE t OWNER TO x.y;", "t"},
       {pg, "ALTER TABLE t OWNER  TO  x ;", "t owner"},
       {pg, "ALTER TABLE t\xc3\xa9 ADD y int;", "t\xc3\xa9"},
+      // words longer than the sixteen characters read at once, ending in any of them
+      {pg, "ALTER TABLE public.warehouse_inventory_2024_q3 OWNER TO postgres;",
+       "warehouse_inventory_2024_q3 owner"},
+      {pg, "ALTER TABLE abcdefghijklmnop$ ADD y int;", "abcdefghijklmnop$"},
+      {pg, "ALTER TABLE abcdefghijklmnopq\xc3\xa9 ADD y int;", "abcdefghijklmnopq\xc3\xa9"},
+      {pg, "ALTER TABLE ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789@ ADD y int;", "unsure"},
       // statements that alter no table
       {pg, "ALTER;", "none"},
       {pg, "ALTER INDEX i RENAME TO j;", "none"},
