@@ -270,6 +270,15 @@ std::size_t StatementLexer::blanks_and_line_comments(std::string_view text) cons
     while (at < text.size() && is_blank(static_cast<unsigned char>(text[at]))) ++at;
     if (at == text.size()) return at;
     bool comment = false;
+    if (text[at] == '/' && !rules_.nested_comments) {
+      // A block comment that ends where the buffer shows it, as where comments do not nest its
+      // first "*/" ends it.
+      if (text.size() - at < 2 || text[at + 1] != '*') return at;
+      const std::size_t end = comment_end(text.substr(at));
+      if (end == std::string_view::npos) return at;
+      at += end;
+      continue;
+    }
     if (text[at] == '#') {
       comment = rules_.hash_comments;
     } else if (text[at] == '-') {
@@ -330,11 +339,18 @@ bool StatementLexer::begins_plainly(std::string_view text) const {
 }
 
 void StatementLexer::skip_between_statements() {
-  // The common run up to the next statement, straight from the read buffer.
-  const std::string_view text = cursor_.buffered();
-  const std::size_t passed = blanks_and_line_comments(text);
-  cursor_.take_buffered(passed);
-  if (passed < text.size() && begins_plainly(text.substr(passed))) return;
+  // The common runs up to the next statement straight from the read buffer: blanks, comments
+  // and empty statements, as a dump's /*!40101 SET ... */; lines are.
+  for (;;) {
+    const std::string_view text = cursor_.buffered();
+    const std::size_t passed = blanks_and_line_comments(text);
+    cursor_.take_buffered(passed);
+    if (passed == text.size()) break;
+    if (begins_plainly(text.substr(passed))) return;
+    if (text[passed] != ';' || delimiter_ != ";") break;
+    cursor_.take_buffered(1);
+    in_block_ = false;
+  }
   for (bool buffered_passed = true;; buffered_passed = false) {
     skip_blanks_and_comments(buffered_passed);
     if (cursor_.peek() == end_of_file) return;

@@ -102,7 +102,8 @@ class StatementLexer {
   // passed just before.
   bool skip_blanks_and_comments(bool buffered_passed = false);
   // How many characters at the start of `text` are blanks and line comments, each comment to
-  // the line feed that ends it; none of what may be something else or is not all in `text`.
+  // the line feed that ends it, and, where comments do not nest, block comments; none of what
+  // may be something else or is not all in `text`.
   [[nodiscard]] std::size_t blanks_and_line_comments(std::string_view text) const;
   bool at_line_comment();
   void skip_block_comment();
