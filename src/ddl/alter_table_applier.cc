@@ -410,7 +410,7 @@ std::optional<QuickAlterTarget> plain_alter_start(std::string_view text,
   if (!text.starts_with(start)) {
     // pg_dump's ALTER SEQUENCE ... OWNED BY after each sequence alters no table.
     if (text.starts_with("ALTER SEQUENCE ")) {
-      return QuickAlterTarget{QuickAlterTarget::Kind::none, {}, false, false};
+      return QuickAlterTarget{QuickAlterTarget::Kind::none, {}, false, false, 0};
     }
     return std::nullopt;
   }
@@ -427,12 +427,13 @@ std::optional<QuickAlterTarget> plain_alter_start(std::string_view text,
   const std::string_view action = in.next_word();
   if (action.empty()) return std::nullopt;
   QuickAlterTarget target{QuickAlterTarget::Kind::named, last, false,
-                          equals_ignoring_case(action, "RENAME")};
+                          equals_ignoring_case(action, "RENAME"), 0};
   if (!equals_ignoring_case(action, "OWNER")) return target;
   if (!equals_ignoring_case(in.next_word(), "TO") || in.next_word().empty()) return std::nullopt;
   in.skip_blanks();
   if (!in.take(';')) return std::nullopt;
   target.owner_only = true;
+  target.end = in.at();
   return target;
 }
 
@@ -478,6 +479,7 @@ QuickAlterTarget quick_alter_table_target(std::string_view text, const DialectRu
   else if (token.kind != Kind::end) return target;  // a symbol
   if (token.kind == Kind::unsure) return unsure;
   target.owner_only = token.kind == Kind::end;
+  if (target.owner_only) target.end = in.at();
   return target;
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct QuickAlterTarget {
   std::string_view last_part;  ///< named: the last part of the name, as the text holds it
   bool owner_only = false;     ///< named: all that follows is OWNER TO a name
   bool renames_first = false;  ///< named: the first action is RENAME
+  /// owner_only: how many characters the statement takes with its ";", where the text shows
+  /// them and the whole of it was read; else 0.
+  std::size_t end = 0;
 };
 
 /// Reads the start of a statement that ends at ";" from its text as the read buffer holds it

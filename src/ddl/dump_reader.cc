@@ -479,10 +479,11 @@ bool DumpReader::quick_statement() {
     return true;
   }
   if (text[0] == 'D' || text[0] == 'd') {
-    if (!quick_drop_table(text, lexer_.rules(), target_)) return false;
+    const std::size_t length = quick_drop_table(text, lexer_.rules(), target_);
+    if (length == 0) return false;
     put_listed_name(target_, lexer_.rules(), listed_);
     check_later(put_index_key(listed_, lexer_.rules(), key_), false);
-    lexer_.pass_statement();
+    lexer_.pass_statement_of(length);
     return true;
   }
   if (text[0] != 'A' && text[0] != 'a') return false;
@@ -496,7 +497,11 @@ bool DumpReader::quick_statement() {
     put_alter_key(target.last_part, key_);
     note_statement(IndexedStatement::alter_table, key_);
   }
-  lexer_.pass_statement();
+  if (target.end != 0) {
+    lexer_.pass_statement_of(target.end);  // read to its end already
+  } else {
+    lexer_.pass_statement();
+  }
   return true;
 }
 

@@ -203,6 +203,14 @@ void StatementLexer::pass_statement() {
   skip_statement();
 }
 
+void StatementLexer::pass_statement_of(std::size_t length) {
+  shape_.know_plain();
+  head_ = count_ = 0;
+  cursor_.take_buffered(length);
+  finished_ = true;
+  in_block_ = false;
+}
+
 void StatementLexer::fail(const Token& where, std::string_view what) {
   fail_at(where.offset, what);
 }

@@ -72,6 +72,9 @@ class StatementLexer {
   /// Takes the whole current statement unread, fast, when none of its tokens has been read and
   /// its first words say it ends at its first delimiter (ALTER ..., CREATE TABLE ...).
   void pass_statement();
+  /// As `pass_statement`, for a statement whose whole text, up to and with its delimiter ";",
+  /// is the first `length` characters that `statement_text` shows.
+  void pass_statement_of(std::size_t length);
 
   /// Ends the run: "FILE:LINE:COLUMN: expected WHAT" at `where` (the file is read again up to
   /// it, to count its line and column).

@@ -186,37 +186,38 @@ namespace {
 // The plainest DROP TABLE, as dump tools write it: "DROP TABLE ", perhaps IF EXISTS, a name of
 // plain words or quoted names parted by dots, and ";"; false wherever it is any other, which
 // the quick tokens then read.
-bool plain_drop_table(std::string_view text, const DialectRules& rules,
-                      std::vector<std::string>& name) {
+std::size_t plain_drop_table(std::string_view text, const DialectRules& rules,
+                             std::vector<std::string>& name) {
   static constexpr std::string_view start = "DROP TABLE ";
-  if (!text.starts_with(start)) return false;
+  if (!text.starts_with(start)) return 0;
   PlainWords in(text, start.size() - 1);  // at the blank before the first word
   QuickToken token = in.next_name(rules);
   if (token.is("IF")) {
-    if (!in.next_name(rules).is("EXISTS")) return false;
+    if (!in.next_name(rules).is("EXISTS")) return 0;
     token = in.next_name(rules);
   }
-  if (!read_plain_name(in, token, rules, name)) return false;
+  if (!read_plain_name(in, token, rules, name)) return 0;
   in.skip_blanks();
-  return in.take(';');
+  return in.take(';') ? in.at() : 0;
 }
 
 }  // namespace
 
-bool quick_drop_table(std::string_view text, const DialectRules& rules,
-                      std::vector<std::string>& name) {
-  if (plain_drop_table(text, rules, name)) return true;
+std::size_t quick_drop_table(std::string_view text, const DialectRules& rules,
+                             std::vector<std::string>& name) {
+  if (const std::size_t end = plain_drop_table(text, rules, name); end != 0) return end;
   QuickTokens in(text, rules);
-  if (!in.next().is("DROP")) return false;
+  if (!in.next().is("DROP")) return 0;
   QuickToken token = in.next();
   if (token.is("TEMPORARY")) token = in.next();
-  if (!token.is("TABLE")) return false;
+  if (!token.is("TABLE")) return 0;
   token = in.next();
   if (token.is("IF")) {
-    if (!in.next().is("EXISTS")) return false;
+    if (!in.next().is("EXISTS")) return 0;
     token = in.next();
   }
-  return read_quick_name(in, token, rules, name) && token.kind == QuickToken::Kind::end;
+  const bool read = read_quick_name(in, token, rules, name) && token.kind == QuickToken::Kind::end;
+  return read ? in.at() : 0;
 }
 
 std::vector<std::string> renamed_name(const std::vector<std::string>& from,

@@ -31,9 +31,10 @@ void read_life_statement(StatementLexer& in, LifeStatement& life);
 /// Reads a DROP TABLE of one table from its text as the read buffer holds it (perhaps cut
 /// short), for the common shape only: DROP [TEMPORARY] TABLE [IF EXISTS] and a name of unquoted
 /// words and names quoted without escapes, parted by dots, then ";". True, with the name's
-/// parts in `name` as the tokens read them, when the text shows that shape; else false.
-bool quick_drop_table(std::string_view text, const DialectRules& rules,
-                      std::vector<std::string>& name);
+/// parts in `name` as the tokens read them, when the text shows that shape: then how many
+/// characters the statement takes with its ";"; else 0.
+std::size_t quick_drop_table(std::string_view text, const DialectRules& rules,
+                             std::vector<std::string>& name);
 
 /// Reads the actions of an ALTER TABLE after its `target` up to the end of the statement into
 /// `life`: a rename when RENAME TO or RENAME AS is among them, else none.

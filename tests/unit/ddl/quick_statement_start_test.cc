@@ -148,11 +148,20 @@ TEST(QuickAlterTarget, TellsWhatTheTokensTellOrNothing) {
     SCOPED_TRACE(shape.text);
     const std::string tokens = by_tokens(shape.dialect, shape.text);
     EXPECT_EQ(by_text(shape.dialect, shape.text), shape.quick);
+    // A statement read to its end is so up to and with its ";", which ends each of these.
+    const std::string followed = shape.text + "\nALTER TABLE x OWNER TO y;";
+    const std::size_t end = ddl::quick_alter_table_target(followed, shape.dialect).end;
+    EXPECT_TRUE(end == 0 || end == shape.text.size()) << end;
+    if (shape.quick.ends_with(" owner")) {
+      EXPECT_EQ(end, shape.text.size());
+    }
     if (shape.quick != "unsure") {
       EXPECT_EQ(shape.quick, tokens);
     }
     for (std::size_t cut = 0; cut < shape.text.size(); ++cut) {
-      const std::string told = by_text(shape.dialect, std::string_view(shape.text).substr(0, cut));
+      const std::string_view cut_text = std::string_view(shape.text).substr(0, cut);
+      EXPECT_EQ(ddl::quick_alter_table_target(cut_text, shape.dialect).end, 0) << "cut at " << cut;
+      const std::string told = by_text(shape.dialect, cut_text);
       if (told != "unsure") {
         EXPECT_EQ(told, tokens) << "cut at " << cut;
       }
@@ -382,13 +391,17 @@ TEST(QuickDropTable, TellsWhatTheTokensTellOrNothing) {
   for (const Told& drop : drops) {
     SCOPED_TRACE(drop.text);
     std::vector<std::string> name;
-    EXPECT_EQ(ddl::quick_drop_table(drop.text, drop.dialect, name), drop.quick);
+    // Where it tells, it read the whole statement, up to and with its ";".
+    const std::size_t length = ddl::quick_drop_table(drop.text + "\nDROP TABLE x;", drop.dialect,
+                                                     name);
+    EXPECT_EQ(length, drop.quick ? drop.text.size() : 0);
     if (drop.quick) {
       EXPECT_EQ(name, by_tokens(drop.dialect, drop.text));
     }
     for (std::size_t cut = 0; cut < drop.text.size(); ++cut) {
-      EXPECT_FALSE(ddl::quick_drop_table(std::string_view(drop.text).substr(0, cut),
-                                         drop.dialect, name))
+      EXPECT_EQ(ddl::quick_drop_table(std::string_view(drop.text).substr(0, cut), drop.dialect,
+                                      name),
+                0)
           << "cut at " << cut;
     }
   }

@@ -363,7 +363,8 @@ TEST(StatementLexer, ListsAsReadingByteByByteDoes) {
                                            // what may stand between statements
                                            "DELIMITER ;;\n", "DELIMITER ;\n", "delimiter\t//\n",
                                            "delimiters;\n", "drop table a;\n", "\n.print x\n",
-                                           "Do 1;\n", ";\n"};
+                                           "Do 1;\n", ";\n", "ALTER TABLE a OWNER TO b;\n",
+                                           "DROP TABLE IF EXISTS `a`;\n"};
   const testing::ScratchDirectory dir;
   std::uint32_t seed = 12345;
   const auto next = [&seed] {
