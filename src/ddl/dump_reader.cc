@@ -640,6 +640,7 @@ bool DumpReader::apply_indexed_alters(Table& table, const std::vector<std::strin
   put_alter_key(name.back(), key_);
   std::optional<AlteredColumns> altered;
   addition_waits_ = false;
+  additions_.forget();
   const bool sure = index_->each_statement(
       IndexedStatement::alter_table, key_, alter_batch, more_places_,
       [&](const std::vector<IndexedPlace>& places, std::size_t total) {
@@ -673,11 +674,13 @@ void DumpReader::apply_indexed_statement(Table& table, const std::vector<std::st
                                          std::size_t coming) {
   const DialectRules& rules = lexer_.rules();
   // A column added in the commonest shape is read from the read buffer, the rest by tokens.
-  QuickAddition& added = additions_[reading_];
-  if (lexer_.plain_delimiter() && quick_addition(lexer_.statement_text(), rules, added)) {
-    if (same_table(added.target, name, rules)) {
+  Column& added = added_[reading_];
+  if (lexer_.plain_delimiter() && additions_.read(lexer_.statement_text(), rules, added)) {
+    // The same start up to the column's name names the same table.
+    if (!additions_.head_repeated()) adds_to_table_ = same_table(additions_.target(), name, rules);
+    if (adds_to_table_) {
       AlteredColumns& columns = altering(table, altered, coming);
-      columns.prefetch(added.column.name);
+      columns.prefetch(added.name);
       add_waiting_addition(columns);
       reading_ ^= 1;  // the column just read waits now
       addition_waits_ = true;
@@ -696,7 +699,7 @@ void DumpReader::apply_indexed_statement(Table& table, const std::vector<std::st
 void DumpReader::add_waiting_addition(AlteredColumns& columns) {
   if (!addition_waits_) return;
   addition_waits_ = false;
-  add_quick_addition(columns, additions_[reading_ ^ 1]);
+  add_quick_addition(columns, std::move(added_[reading_ ^ 1]));
 }
 
 bool DumpReader::find_indexed_type(const std::string& name, bool composite, UserType& type,

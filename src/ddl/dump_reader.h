@@ -205,12 +205,14 @@ class DumpReader {
   // Room used again for every statement, so that passing over a table allocates nothing.
   CreateTableHeader header_;
   std::vector<std::string> target_;
+  QuickAdditions additions_;
   // The added columns of two statements in turn: the one read last, and the one before, which
   // waits to be put into the table until the next statement has been read, by when the
   // processor has fetched what its look-up needs.
-  std::array<QuickAddition, 2> additions_;
+  std::array<Column, 2> added_;
   std::size_t reading_ = 0;  // which of them the next statement is read into
   bool addition_waits_ = false;
+  bool adds_to_table_ = false;  // the target of the last addition read is the table's
   std::vector<std::string> index_names_;
   std::string listed_;
   std::string key_;
