@@ -152,7 +152,8 @@ std::vector<Input> inputs() {
        "ALTER TABLE t ADD COLUMN `e` int NOT NULL;\nALTER TABLE t ADD COLUMN f int NOT NULL;\n"
        "ALTER TABLE t ADD COLUMN B int NOT NULL;\nALTER TABLE t ADD COLUMN g int AFTER a;\n"
        "ALTER TABLE t ADD COLUMN h int AFTER a;\nALTER TABLE `t` ADD COLUMN i int;\n"
-       "ALTER TABLE t ADD COLUMN j text DEFAULT 'x';\nALTER TABLE t ADD COLUMN k text DEFAULT 'x';\n"
+       "ALTER TABLE t ADD COLUMN j text DEFAULT 'x';\n"
+       "ALTER TABLE t ADD COLUMN k text DEFAULT 'x';\n"
        "CREATE TABLE u (z int);\nALTER TABLE u ADD COLUMN y int;\n",
        {}},
       // statements under another delimiter are searched for by reading the file

@@ -396,7 +396,8 @@ TEST(QuickAdditions, ReadEachStatementAsItIsReadAlone) {
       // the start and the rest repeated, the name another
       {my, "ALTER TABLE `t` ADD COLUMN `c0` int(11) DEFAULT NULL;",
        "ALTER TABLE `t` ADD COLUMN `c1` int(11) DEFAULT NULL;"},
-      {pg, "ALTER TABLE public.t ADD COLUMN c0 integer;", "ALTER TABLE public.t ADD COLUMN C1 integer;"},
+      {pg, "ALTER TABLE public.t ADD COLUMN c0 integer;",
+       "ALTER TABLE public.t ADD COLUMN C1 integer;"},
       {lite, "ALTER TABLE t ADD COLUMN c0 INTEGER;", "ALTER TABLE t ADD COLUMN \"C1\" INTEGER;"},
       {my, "ALTER TABLE t ADD COLUMN c int;", "ALTER TABLE t ADD COLUMN c int;"},
       // the start repeated, the rest another or none that the text alone reads
