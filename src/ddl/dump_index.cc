@@ -1,5 +1,6 @@
 #include "ddl/dump_index.h"
 
+#include "platform/fresh_memory.h"
 #include "platform/record_file.h"
 #include "platform/text_hash.h"
 
@@ -33,7 +34,8 @@ struct DumpIndex::Records {
   std::uint32_t waiting_hash = 0;
   IndexedStatement waiting_kind = IndexedStatement::create_table;
   IndexedPlace waiting_place;
-  std::vector<std::uint64_t> last = std::vector<std::uint64_t>(chain_count);  // number + 1
+  // By chain: the number (plus one) of its last record; untouched chains cost no memory.
+  ZeroedArray<std::uint64_t> last = ZeroedArray<std::uint64_t>(chain_count);
 
   bool flush() {
     if (waiting && !store()) return false;
