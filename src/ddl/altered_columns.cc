@@ -2,6 +2,7 @@
 
 #include "ddl/column_checks.h"
 #include "ddl/parse_support.h"
+#include "platform/fresh_memory.h"
 
 #include <utility>
 
@@ -65,6 +66,10 @@ AlteredColumns::Slot AlteredColumns::take_slot() {
   if (free_ == none) {
     if (expected_ > 0 && columns_.size() == columns_.capacity()) {
       columns_.reserve(columns_.size() + expected_ + 1);
+      // The room behind the columns is written only as columns come: whole huge pages of it
+      // fault once each, where a long run of additions would fault every 4 KiB.
+      advise_huge_pages(columns_.data() + columns_.size(),
+                        (columns_.capacity() - columns_.size()) * sizeof(Column));
       names_.reserve(columns_.size() + expected_ + 1);
       expected_ = 0;
     }
