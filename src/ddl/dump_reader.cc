@@ -680,7 +680,8 @@ void DumpReader::apply_indexed_statement(Table& table, const std::vector<std::st
     if (!additions_.head_repeated()) adds_to_table_ = same_table(additions_.target(), name, rules);
     if (adds_to_table_) {
       AlteredColumns& columns = altering(table, altered, coming);
-      columns.prefetch(added.name);
+      added_hashes_[reading_] = columns.name_hash(added.name);
+      columns.prefetch(added_hashes_[reading_]);
       add_waiting_addition(columns);
       reading_ ^= 1;  // the column just read waits now
       addition_waits_ = true;
@@ -699,7 +700,7 @@ void DumpReader::apply_indexed_statement(Table& table, const std::vector<std::st
 void DumpReader::add_waiting_addition(AlteredColumns& columns) {
   if (!addition_waits_) return;
   addition_waits_ = false;
-  add_quick_addition(columns, std::move(added_[reading_ ^ 1]));
+  add_quick_addition(columns, std::move(added_[reading_ ^ 1]), added_hashes_[reading_ ^ 1]);
 }
 
 bool DumpReader::find_indexed_type(const std::string& name, bool composite, UserType& type,

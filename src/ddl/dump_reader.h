@@ -210,6 +210,7 @@ class DumpReader {
   // waits to be put into the table until the next statement has been read, by when the
   // processor has fetched what its look-up needs.
   std::array<Column, 2> added_;
+  std::array<std::size_t, 2> added_hashes_{};  // the hashes that their names are found by
   std::size_t reading_ = 0;  // which of them the next statement is read into
   bool addition_waits_ = false;
   bool adds_to_table_ = false;  // the target of the last addition read is the table's

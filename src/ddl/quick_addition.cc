@@ -302,9 +302,9 @@ bool QuickAdditions::read_after_head(std::string_view text, const DialectRules& 
   return true;
 }
 
-void add_quick_addition(AlteredColumns& columns, Column&& column) {
-  if (columns.find(column.name) != AlteredColumns::none) return;
-  columns.add_after(AlteredColumns::none, std::move(column));
+void add_quick_addition(AlteredColumns& columns, Column&& column, std::size_t hashed) {
+  if (columns.find(column.name, hashed) != AlteredColumns::none) return;
+  columns.add_after(AlteredColumns::none, std::move(column), hashed);
 }
 
 }  // namespace tablewright::ddl

@@ -5,8 +5,10 @@
 #include "ddl/table_model.h"
 #include "ddl/type_classifier.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tablewright::ddl {
@@ -53,7 +55,13 @@ class QuickAdditions {
 };
 
 /// Puts `column` behind the last, as ADD COLUMN does, unless the table has a column of its
-/// name.
-void add_quick_addition(AlteredColumns& columns, Column&& column);
+/// name; `hashed` is the `name_hash` of its name.
+void add_quick_addition(AlteredColumns& columns, Column&& column, std::size_t hashed);
+
+/// The same, the hash made here.
+inline void add_quick_addition(AlteredColumns& columns, Column&& column) {
+  const std::size_t hashed = columns.name_hash(column.name);
+  add_quick_addition(columns, std::move(column), hashed);
+}
 
 }  // namespace tablewright::ddl
