@@ -12,8 +12,9 @@ void advise_huge_pages(void* data, std::size_t bytes) {
   const auto start = reinterpret_cast<std::uintptr_t>(data);
   const std::uintptr_t first = (start + huge_page - 1) & ~(huge_page - 1);
   const std::uintptr_t end = (start + bytes) & ~(huge_page - 1);
+  if (first >= end) return;
   // Advice is only advice: a system that refuses it leaves the pages as they were.
-  if (first < end) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+  ::madvise(static_cast<char*>(data) + (first - start), end - first, MADV_HUGEPAGE);
 #else
   (void)data;
   (void)bytes;
