@@ -29,8 +29,13 @@ inline void put_48(std::uint64_t value, char* to) {
 inline std::uint64_t get_48(const char* from) {
   std::uint64_t value = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&value, from, 6);
-    return value;
+    // Two loads joined in registers: six bytes copied into the number would be two stores that
+    // the processor cannot hand on to the load of the whole, a wait in every walk of a chain.
+    std::uint32_t low = 0;
+    std::uint16_t high = 0;
+    std::memcpy(&low, from, 4);
+    std::memcpy(&high, from + 4, 2);
+    return low | std::uint64_t{high} << 32;
   }
   for (std::size_t byte = 0; byte < 6; ++byte) {
     value |= std::uint64_t{static_cast<unsigned char>(from[byte])} << (8 * byte);
