@@ -2,6 +2,7 @@
 
 #include "ddl/parse_support.h"
 #include "ddl/token.h"
+#include "platform/text_hash.h"
 
 #include <cstring>
 
@@ -54,8 +55,7 @@ std::size_t ColumnNames::hash(std::string_view name) const {
     hash = mix_in(hash, fold ? folded(word) : word);
   }
   if (at < name.size()) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, name.data() + at, name.size() - at);
+    const std::uint64_t word = tail_word(name.data() + at, name.size() - at);
     hash = mix_in(hash, fold ? folded(word) : word);
   }
   hash = (hash ^ (hash >> 32)) * hash_factor;

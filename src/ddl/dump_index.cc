@@ -55,7 +55,13 @@ struct DumpIndex::Records {
     waiting = true;
     waiting_hash = hash_of(kind, key);
     waiting_kind = kind;
-    waiting_place = at;
+    // Field by field: the caller has just made `at` of stores of other sizes, which the
+    // processor cannot hand on to loads of 16 bytes that span them.
+    waiting_place.number = at.number;
+    waiting_place.place.position.anchor = place.position.anchor;
+    waiting_place.place.position.taken = place.position.taken;
+    waiting_place.place.offset = place.offset;
+    waiting_place.plain = at.plain;
     __builtin_prefetch(&last[waiting_hash % chain_count]);
     return stored;
   }

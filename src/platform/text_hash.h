@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -8,6 +10,35 @@ namespace tablewright {
 
 /// The multiplier of `text_hash`, for seeds made alike.
 inline constexpr std::uint64_t text_hash_factor = 0x9E3779B97F4A7C15ULL;
+
+/// The `count` bytes at `data`, at most eight, as one number, the first byte lowest, as a copy
+/// into a number gives them on a little-endian machine. Made from whole loads in registers:
+/// bytes copied one by one into a number are stores that the processor cannot hand on to the
+/// load of the whole, a wait of many cycles.
+inline std::uint64_t tail_word(const char* data, std::size_t count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // Two loads that may overlap, the second shifted to its place: the bytes they share are
+    // the same in both.
+    if (count >= 4) {
+      std::uint32_t low = 0;
+      std::uint32_t high = 0;
+      std::memcpy(&low, data, 4);
+      std::memcpy(&high, data + count - 4, 4);
+      return low | std::uint64_t{high} << (8 * (count - 4));
+    }
+    if (count >= 2) {
+      std::uint16_t low = 0;
+      std::uint16_t high = 0;
+      std::memcpy(&low, data, 2);
+      std::memcpy(&high, data + count - 2, 2);
+      return low | std::uint64_t{high} << (8 * (count - 2));
+    }
+    return count == 1 ? static_cast<unsigned char>(*data) : 0;
+  }
+  std::uint64_t word = 0;
+  std::memcpy(&word, data, count);
+  return word;
+}
 
 /// A hash of `text` begun from `seed`: eight bytes at a time, each step mixed by a
 /// multiplication, the high half folded into the low one at the end.
@@ -20,9 +51,7 @@ inline std::uint64_t text_hash(std::string_view text, std::uint64_t seed) {
     hash ^= hash >> 29;
     text.remove_prefix(8);
   }
-  std::uint64_t word = 0;
-  std::memcpy(&word, text.data(), text.size());
-  hash = (hash ^ word) * text_hash_factor;
+  hash = (hash ^ tail_word(text.data(), text.size())) * text_hash_factor;
   return hash ^ (hash >> 32);
 }
 
