@@ -128,6 +128,22 @@ void AlteredColumns::add_after(Slot after, Column&& column, std::size_t hashed) 
   link_after(after, store(std::move(column), hashed));
 }
 
+bool AlteredColumns::add_last_unless_named(Column&& column, std::size_t hashed) {
+  if (chained_ || free_ != none) {
+    if (find(column.name, hashed) != none) return false;
+    add_after(none, std::move(column), hashed);
+    return true;
+  }
+  // Behind the last column of a vector still in order: its slot is the next one, told to the
+  // names before the column is put there, so that one probe both looks and adds.
+  make_room();
+  if (!names_.add_unless_named(static_cast<Slot>(columns_.size()), column.name, hashed)) {
+    return false;
+  }
+  columns_.push_back(std::move(column));
+  return true;
+}
+
 void AlteredColumns::replace(Slot slot, Column&& column) {
   names_.remove(slot);
   columns_[slot] = std::move(column);

@@ -47,6 +47,9 @@ class AlteredColumns {
   }
   /// The same, `hashed` the `name_hash` of the column's name.
   void add_after(Slot after, Column&& column, std::size_t hashed);
+  /// Puts `column`, whose name has the `name_hash` `hashed`, behind the last unless a column
+  /// of its name is there, as ADD COLUMN does; whether it did.
+  bool add_last_unless_named(Column&& column, std::size_t hashed);
   /// Puts `column` in place of the column at `slot`.
   void replace(Slot slot, Column&& column);
   /// Gives the column at `slot` the name `name`.

@@ -74,6 +74,31 @@ void ColumnNames::add(Slot slot, std::size_t hashed) {
   ++live_;
 }
 
+bool ColumnNames::add_unless_named(Slot slot, std::string_view name, std::size_t hashed) {
+  if ((used_ + 1) * 4 > entries_.size() * 3) grow();
+  const std::size_t mask = entries_.size() - 1;
+  const std::uint8_t tag = tag_of(hashed);
+  // The entry `add` would take: the first removed one on the way, else the empty one at its end.
+  std::size_t free_at = entries_.size();
+  std::size_t at = hashed & mask;
+  for (; entries_[at] != empty; at = (at + 1) & mask) {
+    if (entries_[at] == removed) {
+      if (free_at == entries_.size()) free_at = at;
+    } else if (tags_[at] == tag && same_column(columns_[entries_[at] - first_slot].name, name,
+                                               rules_)) {
+      return false;
+    }
+  }
+  if (free_at == entries_.size()) {
+    free_at = at;
+    ++used_;
+  }
+  entries_[free_at] = slot + first_slot;
+  tags_[free_at] = tag;
+  ++live_;
+  return true;
+}
+
 void ColumnNames::remove(Slot slot) {
   const std::size_t mask = entries_.size() - 1;
   std::size_t at = hash(columns_[slot].name) & mask;

@@ -37,6 +37,9 @@ class ColumnNames {
   void add(Slot slot) { add(slot, hash(columns_[slot].name)); }
   /// The same, `hashed` the hash of that name.
   void add(Slot slot, std::size_t hashed);
+  /// Adds the column to be put at `slot`, named `name` of hash `hashed`, unless a column of
+  /// that name is there: one probe for both. False, adding nothing, when one is.
+  bool add_unless_named(Slot slot, std::string_view name, std::size_t hashed);
   /// Removes the column at `slot`, which was added under the name it has now.
   void remove(Slot slot);
   /// The columns named `name`.

@@ -303,8 +303,7 @@ bool QuickAdditions::read_after_head(std::string_view text, const DialectRules& 
 }
 
 void add_quick_addition(AlteredColumns& columns, Column&& column, std::size_t hashed) {
-  if (columns.find(column.name, hashed) != AlteredColumns::none) return;
-  columns.add_after(AlteredColumns::none, std::move(column), hashed);
+  columns.add_last_unless_named(std::move(column), hashed);
 }
 
 }  // namespace tablewright::ddl

@@ -51,5 +51,32 @@ TEST(ColumnNames, MatchNamesInAnyLetterCaseOnlyWhereTheServerIgnoresIt) {
   }
 }
 
+// Adding a name unless it is there takes exactly the names that a look-up does not find, past
+// the entries of columns removed, and finds each afterwards; the letter case as the server
+// matches it.
+TEST(ColumnNames, AddUnlessNamedTakesWhatIsNotFound) {
+  for (const bool ignores_case : {true, false}) {
+    SCOPED_TRACE(ignores_case ? "ignoring case" : "keeping case");
+    const ddl::DialectRules& rules =
+        ignores_case ? servers::mariadb_rules() : servers::postgresql_rules();
+    std::vector<ddl::Column> columns;
+    ddl::ColumnNames names(columns, rules);
+    const auto put = [&](const std::string& name) {
+      const auto slot = static_cast<ddl::ColumnNames::Slot>(columns.size());
+      const bool absent = names.find(name).count == 0;
+      EXPECT_EQ(names.add_unless_named(slot, name, names.hash(name)), absent) << name;
+      if (!absent) return;
+      columns.emplace_back().name = name;
+      EXPECT_EQ(names.find(name).count, 1U) << name;
+    };
+    for (int number = 0; number < 200; ++number) put("c" + std::to_string(number));
+    for (ddl::ColumnNames::Slot slot = 0; slot < columns.size(); slot += 3) names.remove(slot);
+    for (int number = 0; number < 300; ++number) {
+      put("c" + std::to_string(number));
+      put("C" + std::to_string(number));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tablewright
