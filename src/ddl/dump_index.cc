@@ -38,9 +38,20 @@ struct DumpIndex::Records {
   // By chain: the number (plus one) of its last record; untouched chains cost no memory.
   ZeroedArray<std::uint64_t> last = ZeroedArray<std::uint64_t>(chain_count);
 
+  // Records wait here to be appended to the file many at once, each written in place.
+  static constexpr std::size_t out_records = 4096;
+  std::unique_ptr<char[]> out = std::make_unique_for_overwrite<char[]>(out_records * record_size);
+  std::size_t out_count = 0;
+
   bool flush() {
     if (waiting && !store()) return false;
-    return file.flush();
+    return write_out() && file.flush();
+  }
+
+  bool write_out() {
+    const std::size_t bytes = out_count * record_size;
+    out_count = 0;
+    return file.append(out.get(), bytes);
   }
 
   // A record waits for the next one (or the flush) to be chained and written, so that the
@@ -70,7 +81,8 @@ struct DumpIndex::Records {
     waiting = false;
     std::uint64_t& chain = last[waiting_hash % chain_count];
     const SourcePlace& place = waiting_place.place;
-    char record[record_size] = {};
+    // Every byte of the record is written below.
+    char* const record = out.get() + out_count * record_size;
     std::memcpy(record, &waiting_hash, 4);
     record[4] = static_cast<char>(waiting_kind);
     record[5] = waiting_place.plain ? 1 : 0;
@@ -80,7 +92,7 @@ struct DumpIndex::Records {
     std::memcpy(record + 18, &taken, 4);
     put_48(place.offset, record + 22);
     chain = ++count;
-    return file.append(record, record_size);
+    return ++out_count < out_records || write_out();
   }
 
   // The record numbered `number`, from a run of records read at once that ends with it: the
