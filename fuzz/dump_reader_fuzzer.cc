@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,13 +121,13 @@ void check_repeated_addition(const std::string& bytes, const ddl::DialectRules& 
   const std::size_t line_feed = text.find('\n');
   if (line_feed == std::string::npos) return;
   ddl::QuickAdditions additions;
-  ddl::Column column;
+  std::optional<ddl::Column> column;
   additions.read(std::string_view(text).substr(0, line_feed), rules, column);
   const std::string_view rest = std::string_view(text).substr(line_feed + 1);
   ddl::QuickAddition alone;
   const bool read = additions.read(rest, rules, column);
   require(read == ddl::quick_addition(rest, rules, alone));
-  require(!read || (additions.target() == alone.target && column == alone.column));
+  require(!read || (additions.target() == alone.target && *column == alone.column));
 }
 
 // A file of this process's own for the second reading.

@@ -677,13 +677,13 @@ void DumpReader::apply_indexed_statement(Table& table, const std::vector<std::st
   // A full ring has its oldest column put in first, so that the next one is read into its room.
   if (waiting_ == addition_delay) add_oldest_addition(*altered);
   const std::size_t next = (first_waiting_ + waiting_) % addition_delay;
-  Column& added = added_[next];
+  std::optional<Column>& added = added_[next];
   if (lexer_.plain_delimiter() && additions_.read(lexer_.statement_text(), rules, added)) {
     // The same start up to the column's name names the same table.
     if (!additions_.head_repeated()) adds_to_table_ = same_table(additions_.target(), name, rules);
     if (adds_to_table_) {
       AlteredColumns& columns = altering(table, altered, coming);
-      added_hashes_[next] = columns.name_hash(added.name);
+      added_hashes_[next] = columns.name_hash(added->name);
       columns.prefetch(added_hashes_[next]);
       ++waiting_;
     }
@@ -703,7 +703,7 @@ void DumpReader::add_waiting_additions(AlteredColumns& columns) {
 }
 
 void DumpReader::add_oldest_addition(AlteredColumns& columns) {
-  add_quick_addition(columns, std::move(added_[first_waiting_]), added_hashes_[first_waiting_]);
+  add_quick_addition(columns, std::move(*added_[first_waiting_]), added_hashes_[first_waiting_]);
   first_waiting_ = (first_waiting_ + 1) % addition_delay;
   --waiting_;
 }

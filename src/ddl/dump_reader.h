@@ -212,7 +212,7 @@ class DumpReader {
   // table until as many more statements have been read, by when the processor has fetched
   // what its look-up needs (one statement is too short a wait for memory).
   static constexpr std::size_t addition_delay = 4;
-  std::array<Column, addition_delay> added_;
+  std::array<std::optional<Column>, addition_delay> added_;
   std::array<std::size_t, addition_delay> added_hashes_{};  // the hashes their names go by
   std::size_t first_waiting_ = 0;  // where in the ring the oldest waits
   std::size_t waiting_ = 0;        // how many wait

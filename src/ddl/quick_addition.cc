@@ -262,10 +262,12 @@ void QuickAdditions::forget() {
   tail_.clear();
 }
 
-bool QuickAdditions::read(std::string_view text, const DialectRules& rules, Column& column) {
+bool QuickAdditions::read(std::string_view text, const DialectRules& rules,
+                          std::optional<Column>& column) {
   head_repeated_ = !head_.empty() && text.starts_with(head_);
   if (head_repeated_ && read_after_head(text, rules)) {
-    column = read_.column;
+    // Made anew: a copy assigned changes each of the column's flags in its byte one by one.
+    column.emplace(read_.column);
     return true;
   }
   head_repeated_ = false;
@@ -280,7 +282,7 @@ bool QuickAdditions::read(std::string_view text, const DialectRules& rules, Colu
     head_.assign(text.substr(0, span.name_start));
   }
   tail_.assign(text.substr(span.name_end, span.end - span.name_end));
-  column = read_.column;
+  column.emplace(read_.column);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "ddl/type_classifier.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,8 +34,8 @@ bool quick_addition(std::string_view text, const DialectRules& rules, QuickAddit
 /// two comparisons and the name. The rules must be the same at every call.
 class QuickAdditions {
  public:
-  /// As `quick_addition`, the column into `column` and the target kept for `target`.
-  bool read(std::string_view text, const DialectRules& rules, Column& column);
+  /// As `quick_addition`, the column made anew in `column` and the target kept for `target`.
+  bool read(std::string_view text, const DialectRules& rules, std::optional<Column>& column);
   /// The name of the table that the last statement read targets.
   [[nodiscard]] const std::vector<std::string>& target() const { return read_.target; }
   /// Whether the last statement read began as the one before it, up to the column's name, so

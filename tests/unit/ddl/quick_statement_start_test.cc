@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -373,13 +374,13 @@ AdditionRead addition_alone(const ddl::DialectRules& dialect, std::string_view t
 AdditionRead addition_after(const ddl::DialectRules& dialect, std::string_view before,
                             std::string_view text) {
   ddl::QuickAdditions additions;
-  ddl::Column column;
+  std::optional<ddl::Column> column;
   additions.read(before, dialect, column);
   AdditionRead got;
   got.read = additions.read(text, dialect, column);
   if (got.read) {
     got.target = additions.target();
-    got.column = column;
+    got.column = *column;
   }
   return got;
 }
