@@ -3,7 +3,8 @@
 // ending; a crash, a sanitizer report or a listed table that cannot be found again is a
 // finding. The same bytes are then read from a real file a few bytes at a time, and again with
 // the index that the listing makes, and must read the same. Where the bytes read as a column
-// added in the commonest ALTER TABLE shape, the tokens must add the same column.
+// added in the commonest ALTER TABLE shape, the tokens must add the same column; and what comes
+// after the first line feed reads the same after the text before it as it does alone.
 
 #include "ddl/alter_table_applier.h"
 #include "ddl/altered_columns.h"
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,7 +93,7 @@ void check_quick_addition(const std::string& bytes, const ddl::DialectRules& rul
   const std::vector<std::string> quick_target = addition.target;
   {
     ddl::AlteredColumns altered(quick, rules);
-    ddl::add_quick_addition(altered, addition);
+    ddl::add_quick_addition(altered, std::move(addition.column));
     altered.finish();
   }
   std::vector<ddl::Column> tokens(1);
@@ -110,6 +112,22 @@ void check_quick_addition(const std::string& bytes, const ddl::DialectRules& rul
     std::abort();
   }
   require(quick_target == tokens_target && quick == tokens);
+}
+
+// A reader of added columns that read the text before the first line feed reads the rest as
+// `quick_addition` reads it alone, though it may repeat the text before in part.
+void check_repeated_addition(const std::string& bytes, const ddl::DialectRules& rules) {
+  const std::string text = bytes.substr(0, bytes.find('\0'));
+  const std::size_t line_feed = text.find('\n');
+  if (line_feed == std::string::npos) return;
+  ddl::QuickAdditions additions;
+  std::optional<ddl::Column> column;
+  additions.read(std::string_view(text).substr(0, line_feed), rules, column);
+  const std::string_view rest = std::string_view(text).substr(line_feed + 1);
+  ddl::QuickAddition alone;
+  const bool read = additions.read(rest, rules, column);
+  require(read == ddl::quick_addition(rest, rules, alone));
+  require(!read || (additions.target() == alone.target && *column == alone.column));
 }
 
 // A file of this process's own for the second reading.
@@ -133,6 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ddl::DialectRules& rules = dialect->rules();
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   check_quick_addition(text, rules);
+  check_repeated_addition(text, rules);
   const std::string in_memory = readout(*TextReader::from_text(text), rules);
   {
     std::ofstream file(dump_path(), std::ios::binary | std::ios::trunc);

@@ -2,6 +2,7 @@
 
 #include "ddl/column_checks.h"
 #include "ddl/parse_support.h"
+#include "platform/fresh_memory.h"
 
 #include <utility>
 
@@ -51,8 +52,8 @@ void AlteredColumns::make_chain() {
   chained_ = true;
 }
 
-AlteredColumns::Slot AlteredColumns::find(std::string_view name) const {
-  const ColumnNames::Found found = names_.find(name);
+AlteredColumns::Slot AlteredColumns::find(std::string_view name, std::size_t hashed) const {
+  const ColumnNames::Found found = names_.find(name, hashed);
   if (found.count == 0) return none;
   if (found.count == 1) return found.slot;
   // Only a dump that no server wrote names two columns alike; the first in order is meant.
@@ -61,23 +62,15 @@ AlteredColumns::Slot AlteredColumns::find(std::string_view name) const {
   return slot;
 }
 
-AlteredColumns::Slot AlteredColumns::take_slot() {
-  if (free_ == none) {
-    if (expected_ > 0 && columns_.size() == columns_.capacity()) {
-      columns_.reserve(columns_.size() + expected_ + 1);
-      names_.reserve(columns_.size() + expected_ + 1);
-      expected_ = 0;
-    }
-    columns_.emplace_back();
-    if (chained_) {
-      next_.push_back(none);
-      previous_.push_back(none);
-    }
-    return static_cast<Slot>(columns_.size() - 1);
-  }
-  const Slot slot = free_;
-  free_ = next_[slot];
-  return slot;
+void AlteredColumns::make_room() {
+  if (expected_ == 0 || columns_.size() < columns_.capacity()) return;
+  columns_.reserve(columns_.size() + expected_ + 1);
+  // The room behind the columns is written only as columns come: whole huge pages of it
+  // fault once each, where a long run of additions would fault every 4 KiB.
+  advise_huge_pages(columns_.data() + columns_.size(),
+                    (columns_.capacity() - columns_.size()) * sizeof(Column));
+  names_.reserve(columns_.size() + expected_ + 1);
+  expected_ = 0;
 }
 
 void AlteredColumns::link_after(Slot after, Slot slot) {
@@ -95,23 +88,36 @@ void AlteredColumns::unlink(Slot slot) {
   (next == none ? last_ : previous_[next]) = previous;
 }
 
-AlteredColumns::Slot AlteredColumns::store(Column&& column) {
-  const Slot slot = take_slot();
-  columns_[slot] = std::move(column);
-  names_.add(slot);
+AlteredColumns::Slot AlteredColumns::store(Column&& column, std::size_t hashed) {
+  Slot slot = free_;
+  if (slot == none) {
+    make_room();
+    slot = static_cast<Slot>(columns_.size());
+    // Moved into the new room at once, not over a column made there first.
+    columns_.push_back(std::move(column));
+    if (chained_) {
+      next_.push_back(none);
+      previous_.push_back(none);
+    }
+  } else {
+    free_ = next_[slot];
+    columns_[slot] = std::move(column);
+  }
+  names_.add(slot, hashed);
   return slot;
 }
 
 void AlteredColumns::add_first(Column&& column) {
   make_chain();
-  link_after(none, store(std::move(column)));
+  const std::size_t hashed = names_.hash(column.name);
+  link_after(none, store(std::move(column), hashed));
   in_slot_order_ = false;
 }
 
-void AlteredColumns::add_after(Slot after, Column&& column) {
+void AlteredColumns::add_after(Slot after, Column&& column, std::size_t hashed) {
   if (!chained_ && (after == none || after + 1 == columns_.size())) {
     // Behind the last column of a vector still in order, it stays in order without a chain.
-    store(std::move(column));
+    store(std::move(column), hashed);
     return;
   }
   make_chain();
@@ -119,7 +125,23 @@ void AlteredColumns::add_after(Slot after, Column&& column) {
   // Behind the last column, a new slot keeps the vector in order (a free one is there only
   // after a drop, which ended that order anyway).
   if (after != last_) in_slot_order_ = false;
-  link_after(after, store(std::move(column)));
+  link_after(after, store(std::move(column), hashed));
+}
+
+bool AlteredColumns::add_last_unless_named(Column&& column, std::size_t hashed) {
+  if (chained_ || free_ != none) {
+    if (find(column.name, hashed) != none) return false;
+    add_after(none, std::move(column), hashed);
+    return true;
+  }
+  // Behind the last column of a vector still in order: its slot is the next one, told to the
+  // names before the column is put there, so that one probe both looks and adds.
+  make_room();
+  if (!names_.add_unless_named(static_cast<Slot>(columns_.size()), column.name, hashed)) {
+    return false;
+  }
+  columns_.push_back(std::move(column));
+  return true;
 }
 
 void AlteredColumns::replace(Slot slot, Column&& column) {

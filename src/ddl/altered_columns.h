@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tablewright::ddl {
@@ -27,16 +28,28 @@ class AlteredColumns {
   AlteredColumns(std::vector<Column>& columns, const DialectRules& rules);
 
   /// The first column in order named `name`, or `none`.
-  [[nodiscard]] Slot find(std::string_view name) const;
-  /// As `ColumnNames::prefetch`, for a `find` of `name` some work later.
-  void prefetch(std::string_view name) const { names_.prefetch(name); }
+  [[nodiscard]] Slot find(std::string_view name) const { return find(name, names_.hash(name)); }
+  /// The same, `hashed` the `name_hash` of `name`.
+  [[nodiscard]] Slot find(std::string_view name, std::size_t hashed) const;
+  /// The hash that the columns are found by, of a column named `name`.
+  [[nodiscard]] std::size_t name_hash(std::string_view name) const { return names_.hash(name); }
+  /// As `ColumnNames::prefetch`, for a `find` some work later of the name of hash `hashed`.
+  void prefetch(std::size_t hashed) const { names_.prefetch(hashed); }
   /// The column at `slot`, to be changed in anything but its name.
   Column& operator[](Slot slot) { return columns_[slot]; }
 
   /// Puts `column` before all the others.
   void add_first(Column&& column);
   /// Puts `column` right behind the column at `after`, or behind all when that is `none`.
-  void add_after(Slot after, Column&& column);
+  void add_after(Slot after, Column&& column) {
+    const std::size_t hashed = names_.hash(column.name);
+    add_after(after, std::move(column), hashed);
+  }
+  /// The same, `hashed` the `name_hash` of the column's name.
+  void add_after(Slot after, Column&& column, std::size_t hashed);
+  /// Puts `column`, whose name has the `name_hash` `hashed`, behind the last unless a column
+  /// of its name is there, as ADD COLUMN does; whether it did.
+  bool add_last_unless_named(Column&& column, std::size_t hashed);
   /// Puts `column` in place of the column at `slot`.
   void replace(Slot slot, Column&& column);
   /// Gives the column at `slot` the name `name`.
@@ -55,9 +68,11 @@ class AlteredColumns {
   void finish();
 
  private:
-  Slot take_slot();
-  /// Puts `column` into a slot of its own, found by its name, not yet in the order.
-  Slot store(Column&& column);
+  /// Makes room for the statements to come when the vector is full.
+  void make_room();
+  /// Puts `column`, whose name has the hash `hashed`, into a slot of its own, found by its
+  /// name, not yet in the order.
+  Slot store(Column&& column, std::size_t hashed);
   void make_chain();
   void link_after(Slot after, Slot slot);
   void unlink(Slot slot);

@@ -2,6 +2,9 @@
 
 #include "ddl/parse_support.h"
 #include "ddl/token.h"
+#include "platform/text_hash.h"
+
+#include <cstring>
 
 namespace tablewright::ddl {
 namespace {
@@ -9,6 +12,25 @@ namespace {
 constexpr std::uint32_t empty = 0;
 constexpr std::uint32_t removed = 1;
 constexpr std::uint32_t first_slot = 2;  // what an entry adds to the slot it holds
+
+constexpr std::uint64_t hash_factor = 0x9E3779B97F4A7C15ULL;
+constexpr std::uint64_t each_byte = 0x0101010101010101ULL;
+
+// The eight characters of `word` with their ASCII capitals made small, as `ascii_lower` makes
+// them one at a time: a byte is a capital where its low seven bits reach 'A' but not past 'Z'
+// and its top bit is clear.
+std::uint64_t folded(std::uint64_t word) {
+  const std::uint64_t low_bits = word & (0x7F * each_byte);
+  const std::uint64_t from_a = low_bits + (0x80 - 'A') * each_byte;
+  const std::uint64_t past_z = low_bits + (0x80 - 'Z' - 1) * each_byte;
+  const std::uint64_t capitals = (from_a ^ past_z) & ~word & (0x80 * each_byte);
+  return word | capitals >> 2;
+}
+
+std::uint64_t mix_in(std::uint64_t hash, std::uint64_t word) {
+  hash = (hash ^ word) * hash_factor;
+  return hash ^ (hash >> 31);
+}
 
 // Eight bits of a hash that the place of an entry does not tell.
 std::uint8_t tag_of(std::size_t hashed) {
@@ -21,28 +43,60 @@ ColumnNames::ColumnNames(const std::vector<Column>& columns, const DialectRules&
     : columns_(columns), rules_(rules) {}
 
 std::size_t ColumnNames::hash(std::string_view name) const {
-  // FNV-1a over the name as it is matched, mixed at the end so that the low bits that pick the
-  // entry depend on every character.
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (const char c : name) {
-    hash = (hash ^ static_cast<unsigned char>(rules_.column_names_ignore_case ? ascii_lower(c) : c)) *
-           0x100000001b3ULL;
+  // Eight characters at a time, the last few padded with zeros, each word mixed in by a
+  // multiplication; mixed again at the end so that the low bits that pick the entry and the
+  // top bits of the tag depend on every character.
+  std::uint64_t hash = name.size() * hash_factor;
+  const bool fold = rules_.column_names_ignore_case;
+  std::size_t at = 0;
+  for (; at + 8 <= name.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, name.data() + at, 8);
+    hash = mix_in(hash, fold ? folded(word) : word);
   }
-  hash = (hash ^ (hash >> 32)) * 0x9E3779B97F4A7C15ULL;
+  if (at < name.size()) {
+    const std::uint64_t word = tail_word(name.data() + at, name.size() - at);
+    hash = mix_in(hash, fold ? folded(word) : word);
+  }
+  hash = (hash ^ (hash >> 32)) * hash_factor;
   return static_cast<std::size_t>(hash ^ (hash >> 29));
 }
 
-void ColumnNames::add(Slot slot) {
+void ColumnNames::add(Slot slot, std::size_t hashed) {
   // At most three quarters of the entries are in use, so that every probe meets an empty one.
   if ((used_ + 1) * 4 > entries_.size() * 3) grow();
   const std::size_t mask = entries_.size() - 1;
-  const std::size_t hashed = hash(columns_[slot].name);
   std::size_t at = hashed & mask;
   while (entries_[at] != empty && entries_[at] != removed) at = (at + 1) & mask;
   if (entries_[at] == empty) ++used_;
   entries_[at] = slot + first_slot;
   tags_[at] = tag_of(hashed);
   ++live_;
+}
+
+bool ColumnNames::add_unless_named(Slot slot, std::string_view name, std::size_t hashed) {
+  if ((used_ + 1) * 4 > entries_.size() * 3) grow();
+  const std::size_t mask = entries_.size() - 1;
+  const std::uint8_t tag = tag_of(hashed);
+  // The entry `add` would take: the first removed one on the way, else the empty one at its end.
+  std::size_t free_at = entries_.size();
+  std::size_t at = hashed & mask;
+  for (; entries_[at] != empty; at = (at + 1) & mask) {
+    if (entries_[at] == removed) {
+      if (free_at == entries_.size()) free_at = at;
+    } else if (tags_[at] == tag && same_column(columns_[entries_[at] - first_slot].name, name,
+                                               rules_)) {
+      return false;
+    }
+  }
+  if (free_at == entries_.size()) {
+    free_at = at;
+    ++used_;
+  }
+  entries_[free_at] = slot + first_slot;
+  tags_[free_at] = tag;
+  ++live_;
+  return true;
 }
 
 void ColumnNames::remove(Slot slot) {
@@ -53,11 +107,10 @@ void ColumnNames::remove(Slot slot) {
   --live_;
 }
 
-ColumnNames::Found ColumnNames::find(std::string_view name) const {
+ColumnNames::Found ColumnNames::find(std::string_view name, std::size_t hashed) const {
   Found found;
   if (entries_.empty()) return found;
   const std::size_t mask = entries_.size() - 1;
-  const std::size_t hashed = hash(name);
   const std::uint8_t tag = tag_of(hashed);
   for (std::size_t at = hashed & mask; entries_[at] != empty; at = (at + 1) & mask) {
     // The tag spares reading the names of most columns that only share the probe's way.
@@ -70,9 +123,9 @@ ColumnNames::Found ColumnNames::find(std::string_view name) const {
   return found;
 }
 
-void ColumnNames::prefetch(std::string_view name) const {
+void ColumnNames::prefetch(std::size_t hashed) const {
   if (entries_.empty()) return;
-  const std::size_t at = hash(name) & (entries_.size() - 1);
+  const std::size_t at = hashed & (entries_.size() - 1);
   __builtin_prefetch(&entries_[at]);
   __builtin_prefetch(&tags_[at]);
 }

@@ -31,18 +31,26 @@ class ColumnNames {
 
   /// Makes room for `count` columns in all, so that adding that many does not grow the table.
   void reserve(std::size_t count);
+  /// The hash of `name` that the table goes by, the same for names that match.
+  [[nodiscard]] std::size_t hash(std::string_view name) const;
   /// Adds the column at `slot`, under the name it has now.
-  void add(Slot slot);
+  void add(Slot slot) { add(slot, hash(columns_[slot].name)); }
+  /// The same, `hashed` the hash of that name.
+  void add(Slot slot, std::size_t hashed);
+  /// Adds the column to be put at `slot`, named `name` of hash `hashed`, unless a column of
+  /// that name is there: one probe for both. False, adding nothing, when one is.
+  bool add_unless_named(Slot slot, std::string_view name, std::size_t hashed);
   /// Removes the column at `slot`, which was added under the name it has now.
   void remove(Slot slot);
   /// The columns named `name`.
-  [[nodiscard]] Found find(std::string_view name) const;
-  /// Has the processor fetch what a `find` of `name` looks at first, so that a find some work
-  /// later need not wait for memory.
-  void prefetch(std::string_view name) const;
+  [[nodiscard]] Found find(std::string_view name) const { return find(name, hash(name)); }
+  /// The same, `hashed` the hash of `name`.
+  [[nodiscard]] Found find(std::string_view name, std::size_t hashed) const;
+  /// Has the processor fetch what a `find` of the name of hash `hashed` looks at first, so
+  /// that a find some work later need not wait for memory.
+  void prefetch(std::size_t hashed) const;
 
  private:
-  [[nodiscard]] std::size_t hash(std::string_view name) const;
   void grow();
   void rebuild(std::size_t size);
 

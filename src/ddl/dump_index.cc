@@ -1,11 +1,13 @@
 #include "ddl/dump_index.h"
 
+#include "platform/fresh_memory.h"
 #include "platform/record_file.h"
 #include "platform/text_hash.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace tablewright::ddl {
@@ -43,13 +45,25 @@ struct DumpIndex::Records {
   std::array<Waiting, most_waiting> waiting;  // a ring, the oldest at `first_waiting`
   std::size_t first_waiting = 0;
   std::size_t waiting_count = 0;
-  std::vector<std::uint64_t> last = std::vector<std::uint64_t>(chain_count);  // number + 1
+  // By chain: the number (plus one) of its last record; untouched chains cost no memory.
+  ZeroedArray<std::uint64_t> last = ZeroedArray<std::uint64_t>(chain_count);
+
+  // Records wait here to be appended to the file many at once, each written in place.
+  static constexpr std::size_t out_records = 4096;
+  std::unique_ptr<char[]> out = std::make_unique_for_overwrite<char[]>(out_records * record_size);
+  std::size_t out_count = 0;
 
   bool flush() {
     while (waiting_count > 0) {
       if (!store()) return false;
     }
-    return file.flush();
+    return write_out() && file.flush();
+  }
+
+  bool write_out() {
+    const std::size_t bytes = out_count * record_size;
+    out_count = 0;
+    return file.append(out.get(), bytes);
   }
 
   bool add(IndexedStatement kind, std::string_view key, const IndexedPlace& at) {
@@ -62,7 +76,13 @@ struct DumpIndex::Records {
     Waiting& next = waiting[(first_waiting + waiting_count++) % most_waiting];
     next.hash = hash_of(kind, key);
     next.kind = kind;
-    next.place = at;
+    // Field by field: the caller has just made `at` of stores of other sizes, which the
+    // processor cannot hand on to loads of 16 bytes that span them.
+    next.place.number = at.number;
+    next.place.place.position.anchor = place.position.anchor;
+    next.place.place.position.taken = place.position.taken;
+    next.place.place.offset = place.offset;
+    next.place.plain = at.plain;
     __builtin_prefetch(&last[next.hash % chain_count]);
     return stored;
   }
@@ -74,7 +94,8 @@ struct DumpIndex::Records {
     --waiting_count;
     std::uint64_t& chain = last[oldest.hash % chain_count];
     const SourcePlace& place = oldest.place.place;
-    char record[record_size] = {};
+    // Every byte of the record is written below.
+    char* const record = out.get() + out_count * record_size;
     std::memcpy(record, &oldest.hash, 4);
     record[4] = static_cast<char>(oldest.kind);
     record[5] = oldest.place.plain ? 1 : 0;
@@ -84,27 +105,34 @@ struct DumpIndex::Records {
     std::memcpy(record + 18, &taken, 4);
     put_48(place.offset, record + 22);
     chain = ++count;
-    return file.append(record, record_size);
+    return ++out_count < out_records || write_out();
   }
 
-  // The record numbered `number`, from a block of records read at once: the records of one
-  // key that a search walks often lie close together.
+  // The record numbered `number`, from a run of records read at once that ends with it: the
+  // records of one key that a search walks, from the newest back, often lie close together,
+  // and a walk that goes on into the records before the run reads a run twice as long.
   const char* record(std::uint64_t number) {
-    const std::uint64_t block = number / block_records;
-    if (block != block_ || block_bytes_ == 0) {
-      const std::uint64_t offset = block * block_records * record_size;
-      const std::uint64_t left = file.size() - offset;
-      block_bytes_ = static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof(block_data_)));
-      file.read_exactly(block_data_, block_bytes_, offset);
-      block_ = block;
-    }
-    return block_data_ + (number % block_records) * record_size;
+    if (number < held_first_ || number - held_first_ >= held_count_) hold(number);
+    return held_.get() + (number - held_first_) * record_size;
   }
 
-  static constexpr std::size_t block_records = 4096 / record_size;
-  char block_data_[block_records * record_size] = {};
-  std::uint64_t block_ = 0;
-  std::size_t block_bytes_ = 0;  // 0: no block is held
+  void hold(std::uint64_t number) {
+    if (!held_) held_ = std::make_unique_for_overwrite<char[]>(longest_run * record_size);
+    const bool going_back = held_count_ > 0 && number < held_first_ &&
+                            held_first_ - number <= held_count_;
+    run_ = going_back ? std::min(run_ * 2, longest_run) : shortest_run;
+    held_first_ = number + 1 >= run_ ? number + 1 - run_ : 0;
+    held_count_ = static_cast<std::size_t>(number + 1 - held_first_);
+    file.read_exactly(held_.get(), held_count_ * record_size, held_first_ * record_size);
+  }
+
+  // A run of records is 4 KiB to 64 KiB.
+  static constexpr std::size_t shortest_run = 4096 / record_size;
+  static constexpr std::size_t longest_run = 16 * shortest_run;
+  std::unique_ptr<char[]> held_;
+  std::uint64_t held_first_ = 0;
+  std::size_t held_count_ = 0;  // 0: no run is held
+  std::size_t run_ = shortest_run;
 };
 
 DumpIndex::DumpIndex() = default;
@@ -163,13 +191,16 @@ bool DumpIndex::describes(const FileStamp& stamp) const {
 }
 
 std::uint64_t DumpIndex::walk(IndexedStatement kind, std::uint32_t hash, std::uint64_t number,
-                             std::size_t most, std::vector<IndexedPlace>& found) {
+                             std::size_t most, std::vector<IndexedPlace>* found,
+                             std::size_t& taken) {
   const char* record = nullptr;
-  for (std::size_t taken = 0; number != 0 && taken < most; number = get_48(record + 6)) {
+  for (taken = 0; number != 0 && taken < most; number = get_48(record + 6)) {
     record = records_->record(number - 1);
     std::uint32_t record_hash = 0;
     std::memcpy(&record_hash, record, 4);
     if (record_hash != hash || record[4] != static_cast<char>(kind)) continue;
+    ++taken;
+    if (found == nullptr) continue;
     IndexedPlace place;
     place.number = number - 1;
     place.plain = record[5] != 0;
@@ -178,8 +209,7 @@ std::uint64_t DumpIndex::walk(IndexedStatement kind, std::uint32_t hash, std::ui
     std::memcpy(&taken_characters, record + 18, 4);
     place.place.position.taken = taken_characters;
     place.place.offset = get_48(record + 22);
-    found.push_back(place);
-    ++taken;
+    found->push_back(place);
   }
   return number;
 }
@@ -188,7 +218,8 @@ bool DumpIndex::statements(IndexedStatement kind, std::string_view key, std::siz
                            std::vector<IndexedPlace>& found) {
   found.clear();
   const std::uint32_t hash = hash_of(kind, key);
-  walk(kind, hash, records_->last[hash % chain_count], most + 1, found);
+  std::size_t taken = 0;
+  walk(kind, hash, records_->last[hash % chain_count], most + 1, &found, taken);
   if (found.size() > most) return false;
   std::reverse(found.begin(), found.end());
   return true;
@@ -196,20 +227,22 @@ bool DumpIndex::statements(IndexedStatement kind, std::string_view key, std::siz
 
 bool DumpIndex::each_statement(IndexedStatement kind, std::string_view key, std::size_t batch,
                                std::vector<IndexedPlace>& found, const EachVisit& visit) {
-  // The chain runs from the newest record back. A first walk notes where each batch begins,
-  // counted from the newest; the batches are then taken oldest first, each walked again.
+  // The chain runs from the newest record back. A first walk, which only counts, notes where
+  // each batch begins, counted from the newest; the batches are then taken oldest first, each
+  // walked again.
   const std::uint32_t hash = hash_of(kind, key);
   std::vector<std::uint64_t> starts;
   std::size_t total = 0;
   for (std::uint64_t number = records_->last[hash % chain_count]; number != 0;) {
     starts.push_back(number);
-    found.clear();
-    number = walk(kind, hash, number, batch, found);
-    total += found.size();
+    std::size_t taken = 0;
+    number = walk(kind, hash, number, batch, nullptr, taken);
+    total += taken;
   }
   for (std::size_t part = starts.size(); part-- > 0;) {
     found.clear();
-    walk(kind, hash, starts[part], batch, found);
+    std::size_t taken = 0;
+    walk(kind, hash, starts[part], batch, &found, taken);
     std::reverse(found.begin(), found.end());
     if (!visit(found, total)) return false;
   }

@@ -113,11 +113,12 @@ class DumpIndex {
   struct Records;
   static constexpr std::uint32_t sure_mark = 1;
 
-  /// Appends to `found` the statements of `kind` under the hash of `key` in the chain from the
-  /// record numbered `number` - 1 back, newest first, up to `most` of them; returns where the
-  /// chain goes on behind the last one taken (0 at its start).
+  /// Takes the statements of `kind` under the hash of `key` in the chain from the record
+  /// numbered `number` - 1 back, newest first, up to `most` of them: appends them to `found`
+  /// unless it is null, and counts them in `taken`; returns where the chain goes on behind the
+  /// last one taken (0 at its start).
   std::uint64_t walk(IndexedStatement kind, std::uint32_t hash, std::uint64_t number,
-                     std::size_t most, std::vector<IndexedPlace>& found);
+                     std::size_t most, std::vector<IndexedPlace>* found, std::size_t& taken);
 
   TableIndex tables_;
   std::unique_ptr<Records> records_;

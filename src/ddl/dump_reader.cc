@@ -654,7 +654,8 @@ bool DumpReader::apply_indexed_alters(Table& table, const std::vector<std::strin
                                       std::uint64_t after, std::uint64_t before) {
   put_alter_key(name.back(), key_);
   std::optional<AlteredColumns> altered;
-  addition_waits_ = false;
+  waiting_ = 0;
+  additions_.forget();
   const bool sure = index_->each_statement(
       IndexedStatement::alter_table, key_, alter_batch, more_places_,
       [&](const std::vector<IndexedPlace>& places, std::size_t total) {
@@ -668,7 +669,7 @@ bool DumpReader::apply_indexed_alters(Table& table, const std::vector<std::strin
         return true;
       });
   if (altered) {
-    add_waiting_addition(*altered);
+    add_waiting_additions(*altered);
     altered->finish();
   }
   return sure;
@@ -688,19 +689,23 @@ void DumpReader::apply_indexed_statement(Table& table, const std::vector<std::st
                                          std::size_t coming) {
   const DialectRules& rules = lexer_.rules();
   // A column added in the commonest shape is read from the read buffer, the rest by tokens.
-  QuickAddition& added = additions_[reading_];
-  if (lexer_.plain_delimiter() && quick_addition(lexer_.statement_text(), rules, added)) {
-    if (same_table(added.target, name, rules)) {
+  // A full ring has its oldest column put in first, so that the next one is read into its room.
+  if (waiting_ == addition_delay) add_oldest_addition(*altered);
+  const std::size_t next = (first_waiting_ + waiting_) % addition_delay;
+  std::optional<Column>& added = added_[next];
+  if (lexer_.plain_delimiter() && additions_.read(lexer_.statement_text(), rules, added)) {
+    // The same start up to the column's name names the same table.
+    if (!additions_.head_repeated()) adds_to_table_ = same_table(additions_.target(), name, rules);
+    if (adds_to_table_) {
       AlteredColumns& columns = altering(table, altered, coming);
-      columns.prefetch(added.column.name);
-      add_waiting_addition(columns);
-      reading_ ^= 1;  // the column just read waits now
-      addition_waits_ = true;
+      added_hashes_[next] = columns.name_hash(added->name);
+      columns.prefetch(added_hashes_[next]);
+      ++waiting_;
     }
     return;
   }
-  // Anything else changes the columns after the one that waits.
-  if (altered) add_waiting_addition(*altered);
+  // Anything else changes the columns after the ones that wait.
+  if (altered) add_waiting_additions(*altered);
   if (at_unique_index(lexer_)) {
     add_unique_index(table, name, altered, coming);
   } else if (read_alter_table_target(lexer_, target_) && same_table(target_, name, rules)) {
@@ -708,10 +713,14 @@ void DumpReader::apply_indexed_statement(Table& table, const std::vector<std::st
   }
 }
 
-void DumpReader::add_waiting_addition(AlteredColumns& columns) {
-  if (!addition_waits_) return;
-  addition_waits_ = false;
-  add_quick_addition(columns, additions_[reading_ ^ 1]);
+void DumpReader::add_waiting_additions(AlteredColumns& columns) {
+  while (waiting_ > 0) add_oldest_addition(columns);
+}
+
+void DumpReader::add_oldest_addition(AlteredColumns& columns) {
+  add_quick_addition(columns, std::move(*added_[first_waiting_]), added_hashes_[first_waiting_]);
+  first_waiting_ = (first_waiting_ + 1) % addition_delay;
+  --waiting_;
 }
 
 bool DumpReader::find_indexed_type(const std::string& name, bool composite, UserType& type,

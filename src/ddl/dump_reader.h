@@ -184,8 +184,10 @@ class DumpReader {
   /// statements change them): an ALTER TABLE of the table, or a CREATE UNIQUE INDEX on it.
   void apply_indexed_statement(Table& table, const std::vector<std::string>& name,
                                std::optional<AlteredColumns>& altered, std::size_t coming);
-  /// Puts the column that waits into `columns`, if one does.
-  void add_waiting_addition(AlteredColumns& columns);
+  /// Puts the columns that wait into `columns`, oldest first.
+  void add_waiting_additions(AlteredColumns& columns);
+  /// Puts the oldest of the columns that wait, of which there is one at least, into `columns`.
+  void add_oldest_addition(AlteredColumns& columns);
   /// The changes to the columns of `table`, made first when there are none yet (told that at
   /// most `coming` more statements change them).
   AlteredColumns& altering(Table& table, std::optional<AlteredColumns>& altered,
@@ -207,12 +209,16 @@ class DumpReader {
   // Room used again for every statement, so that passing over a table allocates nothing.
   CreateTableHeader header_;
   std::vector<std::string> target_;
-  // The added columns of two statements in turn: the one read last, and the one before, which
-  // waits to be put into the table until the next statement has been read, by when the
-  // processor has fetched what its look-up needs.
-  std::array<QuickAddition, 2> additions_;
-  std::size_t reading_ = 0;  // which of them the next statement is read into
-  bool addition_waits_ = false;
+  QuickAdditions additions_;
+  // The added columns of the last few statements, in a ring: each waits to be put into the
+  // table until as many more statements have been read, by when the processor has fetched
+  // what its look-up needs (one statement is too short a wait for memory).
+  static constexpr std::size_t addition_delay = 4;
+  std::array<std::optional<Column>, addition_delay> added_;
+  std::array<std::size_t, addition_delay> added_hashes_{};  // the hashes their names go by
+  std::size_t first_waiting_ = 0;  // where in the ring the oldest waits
+  std::size_t waiting_ = 0;        // how many wait
+  bool adds_to_table_ = false;  // the target of the last addition read is the table's
   std::vector<std::string> index_names_;
   std::string listed_;
   std::string key_;

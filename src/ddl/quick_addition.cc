@@ -20,6 +20,7 @@ class Rest {
 
   [[nodiscard]] bool failed() const { return failed_; }
   void fail() { failed_ = true; }
+  [[nodiscard]] std::size_t at() const { return at_; }
 
   void skip_blanks() {
     while (at_ < text_.size() && is_white_space(text_[at_])) ++at_;
@@ -108,6 +109,20 @@ bool is_special_word(std::string_view word) {
   return false;
 }
 
+// Where the parts of a statement lie in its text: its column's name (`name_start` 0 where the
+// start was not read plainly), and its end, behind the ";".
+struct AdditionSpan {
+  std::size_t name_start = 0;
+  std::size_t name_end = 0;
+  std::size_t end = 0;
+};
+
+// Whether the token after ADD COLUMN is a column's name that the tokens take as one.
+bool acceptable_column_name(const QuickToken& column) {
+  return column.names() && !column.is("IF") &&
+         column.text.size() <= StatementLexer::max_token_text;
+}
+
 // ALTER TABLE [ONLY] name ADD COLUMN: the target into `added`, and the column's name token.
 bool read_head(QuickTokens& in, const DialectRules& rules, QuickAddition& added,
                QuickToken& column) {
@@ -117,15 +132,14 @@ bool read_head(QuickTokens& in, const DialectRules& rules, QuickAddition& added,
   if (!read_quick_name(in, token, rules, added.target)) return false;
   if (!token.is("ADD") || !in.next().is("COLUMN")) return false;
   column = in.next();
-  return column.names() && !column.is("IF") &&
-         column.text.size() <= StatementLexer::max_token_text;
+  return acceptable_column_name(column);
 }
 
 // The same from plain words, read byte by byte, as the dump tools write them; false wherever
-// the start is any other, which the quick tokens then read. `rest` is where the column's name
-// ends.
+// the start is any other, which the quick tokens then read. `span` is where the column's name
+// begins and ends.
 bool read_plain_head(std::string_view text, const DialectRules& rules, QuickAddition& added,
-                     QuickToken& column, std::size_t& rest) {
+                     QuickToken& column, AdditionSpan& span) {
   static constexpr std::string_view start = "ALTER TABLE ";
   if (!text.starts_with(start)) return false;
   PlainWords in(text, start.size() - 1);  // at the blank before the first word
@@ -136,11 +150,14 @@ bool read_plain_head(std::string_view text, const DialectRules& rules, QuickAddi
       !equals_ignoring_case(in.next_word(), "COLUMN")) {
     return false;
   }
-  column = in.next_name(rules);
-  if (!column.names() || column.is("IF") || column.text.size() > StatementLexer::max_token_text) {
-    return false;
-  }
-  rest = in.at();
+  // As `next_name`, noting where the name begins.
+  const std::size_t before = in.at();
+  in.skip_blanks();
+  if (in.at() == before) return false;
+  span.name_start = in.at();
+  column = in.name_here(rules);
+  if (!acceptable_column_name(column)) return false;
+  span.name_end = in.at();
   return true;
 }
 
@@ -206,30 +223,89 @@ void read_options(Rest& rest, Column& column) {
   }
 }
 
-}  // namespace
-
-bool quick_addition(std::string_view text, const DialectRules& rules, QuickAddition& added) {
-  QuickToken name;
-  std::size_t rest_at = 0;
-  if (!read_plain_head(text, rules, added, name, rest_at)) {
-    QuickTokens in(text, rules);
-    if (!read_head(in, rules, added, name)) return false;
-    rest_at = in.at();
-  }
+// The column from its name on, into `added.column`; `span.end` is set.
+bool read_rest(std::string_view text, const DialectRules& rules, const QuickToken& name,
+               QuickAddition& added, AdditionSpan& span) {
   Column& column = added.column;
   column = Column{};
   put_quick_name_part(name, rules, column.name);
-  Rest rest(text, rest_at);
+  Rest rest(text, span.name_end);
   read_type(rest, rules, added);
   if (rest.failed()) return false;
   classify_type(added.type, rules, column);
   read_options(rest, column);
+  span.end = rest.at();
   return !rest.failed();
 }
 
-void add_quick_addition(AlteredColumns& columns, QuickAddition& added) {
-  if (columns.find(added.column.name) != AlteredColumns::none) return;
-  columns.add_after(AlteredColumns::none, std::move(added.column));
+bool read_addition(std::string_view text, const DialectRules& rules, QuickAddition& added,
+                   AdditionSpan& span) {
+  QuickToken name;
+  if (!read_plain_head(text, rules, added, name, span)) {
+    span.name_start = 0;
+    QuickTokens in(text, rules);
+    if (!read_head(in, rules, added, name)) return false;
+    span.name_end = in.at();
+  }
+  return read_rest(text, rules, name, added, span);
+}
+
+}  // namespace
+
+bool quick_addition(std::string_view text, const DialectRules& rules, QuickAddition& added) {
+  AdditionSpan span;
+  return read_addition(text, rules, added, span);
+}
+
+void QuickAdditions::forget() {
+  head_.clear();
+  tail_.clear();
+}
+
+bool QuickAdditions::read(std::string_view text, const DialectRules& rules,
+                          std::optional<Column>& column) {
+  head_repeated_ = !head_.empty() && text.starts_with(head_);
+  if (head_repeated_ && read_after_head(text, rules)) {
+    // Made anew: a copy assigned changes each of the column's flags in its byte one by one.
+    column.emplace(read_.column);
+    return true;
+  }
+  head_repeated_ = false;
+  AdditionSpan span;
+  if (!read_addition(text, rules, read_, span)) {
+    forget();
+    return false;
+  }
+  if (span.name_start == 0) {
+    head_.clear();
+  } else {
+    head_.assign(text.substr(0, span.name_start));
+  }
+  tail_.assign(text.substr(span.name_end, span.end - span.name_end));
+  column.emplace(read_.column);
+  return true;
+}
+
+bool QuickAdditions::read_after_head(std::string_view text, const DialectRules& rules) {
+  // The start read up to here as the statement before read it; the name is read as there.
+  PlainWords in(text, head_.size());
+  const QuickToken name = in.name_here(rules);
+  if (!acceptable_column_name(name)) return false;
+  AdditionSpan span;
+  span.name_start = head_.size();
+  span.name_end = in.at();
+  if (text.substr(span.name_end).starts_with(tail_)) {
+    // The same text behind the name makes the same column but for its name.
+    put_quick_name_part(name, rules, read_.column.name);
+    return true;
+  }
+  if (!read_rest(text, rules, name, read_, span)) return false;
+  tail_.assign(text.substr(span.name_end, span.end - span.name_end));
+  return true;
+}
+
+void add_quick_addition(AlteredColumns& columns, Column&& column, std::size_t hashed) {
+  columns.add_last_unless_named(std::move(column), hashed);
 }
 
 }  // namespace tablewright::ddl

@@ -5,8 +5,11 @@
 #include "ddl/table_model.h"
 #include "ddl/type_classifier.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tablewright::ddl {
@@ -26,8 +29,40 @@ struct QuickAddition {
 /// shape only; false for anything else, which the tokens read.
 bool quick_addition(std::string_view text, const DialectRules& rules, QuickAddition& added);
 
-/// Puts the column of `added` behind the last, as ADD COLUMN does, unless the table has a
-/// column of its name.
-void add_quick_addition(AlteredColumns& columns, QuickAddition& added);
+/// Reads added columns as `quick_addition` does, keeping the last statement read: one that
+/// repeats its text but for the column's name, as a dump of many added columns does, costs
+/// two comparisons and the name. The rules must be the same at every call.
+class QuickAdditions {
+ public:
+  /// As `quick_addition`, the column made anew in `column` and the target kept for `target`.
+  bool read(std::string_view text, const DialectRules& rules, std::optional<Column>& column);
+  /// The name of the table that the last statement read targets.
+  [[nodiscard]] const std::vector<std::string>& target() const { return read_.target; }
+  /// Whether the last statement read began as the one before it, up to the column's name, so
+  /// that it targets the same table.
+  [[nodiscard]] bool head_repeated() const { return head_repeated_; }
+  /// Forgets the last statement read.
+  void forget();
+
+ private:
+  // With `head_` matched: the name and what follows it; false where the statement is none
+  // that the quick reading takes.
+  bool read_after_head(std::string_view text, const DialectRules& rules);
+
+  QuickAddition read_;  // what the last statement read made
+  std::string head_;    // its text before the column's name; empty when not read plainly
+  std::string tail_;    // its text after the column's name, up to and with the ";"
+  bool head_repeated_ = false;
+};
+
+/// Puts `column` behind the last, as ADD COLUMN does, unless the table has a column of its
+/// name; `hashed` is the `name_hash` of its name.
+void add_quick_addition(AlteredColumns& columns, Column&& column, std::size_t hashed);
+
+/// The same, the hash made here.
+inline void add_quick_addition(AlteredColumns& columns, Column&& column) {
+  const std::size_t hashed = columns.name_hash(column.name);
+  add_quick_addition(columns, std::move(column), hashed);
+}
 
 }  // namespace tablewright::ddl

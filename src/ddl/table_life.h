@@ -3,6 +3,7 @@
 #include "ddl/alter_table_applier.h"
 #include "ddl/dialect_rules.h"
 #include "ddl/statement_lexer.h"
+#include "platform/fresh_memory.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -125,7 +126,7 @@ class KeyFilter {
   void prefetch(std::uint64_t hash) const;
 
  private:
-  std::vector<std::uint64_t> bits_;
+  ZeroedArray<std::uint64_t> bits_;  // the words a dump of few tables never writes cost nothing
 };
 
 }  // namespace tablewright::ddl

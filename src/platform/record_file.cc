@@ -23,27 +23,6 @@ constexpr std::int64_t settled_seconds = 2;
 
 }  // namespace
 
-void put_48(std::uint64_t value, char* to) {
-  // The low bytes first: on a little-endian machine, as the number is held.
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(to, &value, 6);
-    return;
-  }
-  for (std::size_t byte = 0; byte < 6; ++byte) to[byte] = static_cast<char>(value >> (8 * byte));
-}
-
-std::uint64_t get_48(const char* from) {
-  std::uint64_t value = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&value, from, 6);
-    return value;
-  }
-  for (std::size_t byte = 0; byte < 6; ++byte) {
-    value |= std::uint64_t{static_cast<unsigned char>(from[byte])} << (8 * byte);
-  }
-  return value;
-}
-
 RecordFile::~RecordFile() {
   if (fd_ >= 0) ::close(fd_);
 }

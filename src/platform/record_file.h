@@ -2,8 +2,10 @@
 
 #include "platform/text_file.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,10 +16,32 @@ namespace tablewright {
 inline constexpr std::uint64_t largest_48 = (std::uint64_t{1} << 48) - 1;
 
 /// Stores the low 48 bits of `value` at `to`, lowest byte first, whatever the machine's order.
-void put_48(std::uint64_t value, char* to);
+inline void put_48(std::uint64_t value, char* to) {
+  // The low bytes first: on a little-endian machine, as the number is held.
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(to, &value, 6);
+    return;
+  }
+  for (std::size_t byte = 0; byte < 6; ++byte) to[byte] = static_cast<char>(value >> (8 * byte));
+}
 
 /// The number that `put_48` stored at `from`.
-std::uint64_t get_48(const char* from);
+inline std::uint64_t get_48(const char* from) {
+  std::uint64_t value = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Two loads joined in registers: six bytes copied into the number would be two stores that
+    // the processor cannot hand on to the load of the whole, a wait in every walk of a chain.
+    std::uint32_t low = 0;
+    std::uint16_t high = 0;
+    std::memcpy(&low, from, 4);
+    std::memcpy(&high, from + 4, 2);
+    return low | std::uint64_t{high} << 32;
+  }
+  for (std::size_t byte = 0; byte < 6; ++byte) {
+    value |= std::uint64_t{static_cast<unsigned char>(from[byte])} << (8 * byte);
+  }
+  return value;
+}
 
 /// An unnamed temporary file that records of the run are appended to, through a buffer, and
 /// read back from at any offset. It is gone when it is closed or the process ends.

@@ -11,26 +11,32 @@ namespace tablewright {
 /// The multiplier of `text_hash`, for seeds made alike.
 inline constexpr std::uint64_t text_hash_factor = 0x9E3779B97F4A7C15ULL;
 
-/// The `size` (below 8) bytes at `data` as one word, as a copy into a word of zeros gives them.
-/// On a little-endian machine the word is put together from loads of whole words, which the
-/// processor forwards from the stores before them, where a copy of a varying size writes bytes.
-inline std::uint64_t text_hash_tail(const char* data, std::size_t size) {
+/// The `count` bytes at `data`, at most eight, as one number, the first byte lowest, as a copy
+/// into a number gives them on a little-endian machine. Made from whole loads in registers:
+/// bytes copied one by one into a number are stores that the processor cannot hand on to the
+/// load of the whole, a wait of many cycles.
+inline std::uint64_t tail_word(const char* data, std::size_t count) {
   if constexpr (std::endian::native == std::endian::little) {
-    if (size >= 4) {
+    // Two loads that may overlap, the second shifted to its place: the bytes they share are
+    // the same in both.
+    if (count >= 4) {
       std::uint32_t low = 0;
       std::uint32_t high = 0;
       std::memcpy(&low, data, 4);
-      std::memcpy(&high, data + size - 4, 4);  // overlaps `low` with the same bytes
-      return low | std::uint64_t{high} << ((size - 4) * 8);
+      std::memcpy(&high, data + count - 4, 4);
+      return low | std::uint64_t{high} << (8 * (count - 4));
     }
-    if (size == 0) return 0;
-    const auto byte = [data](std::size_t at) -> std::uint64_t {
-      return static_cast<unsigned char>(data[at]);
-    };
-    return byte(0) | byte(size / 2) << (size / 2 * 8) | byte(size - 1) << ((size - 1) * 8);
+    if (count >= 2) {
+      std::uint16_t low = 0;
+      std::uint16_t high = 0;
+      std::memcpy(&low, data, 2);
+      std::memcpy(&high, data + count - 2, 2);
+      return low | std::uint64_t{high} << (8 * (count - 2));
+    }
+    return count == 1 ? static_cast<unsigned char>(*data) : 0;
   }
   std::uint64_t word = 0;
-  std::memcpy(&word, data, size);
+  std::memcpy(&word, data, count);
   return word;
 }
 
@@ -45,7 +51,7 @@ inline std::uint64_t text_hash(std::string_view text, std::uint64_t seed) {
     hash ^= hash >> 29;
     text.remove_prefix(8);
   }
-  hash = (hash ^ text_hash_tail(text.data(), text.size())) * text_hash_factor;
+  hash = (hash ^ tail_word(text.data(), text.size())) * text_hash_factor;
   return hash ^ (hash >> 32);
 }
 

@@ -144,6 +144,18 @@ std::vector<Input> inputs() {
        "ALTER TABLE t ADD COLUMN e int;\nCREATE TABLE u (y int);\n"
        "ALTER TABLE u ADD COLUMN y int;\n",
        {}},
+      // added columns whose statements repeat the one before in part (the start, what follows
+      // the column's name, or both), another table's between them, a name the table has
+      {"repeated additions", servers::mariadb_rules(),
+       "CREATE TABLE t (a int);\nALTER TABLE t ADD COLUMN b int;\nALTER TABLE t ADD COLUMN c int;\n"
+       "ALTER TABLE u ADD COLUMN d int;\nALTER TABLE t ADD COLUMN d int;\n"
+       "ALTER TABLE t ADD COLUMN `e` int NOT NULL;\nALTER TABLE t ADD COLUMN f int NOT NULL;\n"
+       "ALTER TABLE t ADD COLUMN B int NOT NULL;\nALTER TABLE t ADD COLUMN g int AFTER a;\n"
+       "ALTER TABLE t ADD COLUMN h int AFTER a;\nALTER TABLE `t` ADD COLUMN i int;\n"
+       "ALTER TABLE t ADD COLUMN j text DEFAULT 'x';\n"
+       "ALTER TABLE t ADD COLUMN k text DEFAULT 'x';\n"
+       "CREATE TABLE u (z int);\nALTER TABLE u ADD COLUMN y int;\n",
+       {}},
       // statements under another delimiter are searched for by reading the file
       {"delimiter", servers::mariadb_rules(),
        "CREATE TABLE t (a int);\nDELIMITER ;;\nCREATE TABLE u (b int);;\n"

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -277,7 +278,7 @@ bool added_by_text(const ddl::DialectRules& dialect, std::string_view text,
   if (!ddl::quick_addition(text, dialect, addition)) return false;
   target = addition.target;
   ddl::AlteredColumns altered(columns, dialect);
-  ddl::add_quick_addition(altered, addition);
+  ddl::add_quick_addition(altered, std::move(addition.column));
   altered.finish();
   return true;
 }
@@ -356,6 +357,99 @@ TEST(QuickAddition, AddsWhatTheTokensAddOrNothing) {
       SCOPED_TRACE(cut);
       const std::string_view shorter = std::string_view(addition.text).substr(0, cut);
       EXPECT_FALSE(added_by_text(addition.dialect, shorter, by_text, text_target));
+    }
+  }
+}
+
+// What a reading of an added column gives: nothing, or its target and its column whole.
+struct AdditionRead {
+  bool read = false;
+  std::vector<std::string> target;
+  ddl::Column column;
+
+  bool operator==(const AdditionRead&) const = default;
+  [[nodiscard]] std::string shown() const {
+    return read ? testing::describe(column) + " default " + std::string(column.default_text())
+                : "none";
+  }
+};
+
+AdditionRead addition_alone(const ddl::DialectRules& dialect, std::string_view text) {
+  ddl::QuickAddition addition;
+  AdditionRead got;
+  got.read = ddl::quick_addition(text, dialect, addition);
+  if (got.read) {
+    got.target = addition.target;
+    got.column = addition.column;
+  }
+  return got;
+}
+
+// The same from a reader that read `before` first, whose text `text` may repeat in part.
+AdditionRead addition_after(const ddl::DialectRules& dialect, std::string_view before,
+                            std::string_view text) {
+  ddl::QuickAdditions additions;
+  std::optional<ddl::Column> column;
+  additions.read(before, dialect, column);
+  AdditionRead got;
+  got.read = additions.read(text, dialect, column);
+  if (got.read) {
+    got.target = additions.target();
+    got.column = *column;
+  }
+  return got;
+}
+
+// A statement that repeats the one read before it, in its start or in what follows the
+// column's name or both, is read as it is read alone, also when its text is cut short.
+TEST(QuickAdditions, ReadEachStatementAsItIsReadAlone) {
+  struct Pair {
+    const ddl::DialectRules& dialect;
+    std::string before;
+    std::string text;
+  };
+  const std::vector<Pair> pairs = {
+      // the start and the rest repeated, the name another
+      {my, "ALTER TABLE `t` ADD COLUMN `c0` int(11) DEFAULT NULL;",
+       "ALTER TABLE `t` ADD COLUMN `c1` int(11) DEFAULT NULL;"},
+      {pg, "ALTER TABLE public.t ADD COLUMN c0 integer;",
+       "ALTER TABLE public.t ADD COLUMN C1 integer;"},
+      {lite, "ALTER TABLE t ADD COLUMN c0 INTEGER;", "ALTER TABLE t ADD COLUMN \"C1\" INTEGER;"},
+      {my, "ALTER TABLE t ADD COLUMN c int;", "ALTER TABLE t ADD COLUMN c int;"},
+      // the start repeated, the rest another or none that the text alone reads
+      {my, "ALTER TABLE t ADD COLUMN c int;", "ALTER TABLE t ADD COLUMN d text NOT NULL;"},
+      {my, "ALTER TABLE t ADD COLUMN c int;", "ALTER TABLE t ADD COLUMN cint;"},
+      {my, "ALTER TABLE t ADD COLUMN c int;", "ALTER TABLE t ADD COLUMN c int AFTER id;"},
+      {my, "ALTER TABLE t ADD COLUMN c int;", "ALTER TABLE t ADD COLUMN c  int;"},
+      {my, "ALTER TABLE t ADD COLUMN c int;", "ALTER TABLE t ADD COLUMN  c int;"},
+      {my, "ALTER TABLE t ADD COLUMN c int;", "ALTER TABLE t ADD COLUMN IF NOT EXISTS c int;"},
+      {my, "ALTER TABLE t ADD COLUMN c int;", "ALTER TABLE t ADD COLUMN IF int;"},
+      {my, "ALTER TABLE t ADD COLUMN c int;", "ALTER TABLE t ADD COLUMN `a``b` int;"},
+      {my, "ALTER TABLE t ADD COLUMN c int;", "ALTER TABLE t ADD COLUMN c` int;"},
+      {my, "ALTER TABLE t ADD COLUMN c int;", "ALTER TABLE t ADD COLUMN 5 int;"},
+      {pg, "ALTER TABLE t ADD COLUMN c int;", "ALTER TABLE t ADD COLUMN c int -- x\n;"},
+      {pg, "ALTER TABLE t ADD COLUMN c int;", "ALTER TABLE t ADD COLUMN c/* x */ int;"},
+      {pg, "ALTER TABLE t ADD COLUMN c int;", "ALTER TABLE t ADD COLUMN c int, ADD d int;"},
+      {pg, "ALTER TABLE t ADD COLUMN c text DEFAULT 'a';",
+       "ALTER TABLE t ADD COLUMN d text DEFAULT 'a' ;"},
+      // the rest repeated behind another start
+      {pg, "ALTER TABLE t ADD COLUMN c int;", "ALTER TABLE u ADD COLUMN c int;"},
+      {pg, "ALTER TABLE t ADD COLUMN c int;", "ALTER TABLE ONLY t ADD COLUMN c int;"},
+      {pg, "ALTER TABLE t ADD COLUMN c int;", "ALTER  TABLE t ADD COLUMN c int;"},
+      {pg, "alter table t add column c int;", "ALTER TABLE t ADD COLUMN c int;"},
+      {pg, "ALTER TABLE t ADD COLUMN c int;", "ALTER TABLE t * ADD COLUMN c int;"},
+      // before it, a statement that the text alone does not read
+      {my, "ALTER TABLE t ADD COLUMN c int AFTER id;", "ALTER TABLE t ADD COLUMN c int;"},
+      {pg, "ALTER TABLE s/**/.t ADD COLUMN c int;", "ALTER TABLE s.t ADD COLUMN d int;"},
+  };
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(pair.before + " then " + pair.text);
+    for (std::size_t cut = 0; cut <= pair.text.size(); ++cut) {
+      const std::string_view shorter = std::string_view(pair.text).substr(0, cut);
+      const AdditionRead after = addition_after(pair.dialect, pair.before, shorter);
+      const AdditionRead alone = addition_alone(pair.dialect, shorter);
+      EXPECT_TRUE(after == alone) << "cut at " << cut << ": " << after.shown() << " against "
+                                  << alone.shown();
     }
   }
 }

@@ -1,28 +1,32 @@
-// The hash of a text reads its last bytes as one word put together from whole loads; the word
-// must be the one that a copy of those bytes into a word of zeros gives, for every length, so
-// that a text hashes alike however it is read.
-
 #include "platform/text_hash.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
-#include <random>
 #include <string>
 
 namespace tablewright {
 namespace {
 
-TEST(TextHash, TheLastBytesMakeTheWordACopyMakes) {
-  std::mt19937 random(3);
-  for (int round = 0; round < 200; ++round) {
-    std::string bytes(8, '\0');
-    for (char& c : bytes) c = static_cast<char>(random() % 256);
-    for (std::size_t size = 0; size < 8; ++size) {
-      std::uint64_t copied = 0;
-      std::memcpy(&copied, bytes.data(), size);
-      ASSERT_EQ(text_hash_tail(bytes.data(), size), copied) << size;
+// The last few bytes of a text, taken by loads that overlap, are the number that a copy of
+// them gives: every count, bytes above ASCII included, at every offset of a buffer.
+TEST(TextHash, TailWordIsTheBytesCopiedIntoANumber) {
+  const std::string bytes = "\x01\x80\xff" "abcdefghij\x7f\xc3\xa9";
+  for (std::size_t start = 0; start + 8 <= bytes.size(); ++start) {
+    for (std::size_t count = 0; count <= 8; ++count) {
+      SCOPED_TRACE(std::to_string(start) + " " + std::to_string(count));
+      std::uint64_t expected = 0;
+      for (std::size_t at = 0; at < count; ++at) {
+        const auto byte = static_cast<unsigned char>(bytes[start + at]);
+        if constexpr (std::endian::native == std::endian::little) {
+          expected |= std::uint64_t{byte} << (8 * at);
+        } else {
+          expected |= std::uint64_t{byte} << (8 * (7 - at));
+        }
+      }
+      EXPECT_EQ(tail_word(bytes.data() + start, count), expected);
     }
   }
 }
