@@ -155,6 +155,16 @@ const std::vector<Scenario>& scenarios() {
       {"CREATE TABLE t (x INT,\ny INT);\nCREATE TABLE t (z INT,\nw INT);\n"
        "CREATE TABLE tt (a INT,\nb INT);\nCREATE TABLE q, (c INT,\nd INT);\n",
        answers({"t", "tt", "q,", "q", "t"})},
+      // the first of two tables of a name cut at its "(", or listed after the listing left
+      // the walk's words; a name of the last eight characters and length of another's
+      {"CREATE TABLE t(x INT,\ny INT);\nCREATE TABLE t (z INT,\nw INT);\n",
+       answers({"t", "t(x", "t"})},
+      {"CREATE TABLE a /* c */ (x INT,\ny INT);\nCREATE TABLE t (z INT,\nw INT);\n"
+       "CREATE TABLE t (v INT,\nu INT);\n",
+       answers({"t", "a", "t"})},
+      {"CREATE TABLE a_12345678 (x INT,\ny INT);\nCREATE TABLE b (b_12345678 INT,\nw INT);\n"
+       "CREATE TABLE b_12345678 (v INT,\nu INT);\nCREATE TABLE c_12345678 (s INT,\nr INT);\n",
+       answers({"b_12345678", "c_12345678", "a_12345678", "d_12345678"})},
       // the name is the word right after "(" that the listing reads without its "("
       {"CREATE TABLE a (b INT,\nc INT);\nCREATE TABLE b (d INT,\ne INT);\n",
        answers({"b", "(b", "a"})},
@@ -205,13 +215,9 @@ TEST(TableSearch, GivesAListingOfManyPiecesFromTheIndexAsFromTheFile) {
                    64 * 1024);
 }
 
-TEST(TableSearch, TheFirstCycleReadsTheFileOnceAndLaterCyclesOnlyTheirTable) {
-  std::string schema;
-  for (int table = 0; table < 400; ++table) {
-    const std::string number = std::to_string(table);
-    schema += "-- table " + number + "\nCREATE TABLE t" + number + " (\n  a" + number +
-              " INT,\n  b CHAR(5) NOT NULL,\n  c INT\n);\n";
-  }
+// Runs a cycle for each of `names` on `schema`, read 64 bytes at a time: the first cycle reads
+// the file once, and every later one only its table.
+void expect_one_reading(const std::string& schema, const std::vector<std::string>& names) {
   ScratchDirectory dir;
   SchemaOnDisk disk(dir);
   disk.write(schema);
@@ -220,19 +226,42 @@ TEST(TableSearch, TheFirstCycleReadsTheFileOnceAndLaterCyclesOnlyTheirTable) {
   const auto reader = TextReader::open(disk.path(), chunk);
   ASSERT_NE(reader, nullptr);
   SchemaFile file(*reader);
-  ScriptedConsole console("t399\nt0\nt200\n\nt399\n");
+  std::string typed;
+  for (const std::string& name : names) typed += name + "\n";
+  ScriptedConsole console(typed);
   std::string tablename;
   std::uint64_t reads = reader->fill_count();
   gettable(file, *console, tablename);
   EXPECT_EQ(walk_columns(file, tablename).size(), 3U);
   EXPECT_LE(reader->fill_count() - reads, chunks + 8);  // the rewind, the end, the walk
-  for (int cycle = 0; cycle < 4; ++cycle) {
+  for (std::size_t cycle = 1; cycle < names.size(); ++cycle) {
     reads = reader->fill_count();
     gettable(file, *console, tablename);
     EXPECT_EQ(walk_columns(file, tablename).size(), 3U);
     EXPECT_EQ(walk_columns(file, tablename).size(), 3U);
     EXPECT_LE(reader->fill_count() - reads, 8U) << "cycle " << cycle << ", " << tablename;
   }
+}
+
+TEST(TableSearch, TheFirstCycleReadsTheFileOnceAndLaterCyclesOnlyTheirTable) {
+  std::string schema;
+  for (int table = 0; table < 400; ++table) {
+    const std::string number = std::to_string(table);
+    schema += "-- table " + number + "\nCREATE TABLE t" + number + " (\n  a" + number +
+              " INT,\n  b CHAR(5) NOT NULL,\n  c INT\n);\n";
+  }
+  expect_one_reading(schema, {"t399", "t0", "t200", "", "t399"});
+}
+
+TEST(TableSearch, OtherTablesNamesLeaveATableItsPlace) {
+  // The words seen know a word by its length and its last eight characters, which all these
+  // names share: were the names among them, each would look met before.
+  std::string schema;
+  for (int table = 100; table < 500; ++table) {
+    schema += "CREATE TABLE t" + std::to_string(table) +
+              "_abcdefgh (\n  a INT,\n  b CHAR(5) NOT NULL,\n  c INT\n);\n";
+  }
+  expect_one_reading(schema, {"t499_abcdefgh", "t100_abcdefgh", "t300_abcdefgh", "t499_abcdefgh"});
 }
 
 // Schemas made of the pieces that the readers treat each in their own way, and runs of cycles
