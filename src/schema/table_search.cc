@@ -8,7 +8,7 @@ namespace tablewright {
 namespace {
 
 // Whether no word of the file is `tablename`, as far as the index and its words can tell, for
-// a name that the listing does not hold: the name words are not among the words seen.
+// a name that no name word of the listing is: the name words are not among the words seen.
 bool surely_absent(const SchemaFile& file, const std::string& tablename) {
   if ((file.index.file_marks() & every_word_seen) == 0) return false;
   if (tablename.empty()) return true;  // no word is empty
@@ -20,10 +20,11 @@ bool surely_absent(const SchemaFile& file, const std::string& tablename) {
 // Where the index puts the walk's start for `tablename`: behind `position`, or nowhere; nullopt
 // when it cannot tell.
 std::optional<TableStart> indexed_start(SchemaFile& file, const std::string& tablename) {
-  // Only the first table of a name can be the first word of that name. No word is empty,
-  // though a name cut at its "(" may be.
+  // Only the first name word equal to the name can be the first word equal to it. No name
+  // word is empty, though a name cut at its "(" may be.
   if (!tablename.empty()) {
-    if (const std::optional<IndexedTable> table = file.index.first_named(tablename, 0)) {
+    if (const std::optional<IndexedTable> table =
+            file.index.first_named(tablename, whole_name_word)) {
       if ((table->marks & first_word_of_its_name) == 0) return std::nullopt;
       return TableStart{file.index.generation(), tablename, true, table->position};
     }

@@ -215,9 +215,10 @@ TEST(TableSearch, GivesAListingOfManyPiecesFromTheIndexAsFromTheFile) {
                    64 * 1024);
 }
 
-// Runs a cycle for each of `names` on `schema`, read 64 bytes at a time: the first cycle reads
-// the file once, and every later one only its table.
-void expect_one_reading(const std::string& schema, const std::vector<std::string>& names) {
+// Runs a cycle for each of `names` on `schema`, read 64 bytes at a time, each walk giving
+// `columns` columns: the first cycle reads the file once, and every later one only its table.
+void expect_one_reading(const std::string& schema, const std::vector<std::string>& names,
+                        std::size_t columns = 3) {
   ScratchDirectory dir;
   SchemaOnDisk disk(dir);
   disk.write(schema);
@@ -232,13 +233,13 @@ void expect_one_reading(const std::string& schema, const std::vector<std::string
   std::string tablename;
   std::uint64_t reads = reader->fill_count();
   gettable(file, *console, tablename);
-  EXPECT_EQ(walk_columns(file, tablename).size(), 3U);
+  EXPECT_EQ(walk_columns(file, tablename).size(), columns);
   EXPECT_LE(reader->fill_count() - reads, chunks + 8);  // the rewind, the end, the walk
   for (std::size_t cycle = 1; cycle < names.size(); ++cycle) {
     reads = reader->fill_count();
     gettable(file, *console, tablename);
-    EXPECT_EQ(walk_columns(file, tablename).size(), 3U);
-    EXPECT_EQ(walk_columns(file, tablename).size(), 3U);
+    EXPECT_EQ(walk_columns(file, tablename).size(), columns);
+    EXPECT_EQ(walk_columns(file, tablename).size(), columns);
     EXPECT_LE(reader->fill_count() - reads, 8U) << "cycle " << cycle << ", " << tablename;
   }
 }
@@ -262,6 +263,15 @@ TEST(TableSearch, OtherTablesNamesLeaveATableItsPlace) {
               "_abcdefgh (\n  a INT,\n  b CHAR(5) NOT NULL,\n  c INT\n);\n";
   }
   expect_one_reading(schema, {"t499_abcdefgh", "t100_abcdefgh", "t300_abcdefgh", "t499_abcdefgh"});
+}
+
+TEST(TableSearch, ANameGluedToItsParenthesisIsNoWordWithoutAReading) {
+  // The word is "t7(a": no word is the name t7 that the listing shows, and no column follows.
+  std::string schema;
+  for (int table = 0; table < 400; ++table) {
+    schema += "CREATE TABLE t" + std::to_string(table) + "(a INT,\n  b INT,\n  c INT\n);\n";
+  }
+  expect_one_reading(schema, {"t399", "t0", "t200", "t399"}, 0);
 }
 
 // Schemas made of the pieces that the readers treat each in their own way, and runs of cycles
