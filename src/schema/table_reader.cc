@@ -43,12 +43,13 @@ struct JustListing {
   void listed(std::string_view /*name*/) {}
 };
 
-// A listing pass that also makes the index: every name with where its word ends, whether that
-// word is the whole name, and whether no word before it is the name but the name words of the
-// tables listed before it. The first name word equal to a name is then the first word of the
-// file equal to it, as the column walk would find it, when its table is so marked. Name words
-// are not noted, so that millions of names leave the record of words seen as empty as the words
-// of their columns do.
+// A listing pass that also makes the index: every name with where its word ends, and whether
+// no word before that word is the name but the name words of the tables listed before it. An
+// earlier table whose name word is the same is then marked as well (the words seen only grow,
+// and a pass in step at the later one was in step at the earlier), so the first table of a name
+// so marked has the first word of the file equal to its name, as the column walk would find it.
+// Name words are not noted, so that millions of names leave the record of words seen as empty
+// as the words of their columns do.
 // The pass reads the words that the walk reads from the start, with one exception: the
 // characters up to the "(" after a name word that holds none are read raw. When they are all
 // white space the walk reads them as nothing but the "(" that starts its next word, and the pass
@@ -72,7 +73,6 @@ class Indexing {
     named_.behind = file.fp.position();
     named_.noted = noted_word(word);
     named_.key = WordFilter::key(word);
-    named_.whole = !parenthesis;
     named_.may_be_first = in_step_ && named_.noted && !parenthesis;
     if (named_.noted) file.seen.prefetch(named_.key);
   }
@@ -96,7 +96,6 @@ class Indexing {
   struct Named {
     TextPosition behind;
     bool noted = false;
-    bool whole = false;
     bool may_be_first = false;
     std::uint64_t key = 0;
   };
@@ -104,8 +103,7 @@ class Indexing {
   void settle_oldest() {
     const Named& table = queue_[oldest_];
     const bool first = table.may_be_first && !file_.seen.may_hold(table.key);
-    file_.index.add_record(table.behind, (first ? first_word_of_its_name : 0) |
-                                             (table.whole ? whole_name_word : 0));
+    file_.index.add_record(table.behind, first ? first_word_of_its_name : 0);
     oldest_ = (oldest_ + 1) % queue_.size();
     --waiting_;
   }

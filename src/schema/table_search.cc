@@ -8,7 +8,8 @@ namespace tablewright {
 namespace {
 
 // Whether no word of the file is `tablename`, as far as the index and its words can tell, for
-// a name that no name word of the listing is: the name words are not among the words seen.
+// a name that no table so marked has. A name word equal to it would be of a table of that name,
+// left unmarked only where the words seen may hold the name or the listing was out of step.
 bool surely_absent(const SchemaFile& file, const std::string& tablename) {
   if ((file.index.file_marks() & every_word_seen) == 0) return false;
   if (tablename.empty()) return true;  // no word is empty
@@ -20,14 +21,9 @@ bool surely_absent(const SchemaFile& file, const std::string& tablename) {
 // Where the index puts the walk's start for `tablename`: behind `position`, or nowhere; nullopt
 // when it cannot tell.
 std::optional<TableStart> indexed_start(SchemaFile& file, const std::string& tablename) {
-  // Only the first name word equal to the name can be the first word equal to it. No name
-  // word is empty, though a name cut at its "(" may be.
-  if (!tablename.empty()) {
-    if (const std::optional<IndexedTable> table =
-            file.index.first_named(tablename, whole_name_word)) {
-      if ((table->marks & first_word_of_its_name) == 0) return std::nullopt;
-      return TableStart{file.index.generation(), tablename, true, table->position};
-    }
+  if (const std::optional<IndexedTable> table =
+          file.index.first_named(tablename, first_word_of_its_name)) {
+    return TableStart{file.index.generation(), tablename, true, table->position};
   }
   if (surely_absent(file, tablename)) {
     return TableStart{file.index.generation(), tablename, false, {}};

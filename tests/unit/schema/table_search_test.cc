@@ -21,6 +21,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tablewright {
@@ -278,7 +279,10 @@ TEST(TableSearch, ANameGluedToItsParenthesisIsNoWordWithoutAReading) {
 // that name tables and other words, with the file changed now and then.
 class Generated {
  public:
-  explicit Generated(unsigned seed) : random_(seed) {}
+  /// With `ending`, the names of tables and columns end in it, and so do half the names asked
+  /// for: the words seen tell a word by its length and last eight characters only.
+  explicit Generated(unsigned seed, std::string ending = "")
+      : ending_(std::move(ending)), random_(seed) {}
 
   std::string schema() {
     std::string text;
@@ -295,6 +299,7 @@ class Generated {
     const std::size_t count = pick(5) + 1;
     for (std::size_t step = 0; step < count; ++step) {
       Step next{names[pick(names.size())]};
+      if (!ending_.empty() && pick(2) == 0) next.answer += ending_;
       if (pick(6) == 0) next.before_listing = schema();
       if (pick(12) == 0) next.before_walk = schema();
       made.push_back(next);
@@ -325,13 +330,13 @@ class Generated {
   std::string table_name() {
     static const std::vector<std::string> names = {"t", "u", "tt", "t_1", "t2", "t3", "t4",
                                                    "t5", "t6", "t7"};
-    return names[pick(names.size())];
+    return names[pick(names.size())] + ending_;
   }
 
   std::string column_name() {
     static const std::vector<std::string> names = {"x", "y", "z", "t", "t_1", "t3", "order_t",
                                                    "created_x", "notes", "w"};
-    return names[pick(names.size())];
+    return names[pick(names.size())] + ending_;
   }
 
   std::string noise() {
@@ -353,11 +358,12 @@ class Generated {
   std::size_t pick(std::size_t below) {
     return std::uniform_int_distribution<std::size_t>(0, below - 1)(random_);
   }
+  std::string ending_;
   std::mt19937 random_;
 };
 
-TEST(TableSearch, GivesWhatReadingFromTheStartGivesOnGeneratedSchemas) {
-  Generated generated(17);
+// Holds the runs of 1500 generated schemas with the index to those without it.
+void expect_same_runs_on_generated(Generated generated) {
   for (int round = 0; round < 1500; ++round) {
     const std::string schema = generated.schema();
     const std::vector<Step> steps = generated.steps();
@@ -365,8 +371,18 @@ TEST(TableSearch, GivesWhatReadingFromTheStartGivesOnGeneratedSchemas) {
     for (const std::size_t chunk : {std::size_t{0}, std::size_t{7}}) {
       SCOPED_TRACE(chunk);
       expect_same_runs(schema, steps, chunk);
-      if (HasFailure()) return;
+      if (::testing::Test::HasFailure()) return;
     }
+  }
+}
+
+TEST(TableSearch, GivesWhatReadingFromTheStartGivesOnGeneratedSchemas) {
+  // Names of one length and the same last eight characters also stand for each other in the
+  // words seen, where a name word before another's is no reason to search from the start.
+  for (const char* const ending : {"", "_12345678"}) {
+    SCOPED_TRACE(ending);
+    expect_same_runs_on_generated(Generated(17, ending));
+    if (HasFailure()) return;
   }
 }
 
