@@ -133,6 +133,7 @@ void expect_same_runs(const std::string& schema, const std::vector<Step>& steps,
 
 std::vector<Step> answers(const std::vector<std::string>& names) {
   std::vector<Step> steps;
+  steps.reserve(names.size());
   for (const std::string& name : names) steps.push_back({name});
   return steps;
 }
@@ -199,7 +200,7 @@ const std::vector<Scenario>& scenarios() {
 TEST(TableSearch, GivesTheListingAndTheWalksOfReadingFromTheStart) {
   for (const Scenario& scenario : scenarios()) {
     SCOPED_TRACE(::testing::PrintToString(scenario.schema));
-    for (const std::size_t chunk : {std::size_t{0}, std::size_t{5}, std::size_t{64 * 1024}}) {
+    for (const std::size_t chunk : {std::size_t{0}, std::size_t{5}, std::size_t{64} * 1024}) {
       SCOPED_TRACE(chunk);
       expect_same_runs(scenario.schema, scenario.steps, chunk);
     }
@@ -213,7 +214,7 @@ TEST(TableSearch, GivesAListingOfManyPiecesFromTheIndexAsFromTheFile) {
     schema += "CREATE TABLE a_rather_long_name_" + std::to_string(table) + " (x INT,\ny INT);\n";
   }
   expect_same_runs(schema, answers({"a_rather_long_name_14999", "a_rather_long_name_0", ""}),
-                   64 * 1024);
+                   std::size_t{64} * 1024);
 }
 
 // Runs a cycle for each of `names` on `schema`, read 64 bytes at a time, each walk giving
@@ -249,8 +250,10 @@ TEST(TableSearch, TheFirstCycleReadsTheFileOnceAndLaterCyclesOnlyTheirTable) {
   std::string schema;
   for (int table = 0; table < 400; ++table) {
     const std::string number = std::to_string(table);
-    schema += "-- table " + number + "\nCREATE TABLE t" + number + " (\n  a" + number +
-              " INT,\n  b CHAR(5) NOT NULL,\n  c INT\n);\n";
+    schema += "-- table " + number;
+    schema += "\nCREATE TABLE t" + number;
+    schema += " (\n  a" + number;
+    schema += " INT,\n  b CHAR(5) NOT NULL,\n  c INT\n);\n";
   }
   expect_one_reading(schema, {"t399", "t0", "t200", "", "t399"});
 }
