@@ -29,19 +29,34 @@ RecordFile::~RecordFile() {
 
 bool RecordFile::open() {
   fd_ = unnamed_temporary_file();
+  if (fd_ >= 0) pending_.resize(piece_size);
   return fd_ >= 0;
 }
 
-bool RecordFile::append(const char* data, std::size_t count) {
+bool RecordFile::append_filling(const char* data, std::size_t count) {
+  if (pending_.empty()) return false;  // not open
   size_ += count;
-  if (pending_.empty() && count >= piece_size) return write_all(fd_, {data, count}) == count;
-  pending_.append(data, count);
-  return pending_.size() < piece_size || flush();
+  const std::size_t room = pending_.size() - used_;
+  if (count < room) {
+    std::memcpy(pending_.data() + used_, data, count);
+    used_ += count;
+    return true;
+  }
+  // The buffer filled up first, then the rest: written at once when it would fill it again.
+  std::memcpy(pending_.data() + used_, data, room);
+  used_ += room;
+  if (!flush()) return false;
+  const std::string_view rest(data + room, count - room);
+  if (rest.size() >= pending_.size()) return write_all(fd_, rest) == rest.size();
+  std::memcpy(pending_.data(), rest.data(), rest.size());
+  used_ = rest.size();
+  return true;
 }
 
 bool RecordFile::flush() {
-  const bool written = write_all(fd_, pending_) == pending_.size();
-  pending_.clear();
+  const std::string_view waiting(pending_.data(), used_);
+  const bool written = write_all(fd_, waiting) == waiting.size();
+  used_ = 0;
   return written;
 }
 

@@ -55,7 +55,17 @@ class RecordFile {
   /// Makes the file in the temporary directory; false when none can be made there.
   bool open();
   /// Appends `count` bytes at `data`; false when a write failed, which leaves the file unusable.
-  bool append(const char* data, std::size_t count);
+  bool append(const char* data, std::size_t count) {
+    // A record that leaves room in the buffer is copied in place, without a call: a listing
+    // appends one for every table.
+    if (count < pending_.size() - used_) {
+      std::memcpy(pending_.data() + used_, data, count);
+      used_ += count;
+      size_ += count;
+      return true;
+    }
+    return append_filling(data, count);
+  }
   /// Hands what waits in the buffer to the system; false when a write failed.
   bool flush();
   /// How many bytes were appended, written or waiting.
@@ -68,8 +78,13 @@ class RecordFile {
   std::string_view read(std::uint64_t offset, std::vector<char>& buffer) const;
 
  private:
+  // Appends what fills the buffer, or more: the buffer is written, and what does not fit it
+  // is written at once.
+  bool append_filling(const char* data, std::size_t count);
+
   int fd_ = -1;
-  std::string pending_;
+  std::vector<char> pending_;  // the buffer, made by `open`
+  std::size_t used_ = 0;       // how much of it waits to be written
   std::uint64_t size_ = 0;
 };
 

@@ -51,7 +51,7 @@ struct SchemaFile {
   /// every search reads the file from its start.
   bool indexing;
   TableIndex index;   ///< the tables as the last listing pass found them
-  WordFilter seen;    ///< the words of that pass, for the search of a table
+  WordFilter seen;    ///< the words of that pass but the name words, for the search of a table
   TableStart start;   ///< the start of the column walk found last
 };
 

@@ -44,7 +44,12 @@ struct JustListing {
 };
 
 // A listing pass that also makes the index: every name with where its word ends, and whether
-// that word is the first of the file equal to the name, as the column walk would find it.
+// no word before that word is the name but the name words of the tables listed before it. An
+// earlier table whose name word is the same is then marked as well (the words seen only grow,
+// and a pass in step at the later one was in step at the earlier), so the first table of a name
+// so marked has the first word of the file equal to its name, as the column walk would find it.
+// Name words are not noted, so that millions of names leave the record of words seen as empty
+// as the words of their columns do.
 // The pass reads the words that the walk reads from the start, with one exception: the
 // characters up to the "(" after a name word that holds none are read raw. When they are all
 // white space the walk reads them as nothing but the "(" that starts its next word, and the pass
@@ -87,7 +92,7 @@ class Indexing {
   // A listed table whose name word is looked up among the words seen only a few tables later:
   // the processor has fetched by then what the look-up needs, from far off in memory. The words
   // seen meanwhile all come after the name word, so a name found new among them was new where
-  // it stands; the names are looked up and noted in the order of the listing.
+  // it stands.
   struct Named {
     TextPosition behind;
     bool noted = false;
@@ -98,7 +103,6 @@ class Indexing {
   void settle_oldest() {
     const Named& table = queue_[oldest_];
     const bool first = table.may_be_first && !file_.seen.may_hold(table.key);
-    if (table.noted) file_.seen.add(table.key);
     file_.index.add_record(table.behind, first ? first_word_of_its_name : 0);
     oldest_ = (oldest_ + 1) % queue_.size();
     --waiting_;

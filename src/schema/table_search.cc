@@ -7,7 +7,9 @@
 namespace tablewright {
 namespace {
 
-// Whether no word of the file is `tablename`, as far as the index and its words can tell.
+// Whether no word of the file is `tablename`, as far as the index and its words can tell, for
+// a name that no table so marked has. A name word equal to it would be of a table of that name,
+// left unmarked only where the words seen may hold the name or the listing was out of step.
 bool surely_absent(const SchemaFile& file, const std::string& tablename) {
   if ((file.index.file_marks() & every_word_seen) == 0) return false;
   if (tablename.empty()) return true;  // no word is empty

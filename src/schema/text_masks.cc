@@ -29,7 +29,8 @@ struct RawBlock {
 };
 
 // The pair and what it leaves out. (cppcheck does not follow the classification's template to
-// where the two characters are read.)
+// where the two characters are read.) Handed on by value: through a reference, any store of a
+// block's masks might change it, and it was read again through the reference for every block.
 struct PairBytes {
   // cppcheck-suppress unusedStructMember
   signed char first;
@@ -43,7 +44,7 @@ struct PairBytes {
 // needed to know how this one begins: a pair or a "*/" may span the two.
 __attribute__((always_inline)) inline void put(TextMasks::Block* blocks, std::size_t index,
                                                const RawBlock& raw, RawBlock& before,
-                                               const PairBytes& pair) {
+                                               PairBytes pair) {
   TextMasks::Block& block = blocks[index];
   block.word = raw.word;
   block.white_space = raw.white_space;
@@ -67,7 +68,7 @@ __attribute__((always_inline)) inline void put(TextMasks::Block* blocks, std::si
 // The block past the text: what follows the text is not known, so its last character counts
 // as the first of a pair, and a star there closes no comment.
 void put_end(TextMasks::Block* blocks, std::size_t index, RawBlock& before,
-             const PairBytes& pair) {
+             PairBytes pair) {
   RawBlock past;
   past.second = all_bits;
   put(blocks, index, past, before, pair);
@@ -101,7 +102,7 @@ void keep_only(RawBlock& raw, std::uint64_t kept) {
 // The masks of the 64 characters at `characters`, compared with the vectors of `Chars`.
 template <class Chars>
 __attribute__((always_inline)) inline RawBlock classify(const char* characters,
-                                                        const PairBytes& pair) {
+                                                        PairBytes pair) {
   const Chars chars = Chars::load(characters);
   RawBlock raw;
   raw.slash = chars.equal('/');
@@ -129,7 +130,7 @@ __attribute__((always_inline)) inline RawBlock classify(const char* characters,
 template <class Chars>
 __attribute__((always_inline)) inline void make_blocks(const char* text, std::size_t size,
                                                        TextMasks::Block* blocks,
-                                                       const PairBytes& pair) {
+                                                       PairBytes pair) {
   RawBlock before;
   std::size_t index = 0;
   for (; (index + 1) * block_size <= size; ++index) {
@@ -146,7 +147,7 @@ __attribute__((always_inline)) inline void make_blocks(const char* text, std::si
 }
 
 void make_blocks_16(const char* text, std::size_t size, TextMasks::Block* blocks,
-                    const PairBytes& pair) {
+                    PairBytes pair) {
   make_blocks<Chars16>(text, size, blocks, pair);
 }
 
@@ -154,14 +155,14 @@ void make_blocks_16(const char* text, std::size_t size, TextMasks::Block* blocks
 // The same with wider vectors, on the machines that can.
 __attribute__((target("avx2"), flatten)) void make_blocks_32(const char* text, std::size_t size,
                                                     TextMasks::Block* blocks,
-                                                    const PairBytes& pair) {
+                                                    PairBytes pair) {
   make_blocks<Chars32>(text, size, blocks, pair);
 }
 
 __attribute__((target("avx512f,avx512bw"), flatten)) void make_blocks_64(const char* text,
                                                                 std::size_t size,
                                                                 TextMasks::Block* blocks,
-                                                                const PairBytes& pair) {
+                                                                PairBytes pair) {
   make_blocks<Chars64>(text, size, blocks, pair);
 }
 #endif

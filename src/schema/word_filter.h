@@ -54,7 +54,7 @@ class WordFilter {
   void add(std::string_view word) { add(key(word)); }
   /// Tells the processor that the word of key `key` will be looked at soon.
   void prefetch(std::uint64_t key) const {
-    if (slots_) __builtin_prefetch(&slots_[key >> slot_shift], 1);
+    if (slots_) __builtin_prefetch(&slots_[key >> slot_shift], 0);
   }
   /// False only when no word of key `key` was noted since `clear`.
   [[nodiscard]] bool may_hold(std::uint64_t key) const {

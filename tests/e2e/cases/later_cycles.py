@@ -95,6 +95,13 @@ assert len(U_T) == len(T_AB)
 U_AND_T = "CREATE TABLE u (\n  e INTEGER\n);\nCREATE TABLE t (\n  f CHAR(1)\n);\n"
 T_AB_PROMPTS = value_prompt("a", "INTEGER") + value_prompt("b", "INTEGER")
 SAME_DATE = f"touch -d @{LONG_AGO} s.sql"
+# The first t is cut at its "(", so the first word equal to t is the second t's; the last two
+# names are known to the words seen by the same length and last eight characters.
+TWICE_T = ("CREATE TABLE t(x INTEGER,\n  y INTEGER);\n"
+           "CREATE TABLE t (\n  z INTEGER\n);\n"
+           "CREATE TABLE a_12345678 (\n  p INTEGER\n);\n"
+           "CREATE TABLE b_12345678 (\n  q INTEGER\n);\n")
+TWICE_T_TABLES = ["t", "t", "a_12345678", "b_12345678"]
 
 
 CASES = [
@@ -121,6 +128,17 @@ CASES = [
             update_value("total") + DONE_ENTERING + FAREWELL,
             {"o.sql": crlf(UPDATE_HEADER + "UPDATE items\nSET qty = 5\nWHERE sku = 'ab';\n\n" +
                            "UPDATE customer\nSET total = 9;")}),
+    indexed("two tables of one name, the first cut at its parenthesis, and names that end alike",
+            ["-i", "s.sql", "o.sql"], TWICE_T,
+            "t\n1\nn\nb_12345678\n2\nn\na_12345678\n3\nn\nt\n4\ny\n",
+            listing(TWICE_T_TABLES) + value_prompt("z", "INTEGER") + DONE_ENTERING +
+            listing(TWICE_T_TABLES, "t") + value_prompt("q", "INTEGER") + DONE_ENTERING +
+            listing(TWICE_T_TABLES, "b_12345678") + value_prompt("p", "INTEGER") +
+            DONE_ENTERING + listing(TWICE_T_TABLES, "a_12345678") +
+            value_prompt("z", "INTEGER") + DONE_ENTERING + FAREWELL,
+            {"o.sql": crlf(HEADER + insert("t", ["z"], ["1"]) +
+                           insert("b_12345678", ["q"], ["2"]) +
+                           insert("a_12345678", ["p"], ["3"]) + insert("t", ["z"], ["4"]))}),
     indexed("a reserved word among the columns ends a later cycle at its walk",
             ["-i", "s.sql", "o.sql"],
             T_AB + "CREATE TABLE v (\n  order INTEGER\n);\n",

@@ -21,6 +21,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tablewright {
@@ -132,6 +133,7 @@ void expect_same_runs(const std::string& schema, const std::vector<Step>& steps,
 
 std::vector<Step> answers(const std::vector<std::string>& names) {
   std::vector<Step> steps;
+  steps.reserve(names.size());
   for (const std::string& name : names) steps.push_back({name});
   return steps;
 }
@@ -155,6 +157,16 @@ const std::vector<Scenario>& scenarios() {
       {"CREATE TABLE t (x INT,\ny INT);\nCREATE TABLE t (z INT,\nw INT);\n"
        "CREATE TABLE tt (a INT,\nb INT);\nCREATE TABLE q, (c INT,\nd INT);\n",
        answers({"t", "tt", "q,", "q", "t"})},
+      // the first of two tables of a name cut at its "(", or listed after the listing left
+      // the walk's words; a name of the last eight characters and length of another's
+      {"CREATE TABLE t(x INT,\ny INT);\nCREATE TABLE t (z INT,\nw INT);\n",
+       answers({"t", "t(x", "t"})},
+      {"CREATE TABLE a /* c */ (x INT,\ny INT);\nCREATE TABLE t (z INT,\nw INT);\n"
+       "CREATE TABLE t (v INT,\nu INT);\n",
+       answers({"t", "a", "t"})},
+      {"CREATE TABLE a_12345678 (x INT,\ny INT);\nCREATE TABLE b (b_12345678 INT,\nw INT);\n"
+       "CREATE TABLE b_12345678 (v INT,\nu INT);\nCREATE TABLE c_12345678 (s INT,\nr INT);\n",
+       answers({"b_12345678", "c_12345678", "a_12345678", "d_12345678"})},
       // the name is the word right after "(" that the listing reads without its "("
       {"CREATE TABLE a (b INT,\nc INT);\nCREATE TABLE b (d INT,\ne INT);\n",
        answers({"b", "(b", "a"})},
@@ -188,7 +200,7 @@ const std::vector<Scenario>& scenarios() {
 TEST(TableSearch, GivesTheListingAndTheWalksOfReadingFromTheStart) {
   for (const Scenario& scenario : scenarios()) {
     SCOPED_TRACE(::testing::PrintToString(scenario.schema));
-    for (const std::size_t chunk : {std::size_t{0}, std::size_t{5}, std::size_t{64 * 1024}}) {
+    for (const std::size_t chunk : {std::size_t{0}, std::size_t{5}, std::size_t{64} * 1024}) {
       SCOPED_TRACE(chunk);
       expect_same_runs(scenario.schema, scenario.steps, chunk);
     }
@@ -202,16 +214,13 @@ TEST(TableSearch, GivesAListingOfManyPiecesFromTheIndexAsFromTheFile) {
     schema += "CREATE TABLE a_rather_long_name_" + std::to_string(table) + " (x INT,\ny INT);\n";
   }
   expect_same_runs(schema, answers({"a_rather_long_name_14999", "a_rather_long_name_0", ""}),
-                   64 * 1024);
+                   std::size_t{64} * 1024);
 }
 
-TEST(TableSearch, TheFirstCycleReadsTheFileOnceAndLaterCyclesOnlyTheirTable) {
-  std::string schema;
-  for (int table = 0; table < 400; ++table) {
-    const std::string number = std::to_string(table);
-    schema += "-- table " + number + "\nCREATE TABLE t" + number + " (\n  a" + number +
-              " INT,\n  b CHAR(5) NOT NULL,\n  c INT\n);\n";
-  }
+// Runs a cycle for each of `names` on `schema`, read 64 bytes at a time, each walk giving
+// `columns` columns: the first cycle reads the file once, and every later one only its table.
+void expect_one_reading(const std::string& schema, const std::vector<std::string>& names,
+                        std::size_t columns = 3) {
   ScratchDirectory dir;
   SchemaOnDisk disk(dir);
   disk.write(schema);
@@ -220,26 +229,63 @@ TEST(TableSearch, TheFirstCycleReadsTheFileOnceAndLaterCyclesOnlyTheirTable) {
   const auto reader = TextReader::open(disk.path(), chunk);
   ASSERT_NE(reader, nullptr);
   SchemaFile file(*reader);
-  ScriptedConsole console("t399\nt0\nt200\n\nt399\n");
+  std::string typed;
+  for (const std::string& name : names) typed += name + "\n";
+  ScriptedConsole console(typed);
   std::string tablename;
   std::uint64_t reads = reader->fill_count();
   gettable(file, *console, tablename);
-  EXPECT_EQ(walk_columns(file, tablename).size(), 3U);
+  EXPECT_EQ(walk_columns(file, tablename).size(), columns);
   EXPECT_LE(reader->fill_count() - reads, chunks + 8);  // the rewind, the end, the walk
-  for (int cycle = 0; cycle < 4; ++cycle) {
+  for (std::size_t cycle = 1; cycle < names.size(); ++cycle) {
     reads = reader->fill_count();
     gettable(file, *console, tablename);
-    EXPECT_EQ(walk_columns(file, tablename).size(), 3U);
-    EXPECT_EQ(walk_columns(file, tablename).size(), 3U);
+    EXPECT_EQ(walk_columns(file, tablename).size(), columns);
+    EXPECT_EQ(walk_columns(file, tablename).size(), columns);
     EXPECT_LE(reader->fill_count() - reads, 8U) << "cycle " << cycle << ", " << tablename;
   }
+}
+
+TEST(TableSearch, TheFirstCycleReadsTheFileOnceAndLaterCyclesOnlyTheirTable) {
+  std::string schema;
+  for (int table = 0; table < 400; ++table) {
+    const std::string number = std::to_string(table);
+    schema += "-- table " + number;
+    schema += "\nCREATE TABLE t" + number;
+    schema += " (\n  a" + number;
+    schema += " INT,\n  b CHAR(5) NOT NULL,\n  c INT\n);\n";
+  }
+  expect_one_reading(schema, {"t399", "t0", "t200", "", "t399"});
+}
+
+TEST(TableSearch, OtherTablesNamesLeaveATableItsPlace) {
+  // The words seen know a word by its length and its last eight characters, which all these
+  // names share: were the names among them, each would look met before.
+  std::string schema;
+  for (int table = 100; table < 500; ++table) {
+    schema += "CREATE TABLE t" + std::to_string(table) +
+              "_abcdefgh (\n  a INT,\n  b CHAR(5) NOT NULL,\n  c INT\n);\n";
+  }
+  expect_one_reading(schema, {"t499_abcdefgh", "t100_abcdefgh", "t300_abcdefgh", "t499_abcdefgh"});
+}
+
+TEST(TableSearch, ANameGluedToItsParenthesisIsNoWordWithoutAReading) {
+  // The word is "t7(a": no word is the name t7 that the listing shows, and no column follows.
+  std::string schema;
+  for (int table = 0; table < 400; ++table) {
+    schema += "CREATE TABLE t" + std::to_string(table) + "(a INT,\n  b INT,\n  c INT\n);\n";
+  }
+  expect_one_reading(schema, {"t399", "t0", "t200", "t399"}, 0);
 }
 
 // Schemas made of the pieces that the readers treat each in their own way, and runs of cycles
 // that name tables and other words, with the file changed now and then.
 class Generated {
  public:
-  explicit Generated(unsigned seed) : random_(seed) {}
+  /// With `ending`, the names of tables and columns end in it, and so do half the names asked
+  /// for: the words seen tell a word by its length and last eight characters only.
+  explicit Generated(unsigned seed, std::string ending = "")
+      : ending_(std::move(ending)), random_(seed) {}
 
   std::string schema() {
     std::string text;
@@ -256,6 +302,7 @@ class Generated {
     const std::size_t count = pick(5) + 1;
     for (std::size_t step = 0; step < count; ++step) {
       Step next{names[pick(names.size())]};
+      if (!ending_.empty() && pick(2) == 0) next.answer += ending_;
       if (pick(6) == 0) next.before_listing = schema();
       if (pick(12) == 0) next.before_walk = schema();
       made.push_back(next);
@@ -286,13 +333,13 @@ class Generated {
   std::string table_name() {
     static const std::vector<std::string> names = {"t", "u", "tt", "t_1", "t2", "t3", "t4",
                                                    "t5", "t6", "t7"};
-    return names[pick(names.size())];
+    return names[pick(names.size())] + ending_;
   }
 
   std::string column_name() {
     static const std::vector<std::string> names = {"x", "y", "z", "t", "t_1", "t3", "order_t",
                                                    "created_x", "notes", "w"};
-    return names[pick(names.size())];
+    return names[pick(names.size())] + ending_;
   }
 
   std::string noise() {
@@ -314,11 +361,12 @@ class Generated {
   std::size_t pick(std::size_t below) {
     return std::uniform_int_distribution<std::size_t>(0, below - 1)(random_);
   }
+  std::string ending_;
   std::mt19937 random_;
 };
 
-TEST(TableSearch, GivesWhatReadingFromTheStartGivesOnGeneratedSchemas) {
-  Generated generated(17);
+// Holds the runs of 1500 generated schemas with the index to those without it.
+void expect_same_runs_on_generated(Generated generated) {
   for (int round = 0; round < 1500; ++round) {
     const std::string schema = generated.schema();
     const std::vector<Step> steps = generated.steps();
@@ -326,8 +374,18 @@ TEST(TableSearch, GivesWhatReadingFromTheStartGivesOnGeneratedSchemas) {
     for (const std::size_t chunk : {std::size_t{0}, std::size_t{7}}) {
       SCOPED_TRACE(chunk);
       expect_same_runs(schema, steps, chunk);
-      if (HasFailure()) return;
+      if (::testing::Test::HasFailure()) return;
     }
+  }
+}
+
+TEST(TableSearch, GivesWhatReadingFromTheStartGivesOnGeneratedSchemas) {
+  // Names of one length and the same last eight characters also stand for each other in the
+  // words seen, where a name word before another's is no reason to search from the start.
+  for (const char* const ending : {"", "_12345678"}) {
+    SCOPED_TRACE(ending);
+    expect_same_runs_on_generated(Generated(17, ending));
+    if (HasFailure()) return;
   }
 }
 
