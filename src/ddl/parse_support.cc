@@ -1,7 +1,5 @@
 #include "ddl/parse_support.h"
 
-#include "platform/byte_vectors.h"
-
 #include "platform/byte_set.h"
 
 #include <array>
@@ -237,29 +235,14 @@ QuickToken QuickTokens::next() {
   return {};
 }
 
-std::size_t PlainWords::word_end(const char* data, std::size_t at, std::size_t size) {
-  // Sixteen characters at a time while the text holds them: the letters, digits, "_" and "$"
-  // of a word are one mask, and its end one count, without a branch for each character.
-  for (; size - at >= sizeof(Bytes); at += sizeof(Bytes)) {
-    Bytes chars;
-    std::memcpy(&chars, data + at, sizeof chars);
-    const Bytes lower = chars | 0x20;
-    const Bytes goes = ((lower >= 'a') & (lower <= 'z')) | ((chars >= '0') & (chars <= '9')) |
-                       (chars == '_') | (chars == '$');
-    const auto bits = static_cast<std::uint32_t>(bits_of(goes));
-    if (bits != 0xFFFF) return at + static_cast<std::size_t>(std::countr_one(bits));
-  }
-  while (at < size && (class_of(data[at]) & goes_on) != 0) ++at;
-  return at;
-}
-
 std::string_view PlainWords::word_here() {
   // Read from locals: the loop then keeps its place in a register.
   const char* const data = text_.data();
   const std::size_t size = text_.size();
   const std::size_t start = at_;
   if (start >= size || (class_of(data[start]) & starts) == 0) return {};
-  const std::size_t at = word_end(data, start + 1, size);
+  std::size_t at = start + 1;
+  while (at < size && (class_of(data[at]) & goes_on) != 0) ++at;
   at_ = at;
   if (at >= size || at - start > longest_word) return {};
   if ((class_of(data[at]) & ends) == 0) return {};

@@ -160,8 +160,6 @@ class PlainWords {
   static unsigned char class_of(char c) {
     return PlainClasses::table[static_cast<unsigned char>(c)];
   }
-  // The first character from `at` on that no word goes on with, or `size`.
-  static std::size_t word_end(const char* data, std::size_t at, std::size_t size);
   // Longer ones are left to the tokens, which may refuse them.
   static constexpr std::size_t longest_word = 256;
 

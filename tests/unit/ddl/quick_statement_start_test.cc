@@ -111,7 +111,7 @@ TEST(QuickAlterTarget, TellsWhatTheTokensTellOrNothing) {
       {pg, "ALTER TABLE t OWNER TO x.y;", "t"},
       {pg, "ALTER TABLE t OWNER  TO  x ;", "t owner"},
       {pg, "ALTER TABLE t\xc3\xa9 ADD y int;", "t\xc3\xa9"},
-      // words longer than the sixteen characters read at once, ending in any of them
+      // long words, ending in any of the characters that may end one
       {pg, "ALTER TABLE public.warehouse_inventory_2024_q3 OWNER TO postgres;",
        "warehouse_inventory_2024_q3 owner"},
       {pg, "ALTER TABLE abcdefghijklmnop$ ADD y int;", "abcdefghijklmnop$"},
