@@ -298,6 +298,11 @@ std::size_t StatementLexer::blanks_and_line_comments(std::string_view text) cons
       comment = text[at + 1] == '-' && blank_after;
     }
     if (!comment) return at;
+    // The dump tools' "--" lines around each comment end at once.
+    if (text.size() - at > 2 && text[at] == '-' && text[at + 2] == '\n') {
+      at += 2;
+      continue;
+    }
     const void* line_feed = std::memchr(text.data() + at, '\n', text.size() - at);
     if (line_feed == nullptr) return at;  // the line goes on past what is at hand
     at = static_cast<std::size_t>(static_cast<const char*>(line_feed) - text.data());
