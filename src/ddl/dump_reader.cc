@@ -697,7 +697,7 @@ void DumpReader::apply_indexed_statement(Table& table, const std::vector<std::st
     // The same start up to the column's name names the same table.
     if (!additions_.head_repeated()) adds_to_table_ = same_table(additions_.target(), name, rules);
     if (adds_to_table_) {
-      AlteredColumns& columns = altering(table, altered, coming);
+      const AlteredColumns& columns = altering(table, altered, coming);
       added_hashes_[next] = columns.name_hash(added->name);
       columns.prefetch(added_hashes_[next]);
       ++waiting_;

@@ -13,6 +13,7 @@ constexpr std::size_t block_size = 64;
 struct Scans {
   std::uint64_t (*members)(const char* text, const NibbleSet& set);
   FirstMember (*first)(const char* text, std::size_t size, const NibbleSet& set);
+  // cppcheck-suppress unusedStructMember ; called by pass_quoted_blocks
   QuotedBlocks (*quoted)(const char* text, std::size_t size, const NibbleSet& set, char quote);
 };
 
