@@ -414,9 +414,12 @@ std::optional<QuickAlterTarget> plain_alter_start(std::string_view text,
     }
     return std::nullopt;
   }
-  PlainWords in(text, start.size() - 1);  // at the blank before the first word
+  // pg_dump's ONLY as it writes it is passed at a look; in any other form it is read as a word.
+  static constexpr std::string_view only = "ONLY ";
+  const bool only_plain = text.substr(start.size()).starts_with(only);
+  PlainWords in(text, start.size() + (only_plain ? only.size() : 0) - 1);  // at a blank
   QuickToken token = in.next_name(rules);
-  if (token.is("ONLY")) token = in.next_name(rules);
+  if (!only_plain && token.is("ONLY")) token = in.next_name(rules);
   if (!token.names() || token.is("IF")) return std::nullopt;
   std::string_view last = token.text;
   while (in.take('.')) {
