@@ -14,18 +14,6 @@ constexpr std::uint32_t removed = 1;
 constexpr std::uint32_t first_slot = 2;  // what an entry adds to the slot it holds
 
 constexpr std::uint64_t hash_factor = 0x9E3779B97F4A7C15ULL;
-constexpr std::uint64_t each_byte = 0x0101010101010101ULL;
-
-// The eight characters of `word` with their ASCII capitals made small, as `ascii_lower` makes
-// them one at a time: a byte is a capital where its low seven bits reach 'A' but not past 'Z'
-// and its top bit is clear.
-std::uint64_t folded(std::uint64_t word) {
-  const std::uint64_t low_bits = word & (0x7F * each_byte);
-  const std::uint64_t from_a = low_bits + (0x80 - 'A') * each_byte;
-  const std::uint64_t past_z = low_bits + (0x80 - 'Z' - 1) * each_byte;
-  const std::uint64_t capitals = (from_a ^ past_z) & ~word & (0x80 * each_byte);
-  return word | capitals >> 2;
-}
 
 std::uint64_t mix_in(std::uint64_t hash, std::uint64_t word) {
   hash = (hash ^ word) * hash_factor;
@@ -52,11 +40,11 @@ std::size_t ColumnNames::hash(std::string_view name) const {
   for (; at + 8 <= name.size(); at += 8) {
     std::uint64_t word = 0;
     std::memcpy(&word, name.data() + at, 8);
-    hash = mix_in(hash, fold ? folded(word) : word);
+    hash = mix_in(hash, fold ? ascii_lower_word(word) : word);
   }
   if (at < name.size()) {
     const std::uint64_t word = tail_word(name.data() + at, name.size() - at);
-    hash = mix_in(hash, fold ? folded(word) : word);
+    hash = mix_in(hash, fold ? ascii_lower_word(word) : word);
   }
   hash = (hash ^ (hash >> 32)) * hash_factor;
   return static_cast<std::size_t>(hash ^ (hash >> 29));

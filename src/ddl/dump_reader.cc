@@ -48,7 +48,7 @@ bool is_listed_as(const std::vector<std::string>& parts, const DialectRules& rul
 // (the reader then compares them in full).
 void put_alter_key(std::string_view last_part, std::string& key) {
   key.assign(last_part);
-  for (char& c : key) c = ascii_lower(c);
+  make_ascii_lower(key);
 }
 
 // The most CREATE TABLE or CREATE TYPE statements of one key that a search by the index reads;

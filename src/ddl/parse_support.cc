@@ -26,7 +26,7 @@ void read_name_into(StatementLexer& in, std::string_view what, std::string& name
   if (!is_name(token, in.rules())) in.fail(token, what);
   name.assign(token.text);
   if (token.kind == Token::Kind::word && in.rules().folds_to_lower) {
-    for (char& c : name) c = ascii_lower(c);
+    make_ascii_lower(name);
   }
   in.advance();
 }
@@ -273,7 +273,7 @@ QuickToken PlainWords::name_here(const DialectRules& rules) {
 void put_quick_name_part(const QuickToken& token, const DialectRules& rules, std::string& part) {
   part.assign(token.text);
   if (token.kind == QuickToken::Kind::word && rules.folds_to_lower) {
-    for (char& c : part) c = ascii_lower(c);
+    make_ascii_lower(part);
   }
 }
 

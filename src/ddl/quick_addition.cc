@@ -169,7 +169,7 @@ void read_type(Rest& rest, const DialectRules& rules, QuickAddition& added) {
   const std::string_view word = rest.word();
   if (rest.failed() || is_special_word(word)) return rest.fail();
   type.base.assign(word);
-  for (char& c : type.base) c = ascii_lower(c);
+  make_ascii_lower(type.base);
   declared.assign(word);
   type.arguments.clear();
   type.user_type.clear();

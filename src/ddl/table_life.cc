@@ -230,7 +230,7 @@ std::string_view put_index_key(std::string_view listed, const DialectRules& rule
                                std::string& key) {
   if (!rules.table_names_ignore_case) return listed;
   key.assign(listed);
-  for (char& c : key) c = ascii_lower(c);
+  make_ascii_lower(key);
   return key;
 }
 
@@ -249,7 +249,7 @@ void put_life_key(const std::vector<std::string>& parts, const DialectRules& rul
   key.push_back('\0');  // in no name: the lexer refuses NUL bytes
   key += parts.back();
   if (rules.table_names_ignore_case) {
-    for (char& c : key) c = ascii_lower(c);
+    make_ascii_lower(key);
   }
 }
 

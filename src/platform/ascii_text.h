@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +19,34 @@ constexpr char ascii_upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+/// The eight characters of `word` with their ASCII capitals made small, as `ascii_lower` makes
+/// them one at a time: a byte is a capital where its low seven bits reach 'A' but not past 'Z'
+/// and its top bit is clear.
+constexpr std::uint64_t ascii_lower_word(std::uint64_t word) {
+  constexpr std::uint64_t each_byte = 0x0101010101010101ULL;
+  const std::uint64_t low_bits = word & (0x7F * each_byte);
+  const std::uint64_t from_a = low_bits + (0x80 - 'A') * each_byte;
+  const std::uint64_t past_z = low_bits + (0x80 - 'Z' - 1) * each_byte;
+  const std::uint64_t capitals = (from_a ^ past_z) & ~word & (0x80 * each_byte);
+  return word | capitals >> 2;
+}
+
+/// Makes the ASCII capitals of `text` small, eight characters at a time.
+inline void make_ascii_lower(std::string& text) {
+  std::size_t at = 0;
+  for (; text.size() - at >= 8; at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, 8);
+    word = ascii_lower_word(word);
+    std::memcpy(text.data() + at, &word, 8);
+  }
+  for (; at < text.size(); ++at) text[at] = ascii_lower(text[at]);
+}
+
 /// `text` with its ASCII letters in lower case.
 inline std::string ascii_lower(std::string_view text) {
   std::string lower(text);
-  for (char& c : lower) c = ascii_lower(c);
+  make_ascii_lower(lower);
   return lower;
 }
 
