@@ -13,10 +13,8 @@ constexpr std::uint32_t empty = 0;
 constexpr std::uint32_t removed = 1;
 constexpr std::uint32_t first_slot = 2;  // what an entry adds to the slot it holds
 
-constexpr std::uint64_t hash_factor = 0x9E3779B97F4A7C15ULL;
-
 std::uint64_t mix_in(std::uint64_t hash, std::uint64_t word) {
-  hash = (hash ^ word) * hash_factor;
+  hash = (hash ^ word) * text_hash_factor;
   return hash ^ (hash >> 31);
 }
 
@@ -34,7 +32,7 @@ std::size_t ColumnNames::hash(std::string_view name) const {
   // Eight characters at a time, the last few padded with zeros, each word mixed in by a
   // multiplication; mixed again at the end so that the low bits that pick the entry and the
   // top bits of the tag depend on every character.
-  std::uint64_t hash = name.size() * hash_factor;
+  std::uint64_t hash = name.size() * text_hash_factor;
   const bool fold = rules_.column_names_ignore_case;
   std::size_t at = 0;
   for (; at + 8 <= name.size(); at += 8) {
@@ -46,7 +44,7 @@ std::size_t ColumnNames::hash(std::string_view name) const {
     const std::uint64_t word = tail_word(name.data() + at, name.size() - at);
     hash = mix_in(hash, fold ? ascii_lower_word(word) : word);
   }
-  hash = (hash ^ (hash >> 32)) * hash_factor;
+  hash = (hash ^ (hash >> 32)) * text_hash_factor;
   return static_cast<std::size_t>(hash ^ (hash >> 29));
 }
 

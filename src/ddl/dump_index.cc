@@ -1,11 +1,11 @@
 #include "ddl/dump_index.h"
 
+#include "platform/fixed_ring.h"
 #include "platform/fresh_memory.h"
 #include "platform/record_file.h"
 #include "platform/text_hash.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -42,9 +42,7 @@ struct DumpIndex::Records {
 
   RecordFile file;
   std::uint64_t count = 0;
-  std::array<Waiting, most_waiting> waiting;  // a ring, the oldest at `first_waiting`
-  std::size_t first_waiting = 0;
-  std::size_t waiting_count = 0;
+  FixedRing<Waiting, most_waiting> waiting;
   // By chain: the number (plus one) of its last record; untouched chains cost no memory.
   ZeroedArray<std::uint64_t> last = ZeroedArray<std::uint64_t>(chain_count);
 
@@ -54,7 +52,7 @@ struct DumpIndex::Records {
   std::size_t out_count = 0;
 
   bool flush() {
-    while (waiting_count > 0) {
+    while (!waiting.empty()) {
       if (!store()) return false;
     }
     return write_out() && file.flush();
@@ -69,11 +67,11 @@ struct DumpIndex::Records {
   bool add(IndexedStatement kind, std::string_view key, const IndexedPlace& at) {
     const SourcePlace& place = at.place;
     if (place.position.anchor > largest_48 || place.position.taken > UINT32_MAX ||
-        place.offset > largest_48 || count + waiting_count >= largest_48) {
+        place.offset > largest_48 || count + waiting.size() >= largest_48) {
       return false;
     }
-    const bool stored = waiting_count < most_waiting || store();
-    Waiting& next = waiting[(first_waiting + waiting_count++) % most_waiting];
+    const bool stored = !waiting.full() || store();
+    Waiting& next = waiting.next_room();
     next.hash = hash_of(kind, key);
     next.kind = kind;
     // Field by field: the caller has just made `at` of stores of other sizes, which the
@@ -84,14 +82,14 @@ struct DumpIndex::Records {
     next.place.place.offset = place.offset;
     next.place.plain = at.plain;
     __builtin_prefetch(&last[next.hash % chain_count]);
+    waiting.push();
     return stored;
   }
 
   // Chains and writes the oldest record that waits.
   bool store() {
-    const Waiting& oldest = waiting[first_waiting];
-    first_waiting = (first_waiting + 1) % most_waiting;
-    --waiting_count;
+    const Waiting& oldest = waiting.oldest();
+    waiting.pop();
     std::uint64_t& chain = last[oldest.hash % chain_count];
     const SourcePlace& place = oldest.place.place;
     // Every byte of the record is written below.
@@ -157,7 +155,7 @@ void DumpIndex::add_table(std::string_view listed, std::string_view key, const I
 
 std::uint64_t DumpIndex::next_number() const {
   if (records_ == nullptr) return 0;
-  return records_->count + records_->waiting_count;
+  return records_->count + records_->waiting.size();
 }
 
 void DumpIndex::add_statement(IndexedStatement kind, std::string_view key, const IndexedPlace& at) {

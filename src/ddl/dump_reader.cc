@@ -274,7 +274,7 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
     index_->drop();
     made_names_.reset();
     suspects_.clear();
-    check_count_ = 0;
+    checks_.clear();
     list_living(visit);
     throw;
   }
@@ -316,28 +316,25 @@ void DumpReader::add_created_table() {
 
 void DumpReader::check_later(std::string_view key, bool add) {
   // A dump's DROP TABLE before the CREATE TABLE of the same name hashes it once.
-  Check* const newest =
-      check_count_ == 0 ? nullptr
-                        : &checks_[(first_check_ + check_count_ - 1) % checks_.size()];
-  const bool same = newest != nullptr && !newest->adds && key == check_key_;
-  const std::uint64_t hash = same ? newest->hash : KeyFilter::hash(key);
-  if (check_count_ == checks_.size()) settle_oldest_check();
+  const bool same = !checks_.empty() && !checks_.newest().adds && key == check_key_;
+  const std::uint64_t hash = same ? checks_.newest().hash : KeyFilter::hash(key);
+  if (checks_.full()) settle_oldest_check();
   if (!same) made_names_->prefetch(hash);
   if (!add) check_key_.assign(key);
-  checks_[(first_check_ + check_count_++) % checks_.size()] = {
+  checks_.next_room() = {
       hash, add, {lexer_.statement_place(), index_->next_number(), lexer_.plain_delimiter()}};
+  checks_.push();
 }
 
 void DumpReader::settle_oldest_check() {
-  const Check& check = checks_[first_check_];
-  first_check_ = (first_check_ + 1) % checks_.size();
-  --check_count_;
+  const Check& check = checks_.oldest();
+  checks_.pop();
   if (made_names_->may_hold(check.hash)) suspects_.push_back(check.at);
   if (check.adds) made_names_->add(check.hash);
 }
 
 void DumpReader::settle_checks() {
-  while (check_count_ > 0) settle_oldest_check();
+  while (!checks_.empty()) settle_oldest_check();
 }
 
 bool DumpReader::created_before(const std::vector<std::string>& name, std::uint64_t number,
@@ -654,7 +651,7 @@ bool DumpReader::apply_indexed_alters(Table& table, const std::vector<std::strin
                                       std::uint64_t after, std::uint64_t before) {
   put_alter_key(name.back(), key_);
   std::optional<AlteredColumns> altered;
-  waiting_ = 0;
+  added_.clear();
   additions_.forget();
   const bool sure = index_->each_statement(
       IndexedStatement::alter_table, key_, alter_batch, more_places_,
@@ -690,17 +687,17 @@ void DumpReader::apply_indexed_statement(Table& table, const std::vector<std::st
   const DialectRules& rules = lexer_.rules();
   // A column added in the commonest shape is read from the read buffer, the rest by tokens.
   // A full ring has its oldest column put in first, so that the next one is read into its room.
-  if (waiting_ == addition_delay) add_oldest_addition(*altered);
-  const std::size_t next = (first_waiting_ + waiting_) % addition_delay;
-  std::optional<Column>& added = added_[next];
+  if (added_.full()) add_oldest_addition(*altered);
+  Addition& next = added_.next_room();
+  std::optional<Column>& added = next.column;
   if (lexer_.plain_delimiter() && additions_.read(lexer_.statement_text(), rules, added)) {
     // The same start up to the column's name names the same table.
     if (!additions_.head_repeated()) adds_to_table_ = same_table(additions_.target(), name, rules);
     if (adds_to_table_) {
       const AlteredColumns& columns = altering(table, altered, coming);
-      added_hashes_[next] = columns.name_hash(added->name);
-      columns.prefetch(added_hashes_[next]);
-      ++waiting_;
+      next.hashed = columns.name_hash(added->name);
+      columns.prefetch(next.hashed);
+      added_.push();
     }
     return;
   }
@@ -714,13 +711,14 @@ void DumpReader::apply_indexed_statement(Table& table, const std::vector<std::st
 }
 
 void DumpReader::add_waiting_additions(AlteredColumns& columns) {
-  while (waiting_ > 0) add_oldest_addition(columns);
+  while (!added_.empty()) add_oldest_addition(columns);
 }
 
 void DumpReader::add_oldest_addition(AlteredColumns& columns) {
-  add_quick_addition(columns, std::move(*added_[first_waiting_]), added_hashes_[first_waiting_]);
-  first_waiting_ = (first_waiting_ + 1) % addition_delay;
-  --waiting_;
+  // cppcheck-suppress constVariable ; its column is moved from
+  Addition& oldest = added_.oldest();
+  added_.pop();
+  add_quick_addition(columns, std::move(*oldest.column), oldest.hashed);
 }
 
 bool DumpReader::find_indexed_type(const std::string& name, bool composite, UserType& type,

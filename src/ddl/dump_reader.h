@@ -10,9 +10,9 @@
 #include "ddl/unlisted_tables.h"
 #include "ddl/user_types.h"
 #include "ddl/virtual_tables.h"
+#include "platform/fixed_ring.h"
 #include "platform/text_file.h"
 
-#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -213,11 +213,11 @@ class DumpReader {
   // The added columns of the last few statements, in a ring: each waits to be put into the
   // table until as many more statements have been read, by when the processor has fetched
   // what its look-up needs (one statement is too short a wait for memory).
-  static constexpr std::size_t addition_delay = 4;
-  std::array<std::optional<Column>, addition_delay> added_;
-  std::array<std::size_t, addition_delay> added_hashes_{};  // the hashes their names go by
-  std::size_t first_waiting_ = 0;  // where in the ring the oldest waits
-  std::size_t waiting_ = 0;        // how many wait
+  struct Addition {
+    std::optional<Column> column;
+    std::size_t hashed = 0;  // the hash its name goes by
+  };
+  FixedRing<Addition, 4> added_;
   bool adds_to_table_ = false;  // the target of the last addition read is the table's
   std::vector<std::string> index_names_;
   std::string listed_;
@@ -239,9 +239,7 @@ class DumpReader {
     bool adds = false;
     Suspect at;
   };
-  std::array<Check, 8> checks_;  // a ring, the oldest at `first_check_`
-  std::size_t first_check_ = 0;
-  std::size_t check_count_ = 0;
+  FixedRing<Check, 8> checks_;
   // The key of the newest check, where it adds nothing: a dump's DROP TABLE before each CREATE
   // TABLE asks the same bits twice.
   std::string check_key_;

@@ -1,13 +1,13 @@
 #include "schema/table_reader.h"
 
 #include "platform/fatal_error.h"
+#include "platform/fixed_ring.h"
 #include "platform/gathered_names.h"
 #include "schema/pass_from_start.h"
 #include "schema/reserved_words.h"
 #include "schema/table_search.h"
 #include "schema/word_reader.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,13 +78,14 @@ class Indexing {
   }
   void skipped_to_parenthesis(bool only_white_space) { in_step_ = in_step_ && only_white_space; }
   void listed(std::string_view /*name*/) {
-    if (waiting_ == queue_.size()) settle_oldest();
-    queue_[(oldest_ + waiting_++) % queue_.size()] = named_;
+    if (queue_.full()) settle_oldest();
+    queue_.next_room() = named_;
+    queue_.push();
   }
 
   /// Keeps the index, once the pass has read the whole file.
   void finish() {
-    while (waiting_ > 0) settle_oldest();
+    while (!queue_.empty()) settle_oldest();
     file_.index.finish(file_.fp.stamp(), in_step_ ? every_word_seen : 0);
   }
 
@@ -101,19 +102,16 @@ class Indexing {
   };
 
   void settle_oldest() {
-    const Named& table = queue_[oldest_];
+    const Named& table = queue_.oldest();
+    queue_.pop();
     const bool first = table.may_be_first && !file_.seen.may_hold(table.key);
     file_.index.add_record(table.behind, first ? first_word_of_its_name : 0);
-    oldest_ = (oldest_ + 1) % queue_.size();
-    --waiting_;
   }
 
   SchemaFile& file_;
   bool in_step_ = true;
   Named named_;  // the name word read last
-  std::array<Named, 4> queue_{};
-  std::size_t oldest_ = 0;
-  std::size_t waiting_ = 0;
+  FixedRing<Named, 4> queue_;
 };
 
 // Takes the "(" after a name word where it comes the common way: after nothing but white space
