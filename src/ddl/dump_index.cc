@@ -20,6 +20,10 @@ constexpr std::size_t chain_count = std::size_t{1} << 17;
 // record before it in its chain, the place's anchor, its characters taken and its offset.
 constexpr std::size_t record_size = 28;
 
+// From this size on, a dump is taken to hold enough tables to write most pages of the tables
+// of the pass; a dump of one table and many ALTER TABLEs seldom reaches it.
+constexpr std::int64_t dense_dump_bytes = std::int64_t{16} << 20;
+
 // The key's hash, begun from its kind and its length.
 std::uint32_t hash_of(IndexedStatement kind, std::string_view key) {
   const std::uint64_t seed =
@@ -29,7 +33,13 @@ std::uint32_t hash_of(IndexedStatement kind, std::string_view key) {
 
 }  // namespace
 
+PageUse pages_for_dump(std::int64_t bytes) {
+  return bytes >= dense_dump_bytes ? PageUse::dense : PageUse::sparse;
+}
+
 struct DumpIndex::Records {
+  explicit Records(PageUse use) : last(chain_count, use) {}
+
   // A record that waits to be chained and written.
   struct Waiting {
     std::uint32_t hash = 0;
@@ -44,7 +54,7 @@ struct DumpIndex::Records {
   std::uint64_t count = 0;
   FixedRing<Waiting, most_waiting> waiting;
   // By chain: the number (plus one) of its last record; untouched chains cost no memory.
-  ZeroedArray<std::uint64_t> last = ZeroedArray<std::uint64_t>(chain_count);
+  ZeroedArray<std::uint64_t> last;
 
   // Records wait here to be appended to the file many at once, each written in place.
   static constexpr std::size_t out_records = 4096;
@@ -141,7 +151,7 @@ void DumpIndex::begin(const FileStamp& stamp) {
   tables_.begin(stamp);
   // New files each time, as the table index makes them.
   records_.reset();
-  auto records = std::make_unique<Records>();
+  auto records = std::make_unique<Records>(pages_for_dump(stamp.size));
   if (!records->file.open()) return;
   records_ = std::move(records);
   making_ = true;

@@ -2,6 +2,7 @@
 
 #include "ddl/source_cursor.h"
 #include "ddl/table_model.h"
+#include "platform/fresh_memory.h"
 #include "platform/table_index.h"
 #include "platform/text_file.h"
 
@@ -19,6 +20,10 @@ namespace tablewright::ddl {
 /// CREATE UNIQUE INDEX is kept as an alter_table under its table's key, as it changes the table
 /// where it stands among them.
 enum class IndexedStatement : std::uint8_t { create_table, alter_table, create_type };
+
+/// How the tables that the listing pass of a dump of `bytes` bytes fills take their pages: a
+/// large dump writes most of them.
+PageUse pages_for_dump(std::int64_t bytes);
 
 /// One statement as a dump index gives it back.
 struct IndexedPlace {

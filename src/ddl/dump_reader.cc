@@ -217,7 +217,7 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
   // from what the index made.
   rewind();
   index_->begin(file_.stamp());
-  made_names_ = std::make_unique<KeyFilter>();
+  made_names_ = std::make_unique<KeyFilter>(pages_for_dump(file_.stamp().size));
   suspects_.clear();
   try {
     while (lexer_.next_statement()) {

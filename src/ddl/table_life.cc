@@ -328,7 +328,7 @@ std::pair<std::size_t, std::uint64_t> key_bits(std::uint64_t hash) {
 
 }  // namespace
 
-KeyFilter::KeyFilter() : bits_(filter_words) {}
+KeyFilter::KeyFilter(PageUse use) : bits_(filter_words, use) {}
 
 std::uint64_t KeyFilter::hash(std::string_view key) { return key_hash(key); }
 

@@ -111,7 +111,8 @@ class TableLife {
 /// memory is the same for any number of keys.
 class KeyFilter {
  public:
-  KeyFilter();
+  /// An empty filter, its pages taken as `use` says.
+  explicit KeyFilter(PageUse use);
   /// The hash of `key` that the filter goes by.
   static std::uint64_t hash(std::string_view key);
   /// Adds `key`.

@@ -151,17 +151,19 @@ TEST(TableLife, ADumpThatDropsEachTableBeforeItMakesItKeepsItsIndex) {
 }
 
 TEST(KeyFilter, HoldsEveryKeyAddedAndFewOthers) {
-  ddl::KeyFilter filter;
-  for (int i = 0; i < 100000; i += 2) filter.add("t" + std::to_string(i));
-  int others = 0;
-  for (int i = 0; i < 100000; ++i) {
-    const bool held = filter.may_hold("t" + std::to_string(i));
-    if (i % 2 == 0) {
-      EXPECT_TRUE(held) << i;
+  for (const PageUse use : {PageUse::sparse, PageUse::dense}) {
+    ddl::KeyFilter filter(use);
+    for (int i = 0; i < 100000; i += 2) filter.add("t" + std::to_string(i));
+    int others = 0;
+    for (int i = 0; i < 100000; ++i) {
+      const bool held = filter.may_hold("t" + std::to_string(i));
+      if (i % 2 == 0) {
+        EXPECT_TRUE(held) << i;
+      }
+      others += i % 2 == 1 && held ? 1 : 0;
     }
-    others += i % 2 == 1 && held ? 1 : 0;
+    EXPECT_LT(others, 50);
   }
-  EXPECT_LT(others, 50);
 }
 
 }  // namespace
