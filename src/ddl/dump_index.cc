@@ -16,9 +16,13 @@ namespace {
 // The hashes of the keys are spread over this many chains.
 constexpr std::size_t chain_count = std::size_t{1} << 17;
 
-// A record: the key's hash (4 bytes), the kind, whether plain, the number (plus one) of the
-// record before it in its chain, the place's anchor, its characters taken and its offset.
-constexpr std::size_t record_size = 28;
+// A record: the key's hash (4 bytes), the number (plus one) of the record before it in its
+// chain (6 bytes), and 6 bytes of the place's offset with the kind and whether plain above it.
+constexpr std::size_t record_size = 16;
+constexpr unsigned offset_bits = 45;
+constexpr std::uint64_t largest_offset = (std::uint64_t{1} << offset_bits) - 1;
+constexpr std::uint64_t plain_bit = std::uint64_t{1} << 47;
+static_assert(static_cast<unsigned>(IndexedStatement::create_type) < 4, "a kind takes two bits");
 
 // From this size on, a dump is taken to hold enough tables to write most pages of the tables
 // of the pass; a dump of one table and many ALTER TABLEs seldom reaches it.
@@ -75,11 +79,7 @@ struct DumpIndex::Records {
   }
 
   bool add(IndexedStatement kind, std::string_view key, const IndexedPlace& at) {
-    const SourcePlace& place = at.place;
-    if (place.position.anchor > largest_48 || place.position.taken > UINT32_MAX ||
-        place.offset > largest_48 || count + waiting.size() >= largest_48) {
-      return false;
-    }
+    if (at.place.offset > largest_offset || count + waiting.size() >= largest_48) return false;
     const bool stored = !waiting.full() || store();
     Waiting& next = waiting.next_room();
     next.hash = hash_of(kind, key);
@@ -87,9 +87,7 @@ struct DumpIndex::Records {
     // Field by field: the caller has just made `at` of stores of other sizes, which the
     // processor cannot hand on to loads of 16 bytes that span them.
     next.place.number = at.number;
-    next.place.place.position.anchor = place.position.anchor;
-    next.place.place.position.taken = place.position.taken;
-    next.place.place.offset = place.offset;
+    next.place.place.offset = at.place.offset;
     next.place.plain = at.plain;
     __builtin_prefetch(&last[next.hash % chain_count]);
     waiting.push();
@@ -101,17 +99,12 @@ struct DumpIndex::Records {
     const Waiting& oldest = waiting.oldest();
     waiting.pop();
     std::uint64_t& chain = last[oldest.hash % chain_count];
-    const SourcePlace& place = oldest.place.place;
     // Every byte of the record is written below.
     char* const record = out.get() + out_count * record_size;
     std::memcpy(record, &oldest.hash, 4);
-    record[4] = static_cast<char>(oldest.kind);
-    record[5] = oldest.place.plain ? 1 : 0;
-    put_48(chain, record + 6);
-    put_48(place.position.anchor, record + 12);
-    const auto taken = static_cast<std::uint32_t>(place.position.taken);
-    std::memcpy(record + 18, &taken, 4);
-    put_48(place.offset, record + 22);
+    put_48(chain, record + 4);
+    const std::uint64_t kind = static_cast<std::uint64_t>(oldest.kind) << offset_bits;
+    put_48(oldest.place.place.offset | kind | (oldest.place.plain ? plain_bit : 0), record + 10);
     chain = ++count;
     return ++out_count < out_records || write_out();
   }
@@ -148,7 +141,8 @@ DumpIndex::~DumpIndex() = default;
 
 void DumpIndex::begin(const FileStamp& stamp) {
   drop();
-  tables_.begin(stamp);
+  // Tables are searched through the records here, never by the listing's own places.
+  tables_.begin(stamp, TableIndex::Holds::listing);
   // New files each time, as the table index makes them.
   records_.reset();
   auto records = std::make_unique<Records>(pages_for_dump(stamp.size));
@@ -159,7 +153,7 @@ void DumpIndex::begin(const FileStamp& stamp) {
 
 void DumpIndex::add_table(std::string_view listed, std::string_view key, const IndexedPlace& at) {
   if (!making_) return;
-  tables_.add(listed, at.place.position, 0);
+  tables_.add_name(listed);
   add_statement(IndexedStatement::create_table, key, at);
 }
 
@@ -202,21 +196,21 @@ std::uint64_t DumpIndex::walk(IndexedStatement kind, std::uint32_t hash, std::ui
                              std::size_t most, std::vector<IndexedPlace>* found,
                              std::size_t& taken) {
   const char* record = nullptr;
-  for (taken = 0; number != 0 && taken < most; number = get_48(record + 6)) {
+  const std::uint64_t wanted_kind = static_cast<std::uint64_t>(kind) << offset_bits;
+  for (taken = 0; number != 0 && taken < most; number = get_48(record + 4)) {
     record = records_->record(number - 1);
     std::uint32_t record_hash = 0;
     std::memcpy(&record_hash, record, 4);
-    if (record_hash != hash || record[4] != static_cast<char>(kind)) continue;
+    const std::uint64_t place_bits = get_48(record + 10);
+    if (record_hash != hash || (place_bits & ~plain_bit & ~largest_offset) != wanted_kind) {
+      continue;
+    }
     ++taken;
     if (found == nullptr) continue;
     IndexedPlace place;
     place.number = number - 1;
-    place.plain = record[5] != 0;
-    place.place.position.anchor = get_48(record + 12);
-    std::uint32_t taken_characters = 0;
-    std::memcpy(&taken_characters, record + 18, 4);
-    place.place.position.taken = taken_characters;
-    place.place.offset = get_48(record + 22);
+    place.plain = (place_bits & plain_bit) != 0;
+    place.place.offset = place_bits & largest_offset;
     found->push_back(place);
   }
   return number;

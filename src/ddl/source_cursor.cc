@@ -31,7 +31,7 @@ void SourceCursor::rewind() {
 }
 
 void SourceCursor::seek(const SourcePlace& at) {
-  file_.seek(at.position);
+  file_.seek_byte(at.offset);
   look_.clear();
   look_pos_ = 0;
   offset_ = at.offset;
@@ -40,7 +40,6 @@ void SourceCursor::seek(const SourcePlace& at) {
 }
 
 int SourceCursor::peek_slow(std::size_t ahead) {
-  if (look_.empty()) look_start_ = file_.position();
   while (look_.size() - look_pos_ <= ahead) {
     const int c = file_.get();
     if (c == end_of_file) return text_end(look_.size() - look_pos_);

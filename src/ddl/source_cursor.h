@@ -18,10 +18,9 @@ struct Place {
   int column = 1;
 };
 
-/// A place in a dump that a reader can go back to: where the text reader stood, and how many
-/// characters came before it (for the line and column of a message).
+/// A place in a dump that a reader can go back to: how many characters came before it, which
+/// is its byte in the file, as the dump is read byte for byte.
 struct SourcePlace {
-  TextPosition position;
   std::uint64_t offset = 0;
 };
 
@@ -77,10 +76,7 @@ class SourceCursor {
   bool pass_to(char close);
 
   /// The place of the next character, for `seek`.
-  [[nodiscard]] SourcePlace place() const {
-    if (look_.empty()) return {file_.position(), offset_};
-    return {{look_start_.anchor, look_start_.taken + look_pos_}, offset_};
-  }
+  [[nodiscard]] SourcePlace place() const { return {offset_}; }
   /// Goes back to a place that `place` gave while the file was as it is now.
   void seek(const SourcePlace& at);
 
@@ -132,7 +128,6 @@ class SourceCursor {
   TextReader& file_;
   std::string path_;
   std::string look_;  // characters read from the file but not taken yet
-  TextPosition look_start_;  // where the reader stood before the first of them
   std::size_t look_pos_ = 0;
   std::uint64_t offset_ = 0;
   std::uint32_t recent_ = no_recent;

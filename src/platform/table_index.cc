@@ -79,7 +79,7 @@ struct TableIndex::Files {
 TableIndex::TableIndex() = default;
 TableIndex::~TableIndex() = default;
 
-void TableIndex::begin(const FileStamp& stamp) {
+void TableIndex::begin(const FileStamp& stamp, Holds holds) {
   drop();
   made_ = false;
   ++generation_;
@@ -87,28 +87,31 @@ void TableIndex::begin(const FileStamp& stamp) {
   // which then make sure at its close that the new content has its place on the disk.
   files_.reset();
   auto files = std::make_unique<Files>();
-  if (!files->listing.open() || !files->records.open()) return;
+  if (!files->listing.open()) return;
+  if (holds == Holds::listing_and_places && !files->records.open()) return;
   files_ = std::move(files);
+  holds_ = holds;
   stamp_ = stamp;
   state_ = State::making;
 }
 
 void TableIndex::add(std::string_view name, const TextPosition& position, std::uint32_t marks) {
   if (state_ != State::making) return;
-  // A name that would break the listing into lines leaves no index rather than a wrong one.
-  if (name.find('\n') != std::string_view::npos) {
-    drop();
-    return;
-  }
   add_record(position, marks);
-  if (state_ == State::making &&
-      (!files_->listing.append(name.data(), name.size()) || !files_->listing.append("\n", 1))) {
+  add_name(name);
+}
+
+void TableIndex::add_name(std::string_view name) {
+  if (state_ != State::making) return;
+  // A name that would break the listing into lines leaves no index rather than a wrong one.
+  if (name.find('\n') != std::string_view::npos ||
+      !files_->listing.append(name.data(), name.size()) || !files_->listing.append("\n", 1)) {
     drop();
   }
 }
 
 void TableIndex::add_record(const TextPosition& position, std::uint32_t marks) {
-  if (state_ != State::making) return;
+  if (state_ != State::making || holds_ != Holds::listing_and_places) return;
   char record[record_size];
   store(IndexedTable{position, marks}, record);
   // What does not fit a record leaves no index rather than a wrong one.
@@ -124,7 +127,8 @@ void TableIndex::add_listing(std::string_view lines) {
 void TableIndex::finish(const FileStamp& stamp, std::uint32_t file_marks) {
   if (state_ != State::making) return;
   const bool known = stamp.identity.known || stamp.fixed;
-  made_ = files_->listing.flush() && files_->records.flush();
+  made_ = files_->listing.flush() &&
+          (holds_ == Holds::listing || files_->records.flush());
   if (!made_ || !known || stamp != stamp_ || !settled(stamp)) {
     drop();
     return;
@@ -170,7 +174,10 @@ void TableIndex::visit_listing(const std::function<void(std::string_view)>& visi
 }
 
 std::optional<IndexedTable> TableIndex::first_named(std::string_view name, std::uint32_t marks) {
-  if (state_ != State::ready || name.find('\n') != std::string_view::npos) return std::nullopt;
+  if (state_ != State::ready || holds_ == Holds::listing ||
+      name.find('\n') != std::string_view::npos) {
+    return std::nullopt;
+  }
   // The listing is read as if a line feed came first, so that every line is looked for as the
   // name between two line feeds. `window` holds the part read and not yet passed, and `line`
   // is the number of the line that begins right behind its first character.

@@ -31,10 +31,17 @@ class TableIndex {
   TableIndex& operator=(const TableIndex&) = delete;
   ~TableIndex();
 
-  /// Begins a new index of the file as `stamp` shows it before the pass; the old one is gone.
-  void begin(const FileStamp& stamp);
+  /// What an index holds: the listing and where each table's reading begins, or the listing
+  /// alone, for a reader that finds its tables by other means.
+  enum class Holds : bool { listing_and_places, listing };
+
+  /// Begins a new index of the file as `stamp` shows it before the pass, holding what `holds`
+  /// says; the old one is gone.
+  void begin(const FileStamp& stamp, Holds holds = Holds::listing_and_places);
   /// Adds the next table of the listing. A failing write leaves no index, without a message.
   void add(std::string_view name, const TextPosition& position, std::uint32_t marks);
+  /// Adds the next table of an index that holds the listing alone, as `add` does.
+  void add_name(std::string_view name);
   /// Adds the next table as `add` does, but for its line of the listing, which comes with
   /// others through `add_listing`.
   void add_record(const TextPosition& position, std::uint32_t marks);
@@ -73,7 +80,7 @@ class TableIndex {
   /// Calls visit(name) for every name of the listing, in its order. A failing read is fatal.
   void visit_listing(const std::function<void(std::string_view)>& visit);
   /// The first table of the listing called `name` whose marks hold all of `marks`; nullopt when
-  /// there is none. A failing read is fatal.
+  /// there is none, or the index holds the listing alone. A failing read is fatal.
   std::optional<IndexedTable> first_named(std::string_view name, std::uint32_t marks);
 
  private:
@@ -84,6 +91,7 @@ class TableIndex {
 
   std::unique_ptr<Files> files_;
   State state_ = State::none;
+  Holds holds_ = Holds::listing_and_places;
   FileStamp stamp_;
   std::uint32_t file_marks_ = 0;
   std::uint64_t generation_ = 0;

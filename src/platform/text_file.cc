@@ -236,6 +236,18 @@ void TextReader::seek(const TextPosition& at) {
   }
 }
 
+void TextReader::seek_byte(std::uint64_t offset) {
+  // Read as bytes, the characters at hand are the bytes of the file from the anchor on, and
+  // those of a text in memory are counted from its start.
+  if (in_memory_) {
+    seek({0, offset});
+  } else if (offset >= anchor_ && offset - anchor_ <= end_) {
+    seek({anchor_, offset - anchor_});
+  } else {
+    seek({offset, 0});
+  }
+}
+
 FileStamp TextReader::stamp() const {
   if (in_memory_) return FileStamp{{}, static_cast<std::int64_t>(buffer_.size()), 0, 0, 0, 0, true};
   struct stat status {};

@@ -130,6 +130,10 @@ class TextReader {
   /// Goes back to a position that `position` gave while the file was as it is now; at the end
   /// of the file when the file is shorter. A read error is fatal.
   void seek(const TextPosition& at);
+  /// For a file read as bytes: goes to the byte at `offset`, one that the text reached (it
+  /// ends at the first NUL), as `seek` goes to a position; at the end of the file when the
+  /// file is shorter. A read error is fatal.
+  void seek_byte(std::uint64_t offset);
   /// The file as it is now (for a pipe: its copy); unknown when the system cannot say.
   [[nodiscard]] FileStamp stamp() const;
   /// Whether the whole file, as it is now, comes in with one read: an index of it saves nothing.

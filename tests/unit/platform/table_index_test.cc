@@ -68,6 +68,27 @@ TEST(TableIndex, GivesBackTheListingAndWhereEachNameFirstHasTheMarksAsked) {
   EXPECT_TRUE(first_of("t1", 1) != first_of("t1", 0)) << "the marks make a difference here";
 }
 
+// An index of the listing alone gives it back as one of both does, and finds no name by it.
+TEST(TableIndex, OfTheListingAloneGivesItBackAndFindsNoName) {
+  const FileStamp stamp = old_file(1000);
+  std::string listed;
+  TableIndex index;
+  index.begin(stamp, TableIndex::Holds::listing);
+  for (int table = 0; table < 20000; ++table) {
+    const std::string name = "t" + std::to_string(table);
+    index.add_name(name);
+    listed += name + "\n";
+  }
+  index.finish(stamp, 1);
+  ASSERT_TRUE(index.describes(stamp));
+  EXPECT_TRUE(listing_of(index) == listed);
+  EXPECT_EQ(index.first_named("t7", 0), std::nullopt);
+  index.begin(stamp, TableIndex::Holds::listing);
+  index.add_name("a\nb");
+  index.finish(stamp, 0);
+  EXPECT_FALSE(index.made()) << "a name that would break the listing leaves no index";
+}
+
 TEST(TableIndex, DescribesOnlyTheFileAsItWasThroughoutAPassThatEnded) {
   const FileStamp stamp = old_file(1000);
   FileStamp bigger = stamp;

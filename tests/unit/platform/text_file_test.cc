@@ -206,6 +206,42 @@ TEST(TextReader, GoesBackToAPositionItGaveWhateverTheReadsAndCarriageReturnsBefo
   }
 }
 
+// Goes to every offset below `past` backwards, then forwards by leaps, then back within the read
+// at hand, each time reading on to the end of `text`.
+void read_back_by_offsets(TextReader& reader, const std::string& text, std::size_t past) {
+  std::vector<std::size_t> offsets;
+  for (std::size_t at = past; at-- > 0;) offsets.push_back(at);
+  for (std::size_t at = 0; at <= text.size(); at += 13) offsets.push_back(at);
+  for (const std::size_t at : offsets) {
+    reader.seek_byte(at);
+    ASSERT_EQ(read_rest(reader), at < text.size() ? text.substr(at) : "") << "at byte " << at;
+  }
+  reader.seek_byte(5);
+  EXPECT_EQ(reader.get(), static_cast<unsigned char>(text[5]));
+  reader.seek_byte(4);
+  EXPECT_EQ(read_rest(reader), text.substr(4));
+}
+
+// Read as bytes, the offset of a byte that the text reached is a place to go back to, from
+// anywhere in the file; so is the end of a file, or any offset past it.
+TEST(TextReader, ReadAsBytesGoesToAByteByItsOffset) {
+  ScratchDirectory dir;
+  std::string text;
+  for (int line = 0; line < 40; ++line) text += line % 3 == 0 ? "a\r\r\nb\x1A\n" : "word\n";
+  for (const bool nul : {false, true}) {
+    SCOPED_TRACE(nul ? "ended by a NUL" : "ended by the end of the file");
+    const std::string raw = nul ? text + '\0' + "after" : text;
+    const std::string path = dir.write("dump.sql", raw);
+    for (const std::size_t chunk : {0, 1, 7, 4096}) {  // 0: the text in memory
+      SCOPED_TRACE(chunk);
+      const auto reader = chunk == 0 ? TextReader::from_text(raw) : TextReader::open(path, chunk);
+      ASSERT_NE(reader, nullptr);
+      reader->read_as(TextReader::Reading::bytes);
+      read_back_by_offsets(*reader, text, nul ? text.size() + 1 : text.size() + 3);
+    }
+  }
+}
+
 TEST(TextReader, ItsStampChangesWithTheFileButNotWithReading) {
   ScratchDirectory dir;
   const std::string path = dir.write("schema.sql", "CREATE TABLE t (\n");
