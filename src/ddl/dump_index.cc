@@ -28,11 +28,12 @@ static_assert(static_cast<unsigned>(IndexedStatement::create_type) < 4, "a kind 
 // of the pass; a dump of one table and many ALTER TABLEs seldom reaches it.
 constexpr std::int64_t dense_dump_bytes = std::int64_t{16} << 20;
 
-// The key's hash, begun from its kind and its length.
-std::uint32_t hash_of(IndexedStatement kind, std::string_view key) {
-  const std::uint64_t seed =
-      (static_cast<std::uint64_t>(kind) + 1) * text_hash_factor ^ key.size();
-  return static_cast<std::uint32_t>(text_hash(key, seed));
+// The hash of a record of `kind` under the key whose `key_text_hash` is `text_hash`.
+std::uint32_t hash_of(IndexedStatement kind, std::uint64_t text_hash) {
+  const std::uint64_t hash =
+      (text_hash ^ (static_cast<std::uint64_t>(kind) + 1) * 0xBF58476D1CE4E5B9ULL) *
+      text_hash_factor;
+  return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
 }  // namespace
@@ -78,11 +79,11 @@ struct DumpIndex::Records {
     return file.append(out.get(), bytes);
   }
 
-  bool add(IndexedStatement kind, std::string_view key, const IndexedPlace& at) {
+  bool add(IndexedStatement kind, std::uint64_t key_hash, const IndexedPlace& at) {
     if (at.place.offset > largest_offset || count + waiting.size() >= largest_48) return false;
     const bool stored = !waiting.full() || store();
     Waiting& next = waiting.next_room();
-    next.hash = hash_of(kind, key);
+    next.hash = hash_of(kind, key_hash);
     next.kind = kind;
     // Field by field: the caller has just made `at` of stores of other sizes, which the
     // processor cannot hand on to loads of 16 bytes that span them.
@@ -151,10 +152,11 @@ void DumpIndex::begin(const FileStamp& stamp) {
   making_ = true;
 }
 
-void DumpIndex::add_table(std::string_view listed, std::string_view key, const IndexedPlace& at) {
+void DumpIndex::add_table(std::string_view listed, std::uint64_t key_hash,
+                          const IndexedPlace& at) {
   if (!making_) return;
   tables_.add_name(listed);
-  add_statement(IndexedStatement::create_table, key, at);
+  if (!records_->add(IndexedStatement::create_table, key_hash, at)) drop();
 }
 
 std::uint64_t DumpIndex::next_number() const {
@@ -163,7 +165,7 @@ std::uint64_t DumpIndex::next_number() const {
 }
 
 void DumpIndex::add_statement(IndexedStatement kind, std::string_view key, const IndexedPlace& at) {
-  if (making_ && !records_->add(kind, key, at)) drop();
+  if (making_ && !records_->add(kind, key_text_hash(key), at)) drop();
 }
 
 void DumpIndex::finish(const FileStamp& stamp) {
@@ -219,7 +221,7 @@ std::uint64_t DumpIndex::walk(IndexedStatement kind, std::uint32_t hash, std::ui
 bool DumpIndex::statements(IndexedStatement kind, std::string_view key, std::size_t most,
                            std::vector<IndexedPlace>& found) {
   found.clear();
-  const std::uint32_t hash = hash_of(kind, key);
+  const std::uint32_t hash = hash_of(kind, key_text_hash(key));
   std::size_t taken = 0;
   walk(kind, hash, records_->last[hash % chain_count], most + 1, &found, taken);
   if (found.size() > most) return false;
@@ -232,7 +234,7 @@ bool DumpIndex::each_statement(IndexedStatement kind, std::string_view key, std:
   // The chain runs from the newest record back. A first walk, which only counts, notes where
   // each batch begins, counted from the newest; the batches are then taken oldest first, each
   // walked again.
-  const std::uint32_t hash = hash_of(kind, key);
+  const std::uint32_t hash = hash_of(kind, key_text_hash(key));
   std::vector<std::uint64_t> starts;
   std::size_t total = 0;
   for (std::uint64_t number = records_->last[hash % chain_count]; number != 0;) {

@@ -48,8 +48,9 @@ class DumpIndex {
 
   /// Begins a new index of the file as `stamp` shows it before the pass; the old one is gone.
   void begin(const FileStamp& stamp);
-  /// Adds the next listed table, with the place of its CREATE TABLE kept under `key`.
-  void add_table(std::string_view listed, std::string_view key, const IndexedPlace& at);
+  /// Adds the next listed table, with the place of its CREATE TABLE kept under the key whose
+  /// `key_text_hash` is `key_hash`.
+  void add_table(std::string_view listed, std::uint64_t key_hash, const IndexedPlace& at);
   /// Whether the last pass made the index whole, kept by `finish` or not: its records and
   /// listing can be read until the next `begin`.
   [[nodiscard]] bool made() const { return tables_.made(); }

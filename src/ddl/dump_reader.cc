@@ -9,6 +9,7 @@
 #include "ddl/virtual_tables.h"
 #include "platform/fatal_error.h"
 #include "platform/screen_text.h"
+#include "platform/text_hash.h"
 
 #include <algorithm>
 #include <cstring>
@@ -264,7 +265,7 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
         } else if (statement_.kind == LifeStatement::Kind::drop) {
           for (const std::vector<std::string>& name : statement_.names) {
             put_listed_name(name, lexer_.rules(), listed_);
-            check_later(put_index_key(listed_, lexer_.rules(), key_), false);
+            check_later(key_text_hash(put_index_key(listed_, lexer_.rules(), key_)), false);
           }
         }
       }
@@ -309,18 +310,15 @@ void DumpReader::suspect() {
 void DumpReader::add_created_table() {
   // The filter goes by the index's key too: names that only it takes for one, as "a.b" and
   // a.b, are told apart once the pass is done.
-  const std::string_view key = put_index_key(listed_, lexer_.rules(), key_);
-  check_later(key, true);
-  index_->add_table(listed_, key, {0, lexer_.statement_place(), lexer_.plain_delimiter()});
+  const std::uint64_t key_hash = key_text_hash(put_index_key(listed_, lexer_.rules(), key_));
+  check_later(key_hash, true);
+  index_->add_table(listed_, key_hash, {0, lexer_.statement_place(), lexer_.plain_delimiter()});
 }
 
-void DumpReader::check_later(std::string_view key, bool add) {
-  // A dump's DROP TABLE before the CREATE TABLE of the same name hashes it once.
-  const bool same = !checks_.empty() && !checks_.newest().adds && key == check_key_;
-  const std::uint64_t hash = same ? checks_.newest().hash : KeyFilter::hash(key);
+void DumpReader::check_later(std::uint64_t key_hash, bool add) {
+  const std::uint64_t hash = KeyFilter::hash_of_text(key_hash);
   if (checks_.full()) settle_oldest_check();
-  if (!same) made_names_->prefetch(hash);
-  if (!add) check_key_.assign(key);
+  made_names_->prefetch(hash);
   checks_.next_room() = {
       hash, add, {lexer_.statement_place(), index_->next_number(), lexer_.plain_delimiter()}};
   checks_.push();
@@ -479,7 +477,7 @@ bool DumpReader::quick_statement() {
     const std::size_t length = quick_drop_table(text, lexer_.rules(), target_);
     if (length == 0) return false;
     put_listed_name(target_, lexer_.rules(), listed_);
-    check_later(put_index_key(listed_, lexer_.rules(), key_), false);
+    check_later(key_text_hash(put_index_key(listed_, lexer_.rules(), key_)), false);
     lexer_.pass_statement_of(length);
     return true;
   }

@@ -134,9 +134,10 @@ class DumpReader {
   /// Adds the CREATE TABLE just read, listed as `listed_`, to the index, and notes it as a
   /// suspect when its name may exist already.
   void add_created_table();
-  /// Notes the statement at the lexer as a suspect when a table of the index's `key` may
-  /// exist, once the filter's bits are fetched; with `add`, it then exists.
-  void check_later(std::string_view key, bool add);
+  /// Notes the statement at the lexer as a suspect when a table of the index's key whose
+  /// `key_text_hash` is `key_hash` may exist, once the filter's bits are fetched; with `add`,
+  /// it then exists.
+  void check_later(std::uint64_t key_hash, bool add);
   /// Takes the checks that wait, the oldest first.
   void settle_checks();
   /// Takes the oldest check that waits.
@@ -240,9 +241,6 @@ class DumpReader {
     Suspect at;
   };
   FixedRing<Check, 8> checks_;
-  // The key of the newest check, where it adds nothing: a dump's DROP TABLE before each CREATE
-  // TABLE asks the same bits twice.
-  std::string check_key_;
 };
 
 }  // namespace tablewright::ddl

@@ -310,13 +310,6 @@ namespace {
 // million keys, a key not added still finds its bits unset but about twice in a thousand.
 constexpr std::size_t filter_words = std::size_t{1} << 19;
 
-// The text's hash mixed once more, so that the filter's bits depend on every byte of the key.
-std::uint64_t key_hash(std::string_view key) {
-  std::uint64_t hash = text_hash(key, key.size() * text_hash_factor);
-  hash *= 0xBF58476D1CE4E5B9ULL;
-  return hash ^ (hash >> 29);
-}
-
 // The word of `hash` and the three bits in it.
 std::pair<std::size_t, std::uint64_t> key_bits(std::uint64_t hash) {
   const auto word = static_cast<std::size_t>(hash % filter_words);
@@ -330,7 +323,11 @@ std::pair<std::size_t, std::uint64_t> key_bits(std::uint64_t hash) {
 
 KeyFilter::KeyFilter(PageUse use) : bits_(filter_words, use) {}
 
-std::uint64_t KeyFilter::hash(std::string_view key) { return key_hash(key); }
+std::uint64_t KeyFilter::hash_of_text(std::uint64_t text_hash) {
+  // Mixed once more, so that the filter's bits depend on every byte of the key.
+  const std::uint64_t hash = text_hash * 0xBF58476D1CE4E5B9ULL;
+  return hash ^ (hash >> 29);
+}
 
 void KeyFilter::add(std::uint64_t hash) {
   const auto [word, mask] = key_bits(hash);

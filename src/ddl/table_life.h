@@ -4,6 +4,7 @@
 #include "ddl/dialect_rules.h"
 #include "ddl/statement_lexer.h"
 #include "platform/fresh_memory.h"
+#include "platform/text_hash.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -114,7 +115,9 @@ class KeyFilter {
   /// An empty filter, its pages taken as `use` says.
   explicit KeyFilter(PageUse use);
   /// The hash of `key` that the filter goes by.
-  static std::uint64_t hash(std::string_view key);
+  static std::uint64_t hash(std::string_view key) { return hash_of_text(key_text_hash(key)); }
+  /// The same, of the key whose `key_text_hash` is `text_hash`.
+  static std::uint64_t hash_of_text(std::uint64_t text_hash);
   /// Adds `key`.
   void add(std::string_view key) { add(hash(key)); }
   /// Adds the key of `hash`.

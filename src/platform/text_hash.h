@@ -55,4 +55,10 @@ inline std::uint64_t text_hash(std::string_view text, std::uint64_t seed) {
   return hash ^ (hash >> 32);
 }
 
+/// The hash of a key, begun from its length: the one hash of a key that the filters and indexes
+/// of keys each derive their own from, so that a key is hashed once for all of them.
+inline std::uint64_t key_text_hash(std::string_view key) {
+  return text_hash(key, key.size() * text_hash_factor);
+}
+
 }  // namespace tablewright
