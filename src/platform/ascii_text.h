@@ -34,11 +34,18 @@ constexpr std::uint64_t ascii_lower_word(std::uint64_t word) {
 /// Makes the ASCII capitals of `text` small, eight characters at a time.
 inline void make_ascii_lower(std::string& text) {
   std::size_t at = 0;
-  for (; text.size() - at >= 8; at += 8) {
+  const auto lower_word_at = [&text](std::size_t from) {
     std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + at, 8);
+    std::memcpy(&word, text.data() + from, 8);
     word = ascii_lower_word(word);
-    std::memcpy(text.data() + at, &word, 8);
+    std::memcpy(text.data() + from, &word, 8);
+  };
+  for (; text.size() - at >= 8; at += 8) lower_word_at(at);
+  if (at == text.size()) return;
+  // The last eight characters, some made small already: making them small again keeps them.
+  if (text.size() >= 8) {
+    lower_word_at(text.size() - 8);
+    return;
   }
   for (; at < text.size(); ++at) text[at] = ascii_lower(text[at]);
 }
