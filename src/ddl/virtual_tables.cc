@@ -96,20 +96,25 @@ void read_virtual_columns(StatementLexer& in, std::string_view module, Table& ta
 }
 
 void ShadowTables::note(std::string_view name, std::string_view module) {
-  tables_.push_back({ascii_lower(name), std::string(module)});
+  modules_[ascii_lower(name)].emplace_back(module);
 }
 
 bool ShadowTables::has(std::string_view name) const {
-  for (const Noted& table : tables_) {
-    if (name.size() <= table.name.size() + 1 || name[table.name.size()] != '_' ||
-        !equals_ignoring_case(name.substr(0, table.name.size()), table.name)) {
-      continue;
-    }
-    const std::string_view suffix = name.substr(table.name.size() + 1);
-    const std::span<const std::string_view> suffixes = shadow_suffixes(table.module);
-    if (suffixes.empty()) return true;
-    for (const std::string_view known : suffixes) {
-      if (equals_ignoring_case(suffix, known)) return true;
+  if (modules_.empty()) return false;
+  // The virtual table's name is what stands before one of the underscores, and a suffix
+  // follows it.
+  const std::string lower = ascii_lower(name);
+  for (std::size_t cut = lower.find('_', 1); cut != std::string::npos && cut + 1 < lower.size();
+       cut = lower.find('_', cut + 1)) {
+    const auto found = modules_.find(std::string_view(lower).substr(0, cut));
+    if (found == modules_.end()) continue;
+    const std::string_view suffix = std::string_view(lower).substr(cut + 1);
+    for (const std::string& module : found->second) {
+      const std::span<const std::string_view> suffixes = shadow_suffixes(module);
+      if (suffixes.empty()) return true;
+      for (const std::string_view known : suffixes) {
+        if (equals_ignoring_case(suffix, known)) return true;
+      }
     }
   }
   return false;

@@ -3,8 +3,11 @@
 #include "ddl/statement_lexer.h"
 #include "ddl/table_model.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tablewright::ddl {
@@ -23,11 +26,12 @@ void read_virtual_columns(StatementLexer& in, std::string_view module, Table& ta
 
 /// The virtual tables a pass over the dump has met so far, so that the tables a module makes
 /// for its own bookkeeping (fts5's t_data, rtree's t_node...), which the shell's .schema shows
-/// as CREATE TABLE statements, are told apart from the dump's own.
+/// as CREATE TABLE statements, are told apart from the dump's own. A look-up costs the same
+/// however many virtual tables there are.
 class ShadowTables {
  public:
   /// Forgets every virtual table: a pass begins.
-  void clear() { tables_.clear(); }
+  void clear() { modules_.clear(); }
   /// Notes a virtual table named `name` of `module` (in lower case).
   void note(std::string_view name, std::string_view module);
   /// Whether a table named `name` is the bookkeeping of a virtual table met so far: the
@@ -36,11 +40,15 @@ class ShadowTables {
   [[nodiscard]] bool has(std::string_view name) const;
 
  private:
-  struct Noted {
-    std::string name;  // in lower case
-    std::string module;
+  // Looks names up by a view of their text.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>{}(name);
+    }
   };
-  std::vector<Noted> tables_;
+  // By the virtual table's name in lower case, the modules of the tables of that name.
+  std::unordered_map<std::string, std::vector<std::string>, NameHash, std::equal_to<>> modules_;
 };
 
 }  // namespace tablewright::ddl
