@@ -71,6 +71,9 @@ __attribute__((always_inline)) inline QuotedBlocks quoted_blocks(const char* tex
       continue;
     }
     const std::uint64_t quotes = chars.equal(quote);
+    if (quotes == 0 && !in_name) {  // the common block: a stop and no name
+      return {passed + static_cast<std::size_t>(std::countr_zero(stops)), passed};
+    }
     std::uint64_t inside = prefix_parity(quotes);  // the opening quote and what follows it
     if (in_name) inside = ~inside;
     if (const std::uint64_t others = stops & ~quotes & ~inside; others != 0) {
