@@ -1,6 +1,7 @@
 #include "ddl/create_table_parser.h"
 
 #include "ddl/column_checks.h"
+#include "ddl/column_names.h"
 #include "ddl/column_definition.h"
 #include "ddl/foreign_key.h"
 #include "ddl/parse_support.h"
@@ -40,24 +41,41 @@ std::optional<TableKey> read_table_constraint(StatementLexer& in, std::vector<Fo
   return key;
 }
 
-Column* find_column(Table& table, std::string_view name, const DialectRules& rules) {
-  for (Column& column : table.columns) {
-    if (same_column(column.name, name, rules)) return &column;
+// The columns of a table found by name as the server matches names, the first of a name
+// where several have it: a look-up each, however many columns the constraints name.
+class NamedColumns {
+ public:
+  NamedColumns(Table& table, const DialectRules& rules)
+      : columns_(table.columns), names_(table.columns, rules) {
+    names_.reserve(columns_.size());
+    for (ColumnNames::Slot slot = 0; slot < columns_.size(); ++slot) {
+      const std::string& name = columns_[slot].name;
+      names_.add_unless_named(slot, name, names_.hash(name));
+    }
   }
-  return nullptr;
-}
+
+  [[nodiscard]] Column* find(std::string_view name) const {
+    const ColumnNames::Found found = names_.find(name);
+    return found.count == 0 ? nullptr : &columns_[found.slot];
+  }
+
+ private:
+  std::vector<Column>& columns_;
+  ColumnNames names_;
+};
 
 // Gives `table` the keys its definition makes, their columns named as the table names them (a
 // key on a column the table lacks is left out), and marks the primary key's columns.
-void add_table_keys(Table& table, std::vector<TableKey> keys, const DialectRules& rules) {
-  const auto find = [&table, &rules](std::string_view name) -> const Column* {
-    return find_column(table, name, rules);
+void add_table_keys(Table& table, const NamedColumns& columns, std::vector<TableKey> keys,
+                    const DialectRules& rules) {
+  const auto find = [&columns](std::string_view name) -> const Column* {
+    return columns.find(name);
   };
   for (TableKey& key : keys) {
     if (!name_key_columns(key, find)) continue;
     if (key.primary) {
       for (const std::string& name : key.columns) {
-        Column* column = find_column(table, name, rules);
+        Column* column = columns.find(name);
         column->primary_key = true;
         if (rules.primary_key_not_null) column->nullable = false;
       }
@@ -67,12 +85,11 @@ void add_table_keys(Table& table, std::vector<TableKey> keys, const DialectRules
 }
 
 // Gives each table CHECK to the columns it names.
-void give_table_checks(Table& table, const std::vector<CheckText>& checks,
-                       const DialectRules& rules) {
+void give_table_checks(const NamedColumns& columns, const std::vector<CheckText>& checks) {
   for (const CheckText& check : checks) {
     std::vector<Column*> named;
     for (const std::string& name : check.names) {
-      Column* column = find_column(table, name, rules);
+      Column* column = columns.find(name);
       if (column != nullptr && std::find(named.begin(), named.end(), column) == named.end()) {
         named.push_back(column);
       }
@@ -213,11 +230,12 @@ void read_column_list(StatementLexer& in, Table& table) {
     }
   }
   in.advance();
-  give_table_checks(table, checks, rules);
-  add_table_keys(table, std::move(keys), rules);
+  const NamedColumns columns(table, rules);
+  give_table_checks(columns, checks);
+  add_table_keys(table, columns, std::move(keys), rules);
   for (const ForeignKey& key : foreign) {
     for (std::size_t place = 0; place < key.columns.size(); ++place) {
-      if (Column* column = find_column(table, key.columns[place], rules)) {
+      if (Column* column = columns.find(key.columns[place])) {
         note_reference(*column, reference_of(key, place));
       }
     }

@@ -181,6 +181,63 @@ TEST(CreateTableParser, KeepsEachDefaultAsWrittenAndWhatEachForeignKeyReferTo) {
   }
 }
 
+struct Constrained {
+  const ddl::DialectRules& dialect;
+  std::string body;  // what stands between "CREATE TABLE t (" and ");"
+  Lines columns;     // each column that a constraint names: name | key | reference | checks
+  Lines keys;        // each key's columns, as the table spells them
+};
+
+// "name | key | table (column) | CHECK ..." for each column that a table constraint reached.
+Lines constrained_columns(const ddl::Table& table) {
+  Lines lines;
+  for (const ddl::Column& column : table.columns) {
+    const ddl::ColumnReference& reference = column.references();
+    if (!column.primary_key && reference.table.empty() && column.checks().empty()) continue;
+    std::string line = column.name + " | " + (column.primary_key ? "key" : "-") + " | " +
+                       (reference.table.empty() ? "-" : reference.table + " (" +
+                                                            reference.column + ")");
+    for (const std::string& check : column.checks()) line += " | " + check;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+Lines key_columns(const ddl::Table& table) {
+  Lines lines;
+  for (const ddl::TableKey& key : table.keys) {
+    std::string line = key.primary ? "primary:" : "unique:";
+    for (const std::string& column : key.columns) line += " " + column;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(CreateTableParser, TableConstraintsReachTheFirstColumnOfTheNameTheyGive) {
+  const std::vector<Constrained> cases = {
+      // names matched in any letter case, the key spelt as the column is
+      {my, "`Id` int, `Cust` int, PRIMARY KEY (`ID`), UNIQUE KEY `u` (`cust`),"
+           " CONSTRAINT `fk` FOREIGN KEY (`CUST`) REFERENCES `c` (`id`), CHECK (`cust` > 0)",
+       {"Id | key | -", "Cust | - | c (id) | `cust` > 0"},
+       {"primary: Id", "unique: Cust"}},
+      // letter case counts
+      {pg, "\"A\" int, a int, PRIMARY KEY (a), FOREIGN KEY (\"A\") REFERENCES p (x)",
+       {"A | - | p (x)", "a | key | -"},
+       {"primary: a"}},
+      // of two columns of one name, the first; a key on a column the table lacks is left out
+      {lite, "a INTEGER, b TEXT, A TEXT, UNIQUE (missing), PRIMARY KEY (A), CHECK (a <> '')",
+       {"a | key | - | a <> ''"},
+       {"primary: a"}},
+  };
+  for (const Constrained& test : cases) {
+    SCOPED_TRACE(test.body);
+    const ddl::Table table = testing::table_of(test.dialect, "CREATE TABLE t (" + test.body +
+                                                                 ");", "t");
+    EXPECT_EQ(constrained_columns(table), test.columns);
+    EXPECT_EQ(key_columns(table), test.keys);
+  }
+}
+
 TEST(CreateTableParser, KeepsOnlyTheStartOfALongDefault) {
   const std::string long_text = "'" + std::string(1000, 'x') + "'";
   const ddl::Table table =
