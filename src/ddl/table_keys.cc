@@ -3,6 +3,7 @@
 #include "ddl/parse_support.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 namespace tablewright::ddl {
@@ -235,17 +236,21 @@ void rename_named_key(std::vector<TableKey>& keys, std::string_view from, std::s
 
 namespace {
 
-const Column* column_named(const Table& table, std::string_view name) {
-  for (const Column& column : table.columns) {
-    if (column.name == name) return &column;
-  }
-  return nullptr;
+// Whether the first column of each name is NOT NULL, by name: one look-up for each column of
+// each key, however many columns the table has.
+using NotNullByName = std::unordered_map<std::string_view, bool>;
+
+NotNullByName not_null_by_name(const Table& table) {
+  NotNullByName not_null;
+  not_null.reserve(table.columns.size());
+  for (const Column& column : table.columns) not_null.try_emplace(column.name, !column.nullable);
+  return not_null;
 }
 
-bool all_not_null(const Table& table, const TableKey& key) {
-  return std::all_of(key.columns.begin(), key.columns.end(), [&table](const std::string& name) {
-    const Column* column = column_named(table, name);
-    return column != nullptr && !column->nullable;
+bool all_not_null(const NotNullByName& not_null, const TableKey& key) {
+  return std::all_of(key.columns.begin(), key.columns.end(), [&not_null](const std::string& name) {
+    const auto found = not_null.find(name);
+    return found != not_null.end() && found->second;
   });
 }
 
@@ -255,8 +260,10 @@ const TableKey* offered_key(const Table& table) {
   for (const TableKey& key : table.keys) {
     if (key.primary) return &key;
   }
+  if (table.keys.empty()) return nullptr;
+  const NotNullByName not_null = not_null_by_name(table);
   for (const TableKey& key : table.keys) {
-    if (all_not_null(table, key)) return &key;
+    if (all_not_null(not_null, key)) return &key;
   }
   return nullptr;
 }

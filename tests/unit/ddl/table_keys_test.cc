@@ -192,6 +192,35 @@ TEST(TableKeys, OfferThePrimaryKeyElseAUniqueKeyOfNotNullColumns) {
   EXPECT_EQ(ddl::offered_key(nullable), nullptr);
 }
 
+TEST(TableKeys, OfferAUniqueKeyByTheFirstColumnOfEachNameItGives) {
+  // Columns "a" (null), "b" (not null), "a" (not null), "c" (not null); names compared exactly.
+  ddl::Table table;
+  for (const auto& [name, nullable] :
+       std::vector<std::pair<std::string, bool>>{{"a", true}, {"b", false}, {"a", false},
+                                                 {"c", false}}) {
+    ddl::Column column;
+    column.name = name;
+    column.nullable = nullable;
+    table.columns.push_back(column);
+  }
+  struct Case {
+    std::vector<Lines> keys;
+    Lines offered;  // empty for none
+  };
+  const std::vector<Case> cases = {
+      {{{"a"}, {"b", "c"}}, {"b", "c"}},   // the first "a" may be NULL
+      {{{"b", "a"}, {"c"}}, {"c"}},        // so may a key of it and another
+      {{{"B"}, {"missing"}, {"c", "b"}}, {"c", "b"}},  // no such column
+      {{{"a"}, {"B"}}, {}},
+  };
+  for (const Case& test : cases) {
+    table.keys.clear();
+    for (const Lines& columns : test.keys) table.keys.push_back({"", columns, false});
+    const ddl::TableKey* offered = ddl::offered_key(table);
+    EXPECT_EQ(offered == nullptr ? Lines{} : offered->columns, test.offered);
+  }
+}
+
 TEST(TableKeys, PickOneRowOnlyWhereEveryColumnOfAKeyIsComparedWithAValue) {
   const ddl::Table table = order_items();
   const auto column = [&table](const std::string& name) {
