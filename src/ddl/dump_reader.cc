@@ -740,6 +740,7 @@ bool DumpReader::resolve_indexed_user_types(Table& table) {
   UserType type;
   for (int round = 0; round < most_type_rounds; ++round) {
     bool domain = false;
+    WaitingColumns waiting(table.columns);
     for (const Column& column : table.columns) {
       if (!wants_user_type(column)) continue;
       // A copy: the columns of the type change below.
@@ -749,9 +750,7 @@ bool DumpReader::resolve_indexed_user_types(Table& table) {
       if (!sure) return false;
       if (!found) continue;
       domain = domain || type.kind == UserType::Kind::domain;
-      for (Column& typed : table.columns) {
-        if (wants_user_type(typed) && typed.user_type() == name) apply_user_type(typed, type);
-      }
+      waiting.apply(name, type);
     }
     if (!domain) break;
   }
@@ -848,19 +847,16 @@ std::optional<std::string> DumpReader::used_database() {
 void DumpReader::resolve_user_types(Table& table) {
   UserType type;
   for (int round = 0; round < most_type_rounds; ++round) {
-    std::size_t unresolved = 0;
-    for (const Column& column : table.columns) unresolved += wants_user_type(column) ? 1 : 0;
+    WaitingColumns waiting(table.columns);
+    std::size_t unresolved = waiting.size();
     if (unresolved == 0) return;
     rewind();
     bool domain = false;
     while (unresolved > 0 && lexer_.next_statement()) {
       if (!read_user_type(lexer_, type) || type.kind == UserType::Kind::composite) continue;
-      for (Column& column : table.columns) {
-        if (!wants_user_type(column) || column.user_type() != type.name) continue;
-        apply_user_type(column, type);
-        domain = domain || type.kind == UserType::Kind::domain;
-        --unresolved;
-      }
+      const std::size_t given = waiting.apply(type.name, type);
+      domain = domain || (given > 0 && type.kind == UserType::Kind::domain);
+      unresolved -= given;
     }
     if (!domain) return;
   }

@@ -147,4 +147,27 @@ bool wants_user_type(const Column& column) {
   return !column.user_type().empty() && column.type_class != TypeClass::enumeration;
 }
 
+WaitingColumns::WaitingColumns(std::vector<Column>& columns) : columns_(columns) {
+  for (std::size_t at = 0; at < columns.size(); ++at) note(at);
+}
+
+std::size_t WaitingColumns::apply(const std::string& name, const UserType& type) {
+  const auto found = by_type_.find(name);
+  if (found == by_type_.end()) return 0;
+  const std::vector<std::size_t> named = std::move(found->second);
+  by_type_.erase(found);
+  waiting_ -= named.size();
+  for (const std::size_t at : named) {
+    apply_user_type(columns_[at], type);
+    note(at);
+  }
+  return named.size();
+}
+
+void WaitingColumns::note(std::size_t at) {
+  if (!wants_user_type(columns_[at])) return;
+  by_type_[columns_[at].user_type()].push_back(at);
+  ++waiting_;
+}
+
 }  // namespace tablewright::ddl

@@ -3,7 +3,9 @@
 #include "ddl/statement_lexer.h"
 #include "ddl/table_model.h"
 
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tablewright::ddl {
@@ -37,5 +39,28 @@ void apply_user_type(Column& column, const UserType& type);
 
 /// Whether `column` waits for a type of the dump: it names one and has not been given it.
 bool wants_user_type(const Column& column);
+
+/// The columns of a table that wait for a type of the dump, by the name of the type, so that
+/// giving a type to its columns looks at those columns only. Every change to the columns'
+/// types goes through it while it lasts.
+class WaitingColumns {
+ public:
+  /// Notes the columns of `columns`, which outlive it, that wait for a type.
+  explicit WaitingColumns(std::vector<Column>& columns);
+
+  /// How many columns wait.
+  [[nodiscard]] std::size_t size() const { return waiting_; }
+  /// Gives `type` to every column that waits for a type named `name`, as `apply_user_type`
+  /// does; how many it gave it to. A column that still waits then, for its domain's base
+  /// type, is noted under that one's name.
+  std::size_t apply(const std::string& name, const UserType& type);
+
+ private:
+  void note(std::size_t at);
+
+  std::vector<Column>& columns_;
+  std::unordered_map<std::string, std::vector<std::size_t>> by_type_;
+  std::size_t waiting_ = 0;
+};
 
 }  // namespace tablewright::ddl
