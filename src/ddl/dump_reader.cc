@@ -885,8 +885,8 @@ std::vector<Column> DumpReader::source_columns(const ColumnSource& source) {
   }
   std::string listed;
   put_listed_name(source.name, lexer_.rules(), listed);
-  for (const auto& [name, table] : sources_found_) {
-    if (name == listed) return table != nullptr ? table->columns : std::vector<Column>{};
+  if (const auto found = sources_found_.find(listed); found != sources_found_.end()) {
+    return found->second != nullptr ? found->second->columns : std::vector<Column>{};
   }
   std::shared_ptr<const Table> table;
   if (std::find(sources_searched_.begin(), sources_searched_.end(), listed) ==
@@ -894,7 +894,7 @@ std::vector<Column> DumpReader::source_columns(const ColumnSource& source) {
       sources_searched_.size() < most_sources_deep) {
     table = find_table(listed);
   }
-  sources_found_.emplace_back(listed, table);
+  sources_found_.emplace(listed, table);
   return table != nullptr ? table->columns : std::vector<Column>{};
 }
 

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -229,7 +230,7 @@ class DumpReader {
   // The tables whose sources are being searched for, the outermost first, and the sources
   // found while they are, so that each is searched once.
   std::vector<std::string> sources_searched_;
-  std::vector<std::pair<std::string, std::shared_ptr<const Table>>> sources_found_;
+  std::unordered_map<std::string, std::shared_ptr<const Table>> sources_found_;
   LifeStatement statement_;
   std::unique_ptr<KeyFilter> made_names_;  // during the listing pass: the names made so far
   std::vector<Suspect> suspects_;

@@ -1,20 +1,43 @@
 #include "ddl/inherited_columns.h"
 
-#include "ddl/parse_support.h"
+#include "ddl/column_names.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <string_view>
 #include <utility>
 
 namespace tablewright::ddl {
 namespace {
 
-Column* find_column(std::vector<Column>& columns, std::string_view name,
-                    const DialectRules& rules) {
-  for (Column& column : columns) {
-    if (same_column(column.name, name, rules)) return &column;
+// The columns of a table being merged from its sources and its own, with a look-up of the
+// first column of each name among them.
+class MergedColumns {
+ public:
+  explicit MergedColumns(const DialectRules& rules) : names_(columns_, rules) {}
+  MergedColumns(const MergedColumns&) = delete;
+  MergedColumns& operator=(const MergedColumns&) = delete;
+
+  [[nodiscard]] std::size_t size() const { return columns_.size(); }
+  [[nodiscard]] Column* find(std::string_view name) {
+    const ColumnNames::Found found = names_.find(name);
+    return found.count == 0 ? nullptr : &columns_[found.slot];
   }
-  return nullptr;
-}
+  [[nodiscard]] std::size_t slot_of(const Column& column) const {
+    return static_cast<std::size_t>(&column - columns_.data());
+  }
+  void push_back(Column column) {
+    const auto slot = static_cast<ColumnNames::Slot>(columns_.size());
+    const std::size_t hashed = names_.hash(column.name);
+    columns_.push_back(std::move(column));
+    names_.add_unless_named(slot, columns_.back().name, hashed);
+  }
+  std::vector<Column> take() { return std::move(columns_); }
+
+ private:
+  std::vector<Column> columns_;
+  ColumnNames names_;  // reads the names from `columns_`
+};
 
 // Takes away what `source` does not pass on to a column it gives.
 void pass_on(Column& column, const ColumnSource& source) {
@@ -46,55 +69,69 @@ void merge_own(Column& inherited, const Column& own) {
 }
 
 // Puts `column` behind `columns`, or merges it into one of the same name there.
-void add_inherited(std::vector<Column>& columns, Column column, const DialectRules& rules) {
-  if (Column* same = find_column(columns, column.name, rules)) {
+void add_inherited(MergedColumns& columns, Column column) {
+  if (Column* same = columns.find(column.name)) {
     same->nullable = same->nullable && column.nullable;
     return;
   }
   columns.push_back(std::move(column));
 }
 
-void add_like(std::vector<Column>& columns, const ColumnSource& source,
-              const std::vector<Column>& found, const DialectRules& rules) {
+void add_like(MergedColumns& columns, const ColumnSource& source,
+              const std::vector<Column>& found) {
   for (Column column : found) {
     pass_on(column, source);
-    add_inherited(columns, std::move(column), rules);
+    add_inherited(columns, std::move(column));
   }
+}
+
+// The LIKE sources of `table`, by the place of each in the column list, in their order where
+// several stand at one place.
+std::vector<std::size_t> likes_by_position(const Table& table) {
+  std::vector<std::size_t> likes;
+  for (std::size_t i = 0; i < table.sources.size(); ++i) {
+    if (table.sources[i].kind == ColumnSource::Kind::like) likes.push_back(i);
+  }
+  std::stable_sort(likes.begin(), likes.end(), [&table](std::size_t a, std::size_t b) {
+    return table.sources[a].position < table.sources[b].position;
+  });
+  return likes;
 }
 
 }  // namespace
 
 void merge_sources(Table& table, const std::vector<std::vector<Column>>& found,
                    const DialectRules& rules) {
-  std::vector<Column> columns;
+  MergedColumns columns(rules);
   for (std::size_t i = 0; i < table.sources.size(); ++i) {
     if (table.sources[i].kind == ColumnSource::Kind::like) continue;
     for (Column column : found[i]) {
       pass_on(column, table.sources[i]);
-      add_inherited(columns, std::move(column), rules);
+      add_inherited(columns, std::move(column));
     }
   }
   const std::size_t inherited = columns.size();
+  const std::vector<std::size_t> likes = likes_by_position(table);
+  std::size_t next_like = 0;
   const auto add_likes_at = [&](std::size_t position) {
-    for (std::size_t i = 0; i < table.sources.size(); ++i) {
-      const ColumnSource& source = table.sources[i];
-      if (source.kind == ColumnSource::Kind::like && source.position == position) {
-        add_like(columns, source, found[i], rules);
-      }
+    for (; next_like < likes.size() && table.sources[likes[next_like]].position == position;
+         ++next_like) {
+      add_like(columns, table.sources[likes[next_like]], found[likes[next_like]]);
     }
   };
   for (std::size_t at = 0; at < table.columns.size(); ++at) {
     add_likes_at(at);
     Column& own = table.columns[at];
-    Column* same = find_column(columns, own.name, rules);
-    if (same != nullptr && same < columns.data() + inherited) {
+    Column* same = columns.find(own.name);
+    // The inherited columns come first, and a column's name is given to the first of it.
+    if (same != nullptr && columns.slot_of(*same) < inherited) {
       merge_own(*same, own);
     } else {
       columns.push_back(std::move(own));
     }
   }
   add_likes_at(table.columns.size());
-  table.columns = std::move(columns);
+  table.columns = columns.take();
   table.sources.clear();
 }
 
