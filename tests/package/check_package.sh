@@ -55,9 +55,10 @@ echo "ok   metadata of version $version"
 
 # Any error fails the check. No warning is left at lintian 2.116; the notes (I:) that stay are
 # spelling-error-in-binary and typo-in-manual-page for "reserverd", which is the program's own
-# message, kept as it is written; hardening-no-bindnow and hardening-no-fortify-functions, as
-# the build takes no distribution hardening flags; and binary-has-unneeded-section for the
-# compiler's .comment section, which stripping leaves.
+# message, kept as it is written; spelling-error-in-binary for "mor", a text of the C++
+# runtime that the build links into the program; hardening-no-bindnow and
+# hardening-no-fortify-functions, as the build takes no distribution hardening flags; and
+# binary-has-unneeded-section for the compiler's .comment section, which stripping leaves.
 command -v lintian >/dev/null || fail "lintian not found (scripts/setup.sh installs it)"
 lintian --fail-on error --display-info --pedantic "$deb" || fail "lintian"
 echo "ok   lintian"
