@@ -5,18 +5,86 @@
 
 #include <histedit.h>
 #include <unistd.h>
+#ifdef TABLEWRIGHT_LIBEDIT_SONAME
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <clocale>
+#include <cstring>
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tablewright {
 namespace {
+
+// The functions of libedit that the editor calls.
+struct EditFunctions {
+  decltype(&::el_init) init = nullptr;
+  decltype(&::el_end) end = nullptr;
+  decltype(&::el_set) set = nullptr;
+  decltype(&::el_wset) wset = nullptr;
+  decltype(&::el_get) get = nullptr;
+  decltype(&::el_gets) gets = nullptr;
+  decltype(&::el_insertstr) insertstr = nullptr;
+  decltype(&::el_line) line = nullptr;
+  decltype(&::history_init) history_init = nullptr;
+  decltype(&::history_end) history_end = nullptr;
+  decltype(&::history) history = nullptr;
+};
+
+#ifdef TABLEWRIGHT_LIBEDIT_SONAME
+// The function `name` of `library` into `function`; false where the library has none.
+template <class Function>
+bool take_function(void* library, const char* name, Function& function) {
+  void* const found = ::dlsym(library, name);
+  static_assert(sizeof found == sizeof function);
+  std::memcpy(&function, &found, sizeof function);  // an object pointer made a function's
+  return found != nullptr;
+}
+
+// The library is loaded only where a run edits its prompts: a run off a terminal, which most
+// runs of the program are, does not load it and the libraries it needs. It stays for the run.
+std::optional<EditFunctions> load_edit_functions() {
+  void* const library = ::dlopen(TABLEWRIGHT_LIBEDIT_SONAME, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return std::nullopt;
+  EditFunctions edit;
+  const bool all = take_function(library, "el_init", edit.init) &&
+                   take_function(library, "el_end", edit.end) &&
+                   take_function(library, "el_set", edit.set) &&
+                   take_function(library, "el_wset", edit.wset) &&
+                   take_function(library, "el_get", edit.get) &&
+                   take_function(library, "el_gets", edit.gets) &&
+                   take_function(library, "el_insertstr", edit.insertstr) &&
+                   take_function(library, "el_line", edit.line) &&
+                   take_function(library, "history_init", edit.history_init) &&
+                   take_function(library, "history_end", edit.history_end) &&
+                   take_function(library, "history", edit.history);
+  if (!all) {
+    ::dlclose(library);
+    return std::nullopt;
+  }
+  return edit;
+}
+#else
+std::optional<EditFunctions> load_edit_functions() {
+  return EditFunctions{&::el_init,   &::el_end,       &::el_set,          &::el_wset,
+                       &::el_get,    &::el_gets,      &::el_insertstr,    &::el_line,
+                       &::history_init, &::history_end, &::history};
+}
+#endif
+
+// The library's functions, loaded once, by the first editor opened; nullptr where the library
+// cannot be loaded: the plain reader then stays.
+const EditFunctions* edit_functions() {
+  static const std::optional<EditFunctions> loaded = load_edit_functions();
+  return loaded ? &*loaded : nullptr;
+}
 
 // How many answers of this run the editor keeps for recall.
 constexpr int history_size = 500;
@@ -56,22 +124,23 @@ bool choose_encoding() {
 // where the other reader does not look.
 class LineEditor final : public LineSource {
  public:
-  LineEditor(EditLine* editline, History* history, int in_fd, std::FILE* out)
-      : editline_(editline), history_(history), in_fd_(in_fd), out_(out) {
+  LineEditor(const EditFunctions& edit, EditLine* editline, History* history, int in_fd,
+             std::FILE* out)
+      : edit_(edit), editline_(editline), history_(history), in_fd_(in_fd), out_(out) {
     HistEvent event;
-    ::history(history_, &event, H_SETSIZE, history_size);
-    ::history(history_, &event, H_SETUNIQUE, 1);
-    el_set(editline_, EL_CLIENTDATA, this);
-    el_set(editline_, EL_EDITOR, "emacs");
+    edit_.history(history_, &event, H_SETSIZE, history_size);
+    edit_.history(history_, &event, H_SETUNIQUE, 1);
+    edit_.set(editline_, EL_CLIENTDATA, this);
+    edit_.set(editline_, EL_EDITOR, "emacs");
     // A signal that ends the run mid-line leaves the terminal as it was found.
-    el_set(editline_, EL_SIGNAL, 1);
-    el_wset(editline_, EL_GETCFN, &LineEditor::read_char);
-    el_set(editline_, EL_PROMPT, &LineEditor::prompt_text);
-    el_set(editline_, EL_HIST, ::history, history_);
+    edit_.set(editline_, EL_SIGNAL, 1);
+    edit_.wset(editline_, EL_GETCFN, &LineEditor::read_char);
+    edit_.set(editline_, EL_PROMPT, &LineEditor::prompt_text);
+    edit_.set(editline_, EL_HIST, edit_.history, history_);
     // The wide form keeps the names as given; the narrow one copies them and never frees them.
-    el_wset(editline_, EL_ADDFN, L"tablewright-complete", L"Complete a table or column name",
-            &LineEditor::complete);
-    el_set(editline_, EL_BIND, "^I", "tablewright-complete", nullptr);
+    edit_.wset(editline_, EL_ADDFN, L"tablewright-complete", L"Complete a table or column name",
+               &LineEditor::complete);
+    edit_.set(editline_, EL_BIND, "^I", "tablewright-complete", nullptr);
     // No ~/.editrc is read: the program keeps to its command line and its built-in bindings.
   }
 
@@ -79,8 +148,8 @@ class LineEditor final : public LineSource {
   LineEditor& operator=(const LineEditor&) = delete;
 
   ~LineEditor() override {
-    el_end(editline_);
-    history_end(history_);
+    edit_.end(editline_);
+    edit_.history_end(history_);
   }
 
   std::optional<std::string> read_line(std::string_view prompt, Completions* completions,
@@ -94,7 +163,7 @@ class LineEditor final : public LineSource {
     }
     if (recall && !line->empty()) {
       HistEvent event;
-      ::history(history_, &event, H_ENTER, line->c_str());
+      edit_.history(history_, &event, H_ENTER, line->c_str());
     }
     return line;
   }
@@ -107,7 +176,7 @@ class LineEditor final : public LineSource {
     completions_ = completions;
     for (;;) {
       int count = 0;
-      const char* typed = el_gets(editline_, &count);
+      const char* typed = edit_.gets(editline_, &count);
       const int error = errno;
       if (typed != nullptr && count > 0) {
         completions_ = nullptr;
@@ -127,7 +196,7 @@ class LineEditor final : public LineSource {
 
   static LineEditor& of(EditLine* editline) {
     void* self = nullptr;
-    el_get(editline, EL_CLIENTDATA, &self);
+    edit_functions()->get(editline, EL_CLIENTDATA, &self);  // loaded: an editor is open
     return *static_cast<LineEditor*>(self);
   }
 
@@ -192,8 +261,10 @@ class LineEditor final : public LineSource {
   // from the prompt's names as far as they agree, and lists the candidates when they go no
   // further. Where a prompt offers no names, Tab is a character of the answer like any other.
   unsigned char complete_word() {
-    if (completions_ == nullptr) return el_insertstr(editline_, "\t") == 0 ? CC_REFRESH : CC_ERROR;
-    const LineInfo* info = el_line(editline_);
+    if (completions_ == nullptr) {
+      return edit_.insertstr(editline_, "\t") == 0 ? CC_REFRESH : CC_ERROR;
+    }
+    const LineInfo* info = edit_.line(editline_);
     const std::string_view before(info->buffer,
                                   static_cast<std::size_t>(info->cursor - info->buffer));
     const std::string_view word =
@@ -203,7 +274,7 @@ class LineEditor final : public LineSource {
     const std::string_view common = common_start(matches);
     if (common.size() > word.size()) {
       const std::string rest(common.substr(word.size()));
-      return el_insertstr(editline_, rest.c_str()) == 0 ? CC_REFRESH : CC_ERROR;
+      return edit_.insertstr(editline_, rest.c_str()) == 0 ? CC_REFRESH : CC_ERROR;
     }
     if (matches.size() == 1) return CC_NORM;
     std::string list = "\n";
@@ -217,6 +288,7 @@ class LineEditor final : public LineSource {
     return CC_REDISPLAY;
   }
 
+  const EditFunctions& edit_;
   EditLine* editline_;
   History* history_;
   int in_fd_;
@@ -230,15 +302,16 @@ class LineEditor final : public LineSource {
 
 std::unique_ptr<LineSource> open_line_editor(std::FILE* in, std::FILE* out, std::FILE* err) {
   if (isatty(fileno(in)) == 0 || isatty(fileno(out)) == 0) return nullptr;
-  if (!choose_encoding()) return nullptr;
-  EditLine* editline = el_init("tablewright", in, out, err);
+  const EditFunctions* const edit = edit_functions();
+  if (edit == nullptr || !choose_encoding()) return nullptr;
+  EditLine* editline = edit->init("tablewright", in, out, err);
   if (editline == nullptr) return nullptr;
-  History* history = history_init();
+  History* history = edit->history_init();
   if (history == nullptr) {
-    el_end(editline);
+    edit->end(editline);
     return nullptr;
   }
-  return std::make_unique<LineEditor>(editline, history, fileno(in), out);
+  return std::make_unique<LineEditor>(*edit, editline, history, fileno(in), out);
 }
 
 }  // namespace tablewright
