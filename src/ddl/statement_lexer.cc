@@ -755,9 +755,16 @@ int StatementLexer::pass_name_blocks() {
   return -1;
 }
 
+int StatementLexer::pass_to_buffered_stop() {
+  const std::string_view text = cursor_.buffered();
+  const std::size_t stop = first_in(text, fast_stop_);
+  cursor_.take_buffered(stop);
+  return stop < text.size() ? static_cast<unsigned char>(text[stop]) : -1;
+}
+
 void StatementLexer::skip_fast() {
   for (;;) {
-    int c = name_blocks_ ? pass_name_blocks() : -1;
+    int c = name_blocks_ ? pass_name_blocks() : pass_to_buffered_stop();
     if (c < 0) c = cursor_.scan_until(fast_stop_);
     if (c == end_of_file) {
       finished_ = true;

@@ -135,6 +135,9 @@ class StatementLexer {
   // the fast skip are names in backticks only; the stop it then stands at, or -1 where the
   // scans are to find the next one.
   int pass_name_blocks();
+  // Passes over the buffered characters, from the cursor on, up to the first stop of the fast
+  // skip; that stop, or -1 where the buffer shows none and the scans are to find it.
+  int pass_to_buffered_stop();
   /// Passes over the meta-commands at the cursor and the blanks and comments after each; true
   /// when one ends the statement (sends or drops it). Of a backslash before ";" or ":",
   /// which puts that character alone into the statement, only the backslash is taken.
