@@ -1,7 +1,8 @@
 #pragma once
 
 // Large blocks of memory as the system hands them out: pages that it maps only where they are
-// first written, each of them one fault, so that what a run never writes costs it nothing.
+// first written, each of them one fault, so that what a run never writes costs it nothing; or,
+// for a block that a run writes nearly whole, huge pages, one fault for each 2 MiB.
 
 #include <cstddef>
 #include <cstdint>
