@@ -1,7 +1,8 @@
 """Line editing on a terminal: Tab completion of table and column names, recall of earlier
 answers, and typed lines reaching every later question as they would without the editor. And
 Ctrl-C on a terminal in the dialect mode: after the table is chosen it drops the statement being
-made, with the editor and without it; at the table prompt it ends the run.
+made, with the editor and without it; at the table prompt it ends the run. And the plain reader
+on a terminal where the editor's library, loaded there only, does not load.
 
 Each case types its keys at the prompts it waits for, then compares the output file byte for
 byte. Run as: line_editing.py <built program>.
@@ -74,6 +75,8 @@ class Case:
     screen: Optional[bytes] = None  # a text the screen must show at the end
     env: dict = field(default_factory=dict)
     output_to_pipe: bool = False  # standard output a pipe: the plain reader on a terminal
+    files: dict = field(default_factory=dict)  # more files of the case's directory, by name
+    line_mode: bool = False  # the terminal is to stay in line mode: keys are typed at once
 
 
 def insert_values(*pairs):
@@ -271,18 +274,31 @@ def ctrl_c_cases():
 
 CASES += ctrl_c_cases()
 
+# Where the build loads the line editor's library only on a terminal, a library that does not
+# load there leaves the plain reader: Tab is then part of the answer, and no table has that name.
+if os.environ.get("TABLEWRIGHT_EDITOR_LOADED") == "on a terminal":
+    CASES.append(
+        Case("a line editor's library that does not load leaves the plain reader",
+             ["-i", "s.sql", "o.sql"], [(TABLE_PROMPT, b"pro" + TAB + ENTER)], HEADER, status=1,
+             screen=b'no columns found for table "pro\t"',
+             env={"LD_LIBRARY_PATH": "."}, files={"libedit.so.2": b"not a library"},
+             line_mode=True))
+
 
 def run_case(binary, case):
     """Runs one case in a fresh directory; returns the list of problems found."""
     with tempfile.TemporaryDirectory(prefix="tablewright-pty-") as work:
         with open(os.path.join(work, "s.sql"), "w", encoding="latin-1") as schema:
             schema.write(case.schema)
+        for name, content in case.files.items():
+            with open(os.path.join(work, name), "wb") as extra:
+                extra.write(content)
         terminal = Terminal(binary, case.args, work, case.env,
                             output_to_pipe=case.output_to_pipe)
         try:
             for prompt, keys in case.steps:
                 terminal.wait_for(prompt)
-                terminal.type(keys)
+                terminal.type(keys, case.line_mode)
             status = terminal.finish()
         except Timeout:
             terminal.kill()

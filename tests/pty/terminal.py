@@ -98,11 +98,12 @@ class Terminal:
             if not self._read(deadline):
                 raise Timeout()
 
-    def type(self, keys):
+    def type(self, keys, line_mode=False):
         """Types `keys` once the program reads the keyboard. With the line editor that is when it
         has taken the terminal out of line mode: keys typed earlier would meet the terminal's
-        own line editing (Ctrl-D there ends a line instead of reaching the editor)."""
-        if keys and self.output == self.fd:
+        own line editing (Ctrl-D there ends a line instead of reaching the editor). With
+        `line_mode`, the program is to read the terminal in line mode, and the keys go at once."""
+        if keys and self.output == self.fd and not line_mode:
             self._wait_for_key_mode()
         os.write(self.fd, keys)
 
