@@ -165,7 +165,12 @@ std::uint64_t DumpIndex::next_number() const {
 }
 
 void DumpIndex::add_statement(IndexedStatement kind, std::string_view key, const IndexedPlace& at) {
-  if (making_ && !records_->add(kind, key_text_hash(key), at)) drop();
+  add_hashed_statement(kind, key_text_hash(key), at);
+}
+
+void DumpIndex::add_hashed_statement(IndexedStatement kind, std::uint64_t key_hash,
+                                     const IndexedPlace& at) {
+  if (making_ && !records_->add(kind, key_hash, at)) drop();
 }
 
 void DumpIndex::finish(const FileStamp& stamp) {

@@ -58,6 +58,8 @@ class DumpIndex {
   [[nodiscard]] std::uint64_t next_number() const;
   /// Adds a statement of `kind` under `key`. A failing write leaves no index.
   void add_statement(IndexedStatement kind, std::string_view key, const IndexedPlace& at);
+  /// As `add_statement`, under the key whose `key_text_hash` is `key_hash`.
+  void add_hashed_statement(IndexedStatement kind, std::uint64_t key_hash, const IndexedPlace& at);
   /// Notes a statement that a search of the whole file may fail on, which the index does not
   /// hold: searches then read the whole file.
   void note_unsure() { unsure_ = true; }

@@ -7,6 +7,7 @@
 #include "ddl/table_keys.h"
 #include "ddl/user_types.h"
 #include "ddl/virtual_tables.h"
+#include "platform/ascii_text.h"
 #include "platform/fatal_error.h"
 #include "platform/screen_text.h"
 #include "platform/text_hash.h"
@@ -489,8 +490,10 @@ bool DumpReader::quick_statement() {
     return false;
   }
   if (target.kind == QuickAlterTarget::Kind::named && !target.owner_only) {
-    put_alter_key(target.last_part, key_);
-    note_statement(IndexedStatement::alter_table, key_);
+    // The key that `put_alter_key` makes, hashed without being made.
+    const std::uint64_t key_hash = key_text_hash_of(target.last_part, ascii_lower_word);
+    index_->add_hashed_statement(IndexedStatement::alter_table, key_hash,
+                                 {0, lexer_.statement_place(), lexer_.plain_delimiter()});
   }
   if (target.end != 0) {
     lexer_.pass_statement_of(target.end);  // read to its end already

@@ -40,25 +40,38 @@ inline std::uint64_t tail_word(const char* data, std::size_t count) {
   return word;
 }
 
-/// A hash of `text` begun from `seed`: eight bytes at a time, each step mixed by a
-/// multiplication, the high half folded into the low one at the end.
-inline std::uint64_t text_hash(std::string_view text, std::uint64_t seed) {
+/// `text_hash` of the text that `each_word` makes of `text`, eight bytes at a time, where it
+/// maps each byte on its own (and a zero byte to zero): no copy of that text is made.
+template <class EachWord>
+std::uint64_t text_hash_of(std::string_view text, std::uint64_t seed, const EachWord& each_word) {
   std::uint64_t hash = seed;
   while (text.size() >= 8) {
     std::uint64_t word = 0;
     std::memcpy(&word, text.data(), 8);
-    hash = (hash ^ word) * text_hash_factor;
+    hash = (hash ^ each_word(word)) * text_hash_factor;
     hash ^= hash >> 29;
     text.remove_prefix(8);
   }
-  hash = (hash ^ tail_word(text.data(), text.size())) * text_hash_factor;
+  hash = (hash ^ each_word(tail_word(text.data(), text.size()))) * text_hash_factor;
   return hash ^ (hash >> 32);
+}
+
+/// A hash of `text` begun from `seed`: eight bytes at a time, each step mixed by a
+/// multiplication, the high half folded into the low one at the end.
+inline std::uint64_t text_hash(std::string_view text, std::uint64_t seed) {
+  return text_hash_of(text, seed, [](std::uint64_t word) { return word; });
 }
 
 /// The hash of a key, begun from its length: the one hash of a key that the filters and indexes
 /// of keys each derive their own from, so that a key is hashed once for all of them.
 inline std::uint64_t key_text_hash(std::string_view key) {
   return text_hash(key, key.size() * text_hash_factor);
+}
+
+/// `key_text_hash` of the key that `each_word` makes of `text`, as `text_hash_of` takes it.
+template <class EachWord>
+std::uint64_t key_text_hash_of(std::string_view text, const EachWord& each_word) {
+  return text_hash_of(text, text.size() * text_hash_factor, each_word);
 }
 
 }  // namespace tablewright

@@ -1,5 +1,7 @@
 #include "platform/text_hash.h"
 
+#include "platform/ascii_text.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -27,6 +29,22 @@ TEST(TextHash, TailWordIsTheBytesCopiedIntoANumber) {
         }
       }
       EXPECT_EQ(tail_word(bytes.data() + start, count), expected);
+    }
+  }
+}
+
+// A key hashed as its small letters give it, without a copy, is the hash of that copy: every
+// length up to past two words, capitals, small letters and bytes above ASCII at each place.
+TEST(TextHash, AKeyHashedInSmallLettersIsTheHashOfItsCopyInThem) {
+  const std::string letters = "AbZz@[`{\x80\xc3\x89_09";
+  for (std::size_t size = 0; size <= 19; ++size) {
+    for (std::size_t at = 0; at < letters.size(); ++at) {
+      std::string key;
+      for (std::size_t i = 0; i < size; ++i) key.push_back(letters[(at + i * 7) % letters.size()]);
+      SCOPED_TRACE(key);
+      EXPECT_EQ(key_text_hash_of(key, ascii_lower_word), key_text_hash(ascii_lower(key)));
+      EXPECT_EQ(key_text_hash_of(key, [](std::uint64_t word) { return word; }),
+                key_text_hash(key));
     }
   }
 }
