@@ -266,7 +266,7 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
         } else if (statement_.kind == LifeStatement::Kind::drop) {
           for (const std::vector<std::string>& name : statement_.names) {
             put_listed_name(name, lexer_.rules(), listed_);
-            check_later(key_text_hash(put_index_key(listed_, lexer_.rules(), key_)), false);
+            check_later(index_key_hash(listed_, lexer_.rules()), false);
           }
         }
       }
@@ -311,7 +311,7 @@ void DumpReader::suspect() {
 void DumpReader::add_created_table() {
   // The filter goes by the index's key too: names that only it takes for one, as "a.b" and
   // a.b, are told apart once the pass is done.
-  const std::uint64_t key_hash = key_text_hash(put_index_key(listed_, lexer_.rules(), key_));
+  const std::uint64_t key_hash = index_key_hash(listed_, lexer_.rules());
   check_later(key_hash, true);
   index_->add_table(listed_, key_hash, {0, lexer_.statement_place(), lexer_.plain_delimiter()});
 }
@@ -478,7 +478,7 @@ bool DumpReader::quick_statement() {
     const std::size_t length = quick_drop_table(text, lexer_.rules(), target_);
     if (length == 0) return false;
     put_listed_name(target_, lexer_.rules(), listed_);
-    check_later(key_text_hash(put_index_key(listed_, lexer_.rules(), key_)), false);
+    check_later(index_key_hash(listed_, lexer_.rules()), false);
     lexer_.pass_statement_of(length);
     return true;
   }

@@ -234,6 +234,11 @@ std::string_view put_index_key(std::string_view listed, const DialectRules& rule
   return key;
 }
 
+std::uint64_t index_key_hash(std::string_view listed, const DialectRules& rules) {
+  if (!rules.table_names_ignore_case) return key_text_hash(listed);
+  return key_text_hash_of(listed, ascii_lower_word);
+}
+
 std::string index_key(std::string_view listed, const DialectRules& rules) {
   std::string key;
   return std::string(put_index_key(listed, rules, key));

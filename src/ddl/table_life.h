@@ -67,6 +67,8 @@ std::string index_key(std::string_view listed, const DialectRules& rules);
 /// As `index_key`, as a view of `listed` or of `key`, whose room is used again.
 std::string_view put_index_key(std::string_view listed, const DialectRules& rules,
                                std::string& key);
+/// The `key_text_hash` of `index_key`, without making the key.
+std::uint64_t index_key_hash(std::string_view listed, const DialectRules& rules);
 
 /// A table's new name, from the statement numbered `statement` on.
 struct Rename {

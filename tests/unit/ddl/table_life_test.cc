@@ -150,6 +150,19 @@ TEST(TableLife, ADumpThatDropsEachTableBeforeItMakesItKeepsItsIndex) {
   EXPECT_EQ(column_names(*table), (Names{"a", "b"}));
 }
 
+// The hash of a listed name's index key, made without the key, is the hash of the key: in each
+// server's letter case, for names short and long, with capitals and bytes above ASCII.
+TEST(IndexKey, ItsHashIsTheHashOfTheKeyMade) {
+  for (const ddl::DialectRules* rules : {&my, &pg, &lite}) {
+    for (const std::string listed : {"", "T", "Orders", "main.Orders_2025_Q1", "s.ÉTÉ",
+                                     "A_Name_Of_Twenty_Six_Chars"}) {
+      EXPECT_EQ(ddl::index_key_hash(listed, *rules),
+                key_text_hash(ddl::index_key(listed, *rules)))
+          << listed;
+    }
+  }
+}
+
 TEST(KeyFilter, HoldsEveryKeyAddedAndFewOthers) {
   for (const PageUse use : {PageUse::sparse, PageUse::dense}) {
     ddl::KeyFilter filter(use);
