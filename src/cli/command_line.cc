@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include "platform/ascii_text.h"
 #include "platform/fatal_error.h"
 #include "version.h"
 
@@ -9,7 +10,6 @@
 namespace tablewright {
 namespace {
 
-bool is_letter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
 
 void apply_option(char letter, CommandLine& line, std::string_view progname) {
   switch (letter) {
@@ -33,7 +33,7 @@ void apply_option(char letter, CommandLine& line, std::string_view progname) {
 void scan_short_options(const std::string& argument, CommandLine& line,
                         std::string_view progname) {
   if (argument.empty() || argument[0] != '-') return;
-  for (std::size_t at = 1; at < argument.size() && is_letter(argument[at]); ++at) {
+  for (std::size_t at = 1; at < argument.size() && is_ascii_letter(argument[at]); ++at) {
     apply_option(argument[at], line, progname);
   }
 }

@@ -3,9 +3,9 @@
 #include "ddl/altered_columns.h"
 #include "ddl/statement_lexer.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
-#include <cstddef>
 #include <string_view>
 #include <vector>
 

@@ -2,9 +2,8 @@
 
 #include "ddl/parse_support.h"
 #include "ddl/token.h"
+#include "platform/ascii_text.h"
 #include "platform/text_hash.h"
-
-#include <cstring>
 
 namespace tablewright::ddl {
 namespace {
@@ -12,11 +11,6 @@ namespace {
 constexpr std::uint32_t empty = 0;
 constexpr std::uint32_t removed = 1;
 constexpr std::uint32_t first_slot = 2;  // what an entry adds to the slot it holds
-
-std::uint64_t mix_in(std::uint64_t hash, std::uint64_t word) {
-  hash = (hash ^ word) * text_hash_factor;
-  return hash ^ (hash >> 31);
-}
 
 // Eight bits of a hash that the place of an entry does not tell.
 std::uint8_t tag_of(std::size_t hashed) {
@@ -29,22 +23,12 @@ ColumnNames::ColumnNames(const std::vector<Column>& columns, const DialectRules&
     : columns_(columns), rules_(rules) {}
 
 std::size_t ColumnNames::hash(std::string_view name) const {
-  // Eight characters at a time, the last few padded with zeros, each word mixed in by a
-  // multiplication; mixed again at the end so that the low bits that pick the entry and the
-  // top bits of the tag depend on every character.
-  std::uint64_t hash = name.size() * text_hash_factor;
-  const bool fold = rules_.column_names_ignore_case;
-  std::size_t at = 0;
-  for (; at + 8 <= name.size(); at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, name.data() + at, 8);
-    hash = mix_in(hash, fold ? ascii_lower_word(word) : word);
-  }
-  if (at < name.size()) {
-    const std::uint64_t word = tail_word(name.data() + at, name.size() - at);
-    hash = mix_in(hash, fold ? ascii_lower_word(word) : word);
-  }
-  hash = (hash ^ (hash >> 32)) * text_hash_factor;
+  // The key hash of the name as it is matched, mixed again so that the low bits that pick the
+  // entry and the top bits of the tag depend on every character.
+  const std::uint64_t text = rules_.column_names_ignore_case
+                                 ? key_text_hash_of(name, lower_word)
+                                 : key_text_hash(name);
+  const std::uint64_t hash = text * text_hash_factor;
   return static_cast<std::size_t>(hash ^ (hash >> 29));
 }
 

@@ -53,6 +53,11 @@ void put_alter_key(std::string_view last_part, std::string& key) {
   make_ascii_lower(key);
 }
 
+// The `key_text_hash` of the key that `put_alter_key` makes, without making it.
+std::uint64_t alter_key_hash(std::string_view last_part) {
+  return key_text_hash_of(last_part, lower_word);
+}
+
 // The most CREATE TABLE or CREATE TYPE statements of one key that a search by the index reads;
 // with more, it reads the whole file, so that its memory stays bounded.
 constexpr std::size_t most_indexed = std::size_t{1} << 16;
@@ -192,7 +197,12 @@ void DumpReader::print_listing(const std::function<void(std::string_view)>& prin
 }
 
 void DumpReader::note_statement(IndexedStatement kind, std::string_view key) {
-  index_->add_statement(kind, key, {0, lexer_.statement_place(), lexer_.plain_delimiter()});
+  index_->add_statement(kind, key, statement_here());
+}
+
+void DumpReader::note_alter(std::string_view last_part) {
+  index_->add_hashed_statement(IndexedStatement::alter_table, alter_key_hash(last_part),
+                               statement_here());
 }
 
 void DumpReader::rewind() {
@@ -238,8 +248,7 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
         if (!try_read_unique_index_start(lexer_, key_, target_)) {
           index_->note_unsure();
         } else {
-          put_alter_key(target_.back(), key_);
-          note_statement(IndexedStatement::alter_table, key_);
+          note_alter(target_.back());
         }
       } else if (first.is("CREATE")) {
         if (!read_create_table_header(lexer_, header_) || !listed_create(true)) continue;
@@ -250,10 +259,7 @@ void DumpReader::list_from_file(const std::function<void(const std::string&)>& v
         const AlterTarget target = try_read_alter_table_target(lexer_, target_);
         if (target == AlterTarget::unreadable) index_->note_unsure();
         if (target != AlterTarget::named) continue;
-        if (!only_sets_owner(lexer_)) {
-          put_alter_key(target_.back(), key_);
-          note_statement(IndexedStatement::alter_table, key_);
-        }
+        if (!only_sets_owner(lexer_)) note_alter(target_.back());
         read_alter_rename(lexer_, target_, statement_);
         if (statement_.kind != LifeStatement::Kind::none) suspect();
       } else if (at_drop_index(lexer_)) {
@@ -313,15 +319,15 @@ void DumpReader::add_created_table() {
   // a.b, are told apart once the pass is done.
   const std::uint64_t key_hash = index_key_hash(listed_, lexer_.rules());
   check_later(key_hash, true);
-  index_->add_table(listed_, key_hash, {0, lexer_.statement_place(), lexer_.plain_delimiter()});
+  index_->add_table(listed_, key_hash, statement_here());
 }
 
 void DumpReader::check_later(std::uint64_t key_hash, bool add) {
   const std::uint64_t hash = KeyFilter::hash_of_text(key_hash);
   if (checks_.full()) settle_oldest_check();
   made_names_->prefetch(hash);
-  checks_.next_room() = {
-      hash, add, {lexer_.statement_place(), index_->next_number(), lexer_.plain_delimiter()}};
+  checks_.next_room() = {hash, add, {lexer_.statement_place(), index_->next_number(),
+                                      lexer_.plain_delimiter()}};
   checks_.push();
 }
 
@@ -490,10 +496,7 @@ bool DumpReader::quick_statement() {
     return false;
   }
   if (target.kind == QuickAlterTarget::Kind::named && !target.owner_only) {
-    // The key that `put_alter_key` makes, hashed without being made.
-    const std::uint64_t key_hash = key_text_hash_of(target.last_part, ascii_lower_word);
-    index_->add_hashed_statement(IndexedStatement::alter_table, key_hash,
-                                 {0, lexer_.statement_place(), lexer_.plain_delimiter()});
+    note_alter(target.last_part);
   }
   if (target.end != 0) {
     lexer_.pass_statement_of(target.end);  // read to its end already

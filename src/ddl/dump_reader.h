@@ -154,6 +154,13 @@ class DumpReader {
   void list_from_file(const std::function<void(const std::string&)>& visit,
                       const std::function<void(std::string_view)>* print = nullptr);
   void note_statement(IndexedStatement kind, std::string_view key);
+  /// Notes the statement at the lexer as an ALTER TABLE (or a unique index) of the table whose
+  /// name ends in `last_part`.
+  void note_alter(std::string_view last_part);
+  /// The place of the statement at the lexer, for the index.
+  [[nodiscard]] IndexedPlace statement_here() const {
+    return {0, lexer_.statement_place(), lexer_.plain_delimiter()};
+  }
   /// Lists or notes the current statement when the read buffer shows it as a CREATE TABLE or
   /// ALTER TABLE of the common shape, and passes over it; false, with nothing read, when it
   /// cannot tell.

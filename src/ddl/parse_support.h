@@ -81,24 +81,6 @@ struct QuickToken {
 
 class QuickTokens;
 
-/// The classes of characters that PlainWords reads: the quick tokens' characters, but for those
-/// beyond ASCII, which the tokens are to read.
-struct PlainClasses {
-  enum : unsigned char { starts = 1, goes_on = 2, ends = 4, blank = 8 };
-
-  static constexpr std::array<unsigned char, 256> table = [] {
-    std::array<unsigned char, 256> classes{};
-    for (int c = 0; c < 128; ++c) {
-      const char ch = static_cast<char>(c);
-      if (is_word_start(ch)) classes[c] |= starts;
-      if (is_word_char(ch)) classes[c] |= goes_on;
-      if (is_white_space(ch)) classes[c] |= ends | blank;
-    }
-    for (const char c : {'.', '(', ';'}) classes[static_cast<unsigned char>(c)] = ends;
-    return classes;
-  }();
-};
-
 /// The part of a name that `token` (a word or a quoted name) gives, as the server stores it,
 /// into `part`, whose room is used again.
 void put_quick_name_part(const QuickToken& token, const DialectRules& rules, std::string& part);
@@ -151,15 +133,20 @@ class PlainWords {
   }
 
  private:
-  enum : unsigned char {
-    starts = PlainClasses::starts,
-    goes_on = PlainClasses::goes_on,
-    ends = PlainClasses::ends,
-    blank = PlainClasses::blank,
-  };
-  static unsigned char class_of(char c) {
-    return PlainClasses::table[static_cast<unsigned char>(c)];
-  }
+  enum : unsigned char { starts = 1, goes_on = 2, ends = 4, blank = 8 };
+  // The quick tokens' characters, but for those beyond ASCII, which the tokens are to read.
+  static constexpr std::array<unsigned char, 256> classes = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 128; ++c) {
+      const char ch = static_cast<char>(c);
+      if (is_word_start(ch)) table[c] |= starts;
+      if (is_word_char(ch)) table[c] |= goes_on;
+      if (is_white_space(ch)) table[c] |= ends | blank;
+    }
+    for (const char c : {'.', '(', ';'}) table[static_cast<unsigned char>(c)] = ends;
+    return table;
+  }();
+  static unsigned char class_of(char c) { return classes[static_cast<unsigned char>(c)]; }
   // Longer ones are left to the tokens, which may refuse them.
   static constexpr std::size_t longest_word = 256;
 

@@ -236,7 +236,7 @@ std::string_view put_index_key(std::string_view listed, const DialectRules& rule
 
 std::uint64_t index_key_hash(std::string_view listed, const DialectRules& rules) {
   if (!rules.table_names_ignore_case) return key_text_hash(listed);
-  return key_text_hash_of(listed, ascii_lower_word);
+  return key_text_hash_of(listed, lower_word);
 }
 
 std::string index_key(std::string_view listed, const DialectRules& rules) {

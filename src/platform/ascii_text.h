@@ -31,6 +31,9 @@ constexpr std::uint64_t ascii_lower_word(std::uint64_t word) {
   return word | capitals >> 2;
 }
 
+/// `ascii_lower_word` as an object, which a template it is handed to inlines.
+inline constexpr auto lower_word = [](std::uint64_t word) { return ascii_lower_word(word); };
+
 /// Makes the ASCII capitals of `text` small, eight characters at a time.
 inline void make_ascii_lower(std::string& text) {
   std::size_t at = 0;
@@ -55,6 +58,11 @@ inline std::string ascii_lower(std::string_view text) {
   std::string lower(text);
   make_ascii_lower(lower);
   return lower;
+}
+
+/// Whether `ch` is an ASCII letter, A to Z or a to z.
+constexpr bool is_ascii_letter(char ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
 }
 
 /// Whether `ch`, a character or a reader's character code, is an ASCII digit, 0 to 9.

@@ -56,22 +56,25 @@ std::uint64_t text_hash_of(std::string_view text, std::uint64_t seed, const Each
   return hash ^ (hash >> 32);
 }
 
+/// The words of a text as they are, for `text_hash_of`: an object, which the hash inlines.
+inline constexpr auto same_word = [](std::uint64_t word) { return word; };
+
 /// A hash of `text` begun from `seed`: eight bytes at a time, each step mixed by a
 /// multiplication, the high half folded into the low one at the end.
 inline std::uint64_t text_hash(std::string_view text, std::uint64_t seed) {
-  return text_hash_of(text, seed, [](std::uint64_t word) { return word; });
-}
-
-/// The hash of a key, begun from its length: the one hash of a key that the filters and indexes
-/// of keys each derive their own from, so that a key is hashed once for all of them.
-inline std::uint64_t key_text_hash(std::string_view key) {
-  return text_hash(key, key.size() * text_hash_factor);
+  return text_hash_of(text, seed, same_word);
 }
 
 /// `key_text_hash` of the key that `each_word` makes of `text`, as `text_hash_of` takes it.
 template <class EachWord>
 std::uint64_t key_text_hash_of(std::string_view text, const EachWord& each_word) {
   return text_hash_of(text, text.size() * text_hash_factor, each_word);
+}
+
+/// The hash of a key, begun from its length: the one hash of a key that the filters and indexes
+/// of keys each derive their own from, so that a key is hashed once for all of them.
+inline std::uint64_t key_text_hash(std::string_view key) {
+  return key_text_hash_of(key, same_word);
 }
 
 }  // namespace tablewright

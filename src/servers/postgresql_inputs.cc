@@ -15,7 +15,6 @@ bool is_hex(char ch) {
   return is_digit(ch) || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
 }
 
-bool is_letter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 
 int hex_value(char ch) { return is_digit(ch) ? ch - '0' : ascii_lower(ch) - 'a' + 10; }
 
@@ -226,12 +225,12 @@ std::optional<std::string> interval_fault(std::string_view text) {
   if (text.empty()) return std::string("no interval at all");
   if (text.front() == 'P' || text.front() == 'p' || text.front() == '@') return std::nullopt;
   for (std::size_t at = 0; at < text.size();) {
-    if (!is_letter(text[at])) {
+    if (!is_ascii_letter(text[at])) {
       ++at;
       continue;
     }
     std::size_t end = at;
-    while (end < text.size() && (is_letter(text[end]) || text[end] == '_')) ++end;
+    while (end < text.size() && (is_ascii_letter(text[end]) || text[end] == '_')) ++end;
     const std::string word = ascii_lower(text.substr(at, end - at));
     if (std::find(interval_words.begin(), interval_words.end(), word) == interval_words.end()) {
       return "\"" + word + "\" is no unit of an interval";

@@ -42,7 +42,7 @@ TEST(TextHash, AKeyHashedInSmallLettersIsTheHashOfItsCopyInThem) {
       std::string key;
       for (std::size_t i = 0; i < size; ++i) key.push_back(letters[(at + i * 7) % letters.size()]);
       SCOPED_TRACE(key);
-      EXPECT_EQ(key_text_hash_of(key, ascii_lower_word), key_text_hash(ascii_lower(key)));
+      EXPECT_EQ(key_text_hash_of(key, lower_word), key_text_hash(ascii_lower(key)));
       EXPECT_EQ(key_text_hash_of(key, [](std::uint64_t word) { return word; }),
                 key_text_hash(key));
     }
